@@ -1,0 +1,69 @@
+// The main window and controller: owns the server connection, turns actions and ticks into commands.
+#ifndef KORVO_CONTROLLER_MAINWIDGET_H
+#define KORVO_CONTROLLER_MAINWIDGET_H
+
+#include <QStackedWidget>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include "protocol/mpd.h"
+
+class CollectionDialog;
+class GeneralUI;
+class QListWidgetItem;
+class QMenu;
+
+class MainWidget : public QStackedWidget
+{
+    Q_OBJECT
+public:
+    MainWidget(QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    virtual ~MainWidget();
+
+    void setServer(const QString &host, int port);
+
+public slots:
+    void prevSong();
+    void nextSong();
+    void stopPlayback();
+    void playPause();
+    void switchToSong(QListWidgetItem *item);
+    void volumeUp();
+    void volumeDown();
+    void updateStatus();
+    void updatePlaylist();
+    void clearPlaylist();
+    void addToPlaylist(QString artist, QString album, QString title);
+    void doConnect();
+    void doDisconnect();
+    void showHostInputDialog();
+    void showCollectionDialog();
+    void collectionItemSelected(QString str, int role);
+
+private:
+    void setConnected(bool on);
+    bool checkError();
+    QStringList listArtists();
+    QStringList listAlbums(const QString &artist);
+    QStringList listTitles(const QString &artist, const QString &album);
+
+    QString host;
+    int port = 0;
+    MpdConnection *connection = nullptr;
+    bool connected = false;
+    GeneralUI *panel = nullptr;
+    MpdStatus lastStatus = {};
+    int previousState = 0;
+    int markedRow = -1;
+    QTimer timer;
+    long long knownPlaylistVersion = 0;
+    QString configuredHost;
+    int configuredPort = 0;
+    CollectionDialog *collectionDialog = nullptr;
+    QString selectedAlbum;
+    QString selectedArtist;
+    QMenu *menu = nullptr;
+};
+
+#endif

@@ -1,0 +1,19 @@
+// Helpers shared by the protocol client's files; not part of its public interface.
+#ifndef KORVO_PROTOCOL_INTERNAL_H
+#define KORVO_PROTOCOL_INTERNAL_H
+
+#include "protocol/mpd.h"
+
+// Sets `error` and formats `errorText` in the manner of printf, cut to 999 characters.
+void mpdSetError(MpdConnection *conn, int error, const char *format, ...)
+    __attribute__((format(printf, 3, 4)));
+
+// Reads a decimal number as atoi does, without its undefined behaviour: a value outside
+// the int range saturates at the 64-bit range and then keeps its low 32 bits.
+int mpdParseInt(const char *text);
+
+// Refuses a text argument that holds a line feed, which would end the command line early
+// and let its rest run as a second command. Returns 1 (with the error set) when refused.
+int mpdRefuseLineFeed(MpdConnection *conn, const char *arg);
+
+#endif
