@@ -16,4 +16,11 @@ int mpdParseInt(const char *text);
 // and let its rest run as a second command. Returns 1 (with the error set) when refused.
 int mpdRefuseLineFeed(MpdConnection *conn, const char *arg);
 
+// True when the current answer, or inside an ok command list the current command's
+// answer, has been read to its end: the record readers and iterators then take nothing.
+inline bool mpdAnswerFinished(const MpdConnection *conn)
+{
+    return conn->responseDone || (conn->pendingListOks != 0 && conn->listOkSeen);
+}
+
 #endif
