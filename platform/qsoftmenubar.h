@@ -23,6 +23,8 @@ public:
     static StandardLabel label(QWidget *widget, int key);
     // The menu bound to the widget or its nearest ancestor, or null.
     static QMenu *activeMenu(QWidget *widget);
+    // The menu bound to exactly this widget, or null; creates none.
+    static QMenu *boundMenu(QWidget *widget);
 };
 
 #endif

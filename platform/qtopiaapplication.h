@@ -16,7 +16,8 @@ public:
     QtopiaApplication(int &argc, char **argv);
     ~QtopiaApplication() override;
 
-    // The main widget is shown inside the platform's window, above its soft-key bar.
+    // The main widget is shown inside the platform's window, above its soft-key bar. The
+    // caller keeps owning the widget; the platform owns the window around it.
     static void setMainWidget(QWidget *widget, bool noMaximize = false);
     static void showMainWidget();
     static void showMainDocumentWidget();
@@ -24,7 +25,7 @@ public:
 
     // Runs the dialog modally with Ok and Cancel; true when it was accepted.
     static bool execDialog(QDialog *dialog, bool noMaximize = false);
-    // Shows the dialog modal to its parent and returns at once.
+    // Shows the dialog modal to its parent, with a Close button, and returns at once.
     static void showDialog(QDialog *dialog, bool noMaximize = false);
 
     static void setStylusOperation(QWidget *widget, StylusMode mode);

@@ -1,0 +1,31 @@
+// The now-playing panel: information line, progress bar, transport buttons and the playlist.
+#ifndef KORVO_VIEWS_GENERALUI_H
+#define KORVO_VIEWS_GENERALUI_H
+
+#include <QFrame>
+
+#include "views/icons.h"
+
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+
+class GeneralUI : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit GeneralUI(QWidget *parent = nullptr);
+    ~GeneralUI() override;
+
+    // The controller reads and writes the children directly.
+    QListWidget *playlistView;
+    QPushButton *prevButton;
+    QPushButton *stopButton;
+    QPushButton *playButton;
+    QPushButton *nextButton;
+    QProgressBar *progress;
+    QLabel *infoLabel;
+};
+
+#endif
