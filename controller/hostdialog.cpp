@@ -1,0 +1,54 @@
+// The server address dialog of MainWidget: asks for host and port and stores them.
+#include "controller/mainwidget.h"
+
+#include <QDialog>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QSettings>
+
+#include "platform/qsoftmenubar.h"
+#include "platform/qtopiaapplication.h"
+
+void MainWidget::showHostInputDialog()
+{
+    QDialog dialog(this, Qt::WindowFlags());
+    dialog.setWindowTitle(tr("MPD host"));
+    QSoftMenuBar::setLabel(&dialog, Qt::Key_Back, QSoftMenuBar::Ok, QSoftMenuBar::AnyFocus);
+
+    QLineEdit *hostEdit = new QLineEdit(&dialog);
+    QLineEdit *portEdit = new QLineEdit(&dialog);
+    // Up to five digits; nothing but digits can be typed.
+    portEdit->setInputMask(QStringLiteral("00009"));
+
+    // A finger must be able to hit both fields on a small touch screen: give them at least
+    // twice the height of a line of text, and let them take the whole width of the form.
+    const int fingerHeight = 2 * hostEdit->fontMetrics().height();
+    hostEdit->setMinimumHeight(fingerHeight);
+    portEdit->setMinimumHeight(fingerHeight);
+
+    QFormLayout *layout = new QFormLayout(&dialog);
+    layout->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    layout->addRow(tr("Host"), hostEdit);
+    layout->addRow(tr("Port"), portEdit);
+
+    hostEdit->setText(configuredHost);
+    portEdit->setText(QString::number(configuredPort));
+
+    if (!QtopiaApplication::execDialog(&dialog, false))
+        return;
+
+    const QString hostText = hostEdit->text().trimmed();
+    const QString portText = portEdit->text().trimmed();
+    // Without a host there is no address to store; the port alone is not taken either.
+    if (hostText.isEmpty())
+        return;
+    configuredHost = hostText;
+    if (!portText.isEmpty())
+        configuredPort = portText.toInt(nullptr, 10);
+
+    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
+    settings.setValue(QStringLiteral("Host/hostname"), configuredHost);
+    settings.setValue(QStringLiteral("Host/port"), configuredPort);
+
+    setServer(configuredHost, configuredPort);
+}
