@@ -106,26 +106,12 @@ TEST_P(CollectionWalkTest, WalksFromArtistsToAddingTheTitle)
     EXPECT_EQ(commandsBesidesPolling(),
               (std::vector<std::string>{"list artist", "list album \"" + c.artistWire + "\"",
                                         findTitles, findSongs, add}));
-    EXPECT_EQ(printed, "list artist\n\n"
-                       "list album \"" +
-                           c.artistWire +
-                           "\"\n\n"
-                           "0, 13\nfind\n"
-                           "1, 13\nfind artist \"" +
-                           c.artistWire +
-                           "\"\n"
-                           "Selected title \"" +
-                           c.title +
-                           "\"\n"
-                           "0, 13\nfind\n"
-                           "1, 13\nfind artist \"" +
-                           c.artistWire +
-                           "\"\n"
-                           "2, 13\n" +
-                           findTitles +
-                           "\n"
-                           "\"" +
-                           c.path + "\" matches\n" + add + "\n\n");
+    // The protocol client's own echo lines come between the flow's lines.
+    EXPECT_EQ(printed, joinLines({"list artist", "", "list album \"" + c.artistWire + "\"", "",
+                                  "0, 13", "find", "1, 13", "find artist \"" + c.artistWire + "\"",
+                                  "Selected title \"" + c.title + "\"", "0, 13", "find", "1, 13",
+                                  "find artist \"" + c.artistWire + "\"", "2, 13", findTitles,
+                                  "\"" + c.path + "\" matches", add, ""}));
     EXPECT_TRUE(isConnected());
     EXPECT_TRUE(server.errors().empty());
     // The chosen title slides in on the information line, between quotation marks.
