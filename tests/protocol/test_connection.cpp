@@ -1,0 +1,294 @@
+// Opening a connection: greeting forms, waits, lookup and connect failures, the time-out.
+#include "protocol/mpd.h"
+#include "tests/support/fakeserver.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace
+{
+
+std::string portText(int port)
+{
+    return std::to_string(port);
+}
+
+// A record as mpdOpen sets it up, for the steps that need no peer.
+MpdConnection *blankConnection()
+{
+    MpdConnection *conn = (MpdConnection *)calloc(1, sizeof(MpdConnection));
+    conn->socketFd = -1;
+    return conn;
+}
+
+struct GreetingCase {
+    const char *greeting;
+    int error;
+    int version[3];
+    const char *errorText; // "%p" stands for the port
+};
+
+class GreetingTest : public ::testing::TestWithParam<GreetingCase>
+{
+};
+
+TEST_P(GreetingTest, OpensOrRejectsTheGreeting)
+{
+    const GreetingCase &c = GetParam();
+    FakeServer server;
+    server.greet(c.greeting).hold();
+    server.start();
+    MpdConnection *conn = mpdOpen("127.0.0.1", server.port(), 1.0f);
+
+    std::string expected = c.errorText;
+    size_t at = expected.find("%p");
+    if (at != std::string::npos)
+        expected.replace(at, 2, portText(server.port()));
+    EXPECT_EQ(conn->error, c.error);
+    EXPECT_EQ(std::string(conn->errorText), expected);
+    EXPECT_GE(conn->socketFd, 0);
+    if (c.error == 0) {
+        EXPECT_EQ(conn->responseDone, 1);
+        EXPECT_EQ(conn->serverVersion[0], c.version[0]);
+        EXPECT_EQ(conn->serverVersion[1], c.version[1]);
+        EXPECT_EQ(conn->serverVersion[2], c.version[2]);
+    } else {
+        EXPECT_EQ(conn->responseDone, 0);
+    }
+    EXPECT_EQ(conn->listMode, 0);
+    EXPECT_EQ(conn->pendingListOks, 0);
+    EXPECT_EQ(conn->currentPair, nullptr);
+    EXPECT_EQ(conn->searchRequest, nullptr);
+    mpdClose(conn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, GreetingTest,
+    ::testing::Values(
+        GreetingCase{"OK MPD 0.13.0\n", 0, {0, 13, 0}, ""},
+        GreetingCase{"OK MPD 0.13.0.1\n", 0, {0, 13, 0}, ""},
+        GreetingCase{"OK MPD 0.23.5\n", 0, {0, 23, 5}, ""},
+        GreetingCase{"OK MPD 0.13\n", 0, {0, 13, 0}, ""},
+        GreetingCase{"OK MPD 1\n", 0, {1, 0, 0}, ""},
+        GreetingCase{"OK MPD 0.13.0 word\n",
+                     14,
+                     {0, 0, 0},
+                     "error parsing version number at \"0.13.0 word\""},
+        GreetingCase{
+            "OK MPD 0,13,0\n", 14, {0, 0, 0}, "error parsing version number at \"0,13,0\""},
+        GreetingCase{"HTTP/1.1 400 Bad Request\n",
+                     14,
+                     {0, 0, 0},
+                     "mpd not running on port %p on host \"127.0.0.1\""},
+        GreetingCase{
+            "ok mpd 0.13.0\n", 14, {0, 0, 0}, "mpd not running on port %p on host \"127.0.0.1\""},
+        GreetingCase{
+            "OK MPD0.13.0\n", 14, {0, 0, 0}, "mpd not running on port %p on host \"127.0.0.1\""}));
+
+// A short version ends at its terminator: nothing after it is read (the address sanitizer
+// sees any byte read past the exact-size copy) and the missing numbers are 0.
+TEST(Greeting, ShortVersionReadsNothingPastTheLine)
+{
+    const char *lines[] = {"OK MPD 0.13", "OK MPD 0.", "OK MPD 7"};
+    const int expected[][3] = {{0, 13, 0}, {0, 0, 0}, {7, 0, 0}};
+    for (int i = 0; i < 3; i++) {
+        SCOPED_TRACE(lines[i]);
+        MpdConnection *conn = blankConnection();
+        conn->serverVersion[0] = conn->serverVersion[1] = conn->serverVersion[2] = 99;
+        size_t size = strlen(lines[i]) + 1;
+        char *line = (char *)malloc(size);
+        memcpy(line, lines[i], size);
+        EXPECT_EQ(mpdParseGreeting(conn, "host", 6600, line), 0);
+        EXPECT_EQ(conn->error, 0);
+        for (int n = 0; n < 3; n++)
+            EXPECT_EQ(conn->serverVersion[n], expected[i][n]);
+        free(line);
+        mpdClose(conn);
+    }
+}
+
+TEST(Greeting, ArrivesInPiecesAndKeepsTheBytesAfterIt)
+{
+    FakeServer server;
+    server.send("OK M").pause(40).send("PD 0.1").pause(40).send("3.0\nvolu").pause(40);
+    server.answer("status\n", "me: 5\nOK\n").hold();
+    server.start();
+    MpdConnection *conn = mpdOpen("127.0.0.1", server.port(), 1.0f);
+    ASSERT_EQ(conn->error, 0) << conn->errorText;
+    EXPECT_EQ(conn->serverVersion[1], 13);
+    EXPECT_EQ(std::string(conn->readBuffer), "volu");
+    EXPECT_EQ(conn->bufferFill, 4);
+    EXPECT_EQ(conn->bufferStart, 0);
+
+    // The kept bytes are the beginning of the first answer.
+    mpdSendCommand(conn, "status\n");
+    mpdReadElement(conn);
+    ASSERT_NE(conn->currentPair, nullptr) << conn->errorText;
+    EXPECT_STREQ(conn->currentPair->key, "volume");
+    EXPECT_STREQ(conn->currentPair->value, "5");
+    mpdReadElement(conn);
+    EXPECT_EQ(conn->currentPair, nullptr);
+    EXPECT_EQ(conn->responseDone, 1);
+    EXPECT_EQ(conn->error, 0);
+    mpdClose(conn);
+}
+
+TEST(Greeting, SilentServerTimesOutAfterOneWait)
+{
+    FakeServer server;
+    server.hold();
+    server.start();
+    auto begin = std::chrono::steady_clock::now();
+    MpdConnection *conn = mpdOpen("127.0.0.1", server.port(), 0.2f);
+    double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    EXPECT_EQ(conn->error, 15);
+    EXPECT_EQ(std::string(conn->errorText),
+              "timeout in attempting to get a response from \"127.0.0.1\" on port " +
+                  portText(server.port()));
+    EXPECT_GE(waited, 0.19);
+    EXPECT_LT(waited, 3.0);
+    EXPECT_EQ(conn->responseDone, 0);
+    // A failed open refuses the first command.
+    mpdSendCommand(conn, "status\n");
+    EXPECT_EQ(conn->error, 1);
+    EXPECT_STREQ(conn->errorText, "not done processing current command");
+    mpdClose(conn);
+}
+
+TEST(Greeting, LineLongerThanTheBufferFailsAsNoGreeting)
+{
+    FakeServer server;
+    server.send("OK MPD " + std::string(MpdBufferSize + 100, '1')).hold();
+    server.start();
+    MpdConnection *conn = mpdOpen("127.0.0.1", server.port(), 1.0f);
+    EXPECT_EQ(conn->error, 15);
+    EXPECT_EQ(conn->bufferFill, MpdBufferSize);
+    EXPECT_EQ(conn->readBuffer[MpdBufferSize], '\0');
+    mpdClose(conn);
+}
+
+TEST(Greeting, ServerClosingWithoutGreetingFails)
+{
+    FakeServer server;
+    server.closeConnection();
+    server.start();
+    MpdConnection *conn = mpdOpen("127.0.0.1", server.port(), 1.0f);
+    EXPECT_EQ(conn->error, 15);
+    std::string prefix =
+        "problems getting a response from \"127.0.0.1\" on port " + portText(server.port()) + " : ";
+    EXPECT_EQ(std::string(conn->errorText).compare(0, prefix.size(), prefix), 0) << conn->errorText;
+    mpdClose(conn);
+}
+
+TEST(Open, RefusedPortReportsTheSystemText)
+{
+    int port = FakeServer::unusedPort();
+    MpdConnection *conn = mpdOpen("127.0.0.1", port, 1.0f);
+    EXPECT_EQ(conn->error, 15);
+    EXPECT_EQ(std::string(conn->errorText),
+              "problems getting a response from \"127.0.0.1\" on port " + portText(port) + " : " +
+                  strerror(ECONNREFUSED));
+    EXPECT_GE(conn->socketFd, 0);
+    mpdClose(conn);
+}
+
+TEST(Open, UnresolvedHostCreatesNoSocket)
+{
+    MpdConnection *conn = mpdOpen("no-such-host.invalid", 6600, 1.0f);
+    EXPECT_EQ(conn->error, 12);
+    EXPECT_STREQ(conn->errorText, "host \"no-such-host.invalid\" not found");
+    EXPECT_EQ(conn->socketFd, -1);
+    EXPECT_EQ(conn->responseDone, 0);
+    mpdClose(conn);
+}
+
+// A port outside 1 to 65535 is refused before connecting; in particular a port whose low
+// 16 bits name a listening server must not reach that server.
+TEST(Open, PortOutOfRangeIsRefused)
+{
+    FakeServer server;
+    server.greet().hold();
+    server.start();
+    const int ports[] = {0, -1, 65536, 70000, -65536 + server.port(), server.port() + 65536};
+    for (int port : ports) {
+        SCOPED_TRACE(port);
+        MpdConnection *conn = mpdOpen("127.0.0.1", port, 1.0f);
+        EXPECT_EQ(conn->error, 13);
+        EXPECT_EQ(std::string(conn->errorText),
+                  "problems connecting to \"127.0.0.1\" on port " + portText(port));
+        EXPECT_EQ(conn->socketFd, -1);
+        EXPECT_EQ(conn->responseDone, 0);
+        mpdClose(conn);
+    }
+    EXPECT_EQ(server.connections(), 0);
+}
+
+TEST(Open, HighestPortIsAccepted)
+{
+    // 65535 is a valid port: the open gets past the range check to the connect.
+    MpdConnection *conn = mpdOpen("127.0.0.1", 65535, 0.5f);
+    EXPECT_NE(conn->error, 13);
+    EXPECT_GE(conn->socketFd, 0);
+    mpdClose(conn);
+}
+
+TEST(Timeout, ConvertsSecondsToSecondsAndMicroseconds)
+{
+    struct Case {
+        float seconds;
+        long whole;
+        long micro;
+    };
+    const Case cases[] = {{1.0f, 1, 0},      {0.3f, 0, 300000},     {2.5f, 2, 500000},
+                          {0.0f, 0, 0},      {0.000001f, 0, 1},     {10.25f, 10, 250000},
+                          {0.1f, 0, 100000}, {1.999999f, 1, 999999}};
+    MpdConnection *conn = blankConnection();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.seconds);
+        mpdSetTimeout(conn, c.seconds);
+        EXPECT_EQ((long)conn->ioTimeout.tv_sec, c.whole);
+        EXPECT_EQ((long)conn->ioTimeout.tv_usec, c.micro);
+    }
+    mpdClose(conn);
+}
+
+TEST(Timeout, OpenUsesItsTimeoutArgument)
+{
+    FakeServer server;
+    server.greet().hold();
+    server.start();
+    MpdConnection *conn = mpdOpen("127.0.0.1", server.port(), 2.5f);
+    ASSERT_EQ(conn->error, 0) << conn->errorText;
+    EXPECT_EQ((long)conn->ioTimeout.tv_sec, 2);
+    EXPECT_EQ((long)conn->ioTimeout.tv_usec, 500000);
+    mpdClose(conn);
+}
+
+TEST(ResetError, ClearsTextAndCodeButKeepsTheAckFields)
+{
+    MpdConnection *conn = blankConnection();
+    conn->error = 18;
+    strcpy(conn->errorText, "ACK [50@2] {play} nope");
+    conn->errorCode = 50;
+    conn->errorAt = 2;
+    mpdResetError(conn);
+    EXPECT_EQ(conn->error, 0);
+    EXPECT_STREQ(conn->errorText, "");
+    EXPECT_EQ(conn->errorCode, 50);
+    EXPECT_EQ(conn->errorAt, 2);
+    mpdClose(conn);
+}
+
+TEST(Close, ReleasesTheCurrentPairAndTheSearchRequest)
+{
+    // The leak checker of the sanitizer build sees anything left behind.
+    MpdConnection *conn = blankConnection();
+    conn->currentPair = mpdCreatePair("file", "a.mp3");
+    conn->searchRequest = strdup("search artist \"x\"");
+    mpdClose(conn);
+}
+
+} // namespace
