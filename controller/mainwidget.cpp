@@ -1,1 +1,168 @@
-// Placeholder until the module is written.
+// The main window's assembly and its connection lifecycle: open, check, report, close.
+#include "controller/mainwidget.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <cstdio>
+
+#include "platform/qsoftmenubar.h"
+#include "views/generalui.h"
+
+MainWidget::MainWidget(QWidget *parent, Qt::WindowFlags flags) : QStackedWidget(parent)
+{
+    // The base takes the parent alone; a top-level main window needs no special flags.
+    Q_UNUSED(flags);
+
+    // These two names select the settings store read below.
+    QCoreApplication::setOrganizationName("Lumeth");
+    QCoreApplication::setApplicationName("korvo");
+    setWindowTitle("korvo");
+
+    panel = new GeneralUI(this);
+    addWidget(panel);
+    setCurrentWidget(panel);
+
+    menu = QSoftMenuBar::menuFor(panel, QSoftMenuBar::AnyFocus);
+    connect(menu->addAction(tr("Connect")), SIGNAL(triggered()), this, SLOT(doConnect()));
+    connect(menu->addAction(tr("Disconnect")), SIGNAL(triggered()), this, SLOT(doDisconnect()));
+    connect(menu->addAction(tr("Set MPD host")), SIGNAL(triggered()), this,
+            SLOT(showHostInputDialog()));
+    connect(menu->addAction(tr("Collection")), SIGNAL(triggered()), this,
+            SLOT(showCollectionDialog()));
+    menu->addSeparator();
+    connect(menu->addAction(tr("Exit")), SIGNAL(triggered()), this, SLOT(close()));
+
+    connect(panel->prevButton, SIGNAL(clicked()), this, SLOT(prevSong()));
+    connect(panel->nextButton, SIGNAL(clicked()), this, SLOT(nextSong()));
+    connect(panel->playButton, SIGNAL(clicked()), this, SLOT(playPause()));
+    connect(panel->stopButton, SIGNAL(clicked()), this, SLOT(stopPlayback()));
+    connect(&timer, SIGNAL(timeout()), this, SLOT(updateStatus()));
+    connect(panel->playlistView, SIGNAL(itemActivated(QListWidgetItem *)), this,
+            SLOT(switchToSong(QListWidgetItem *)));
+
+    // Every playlist entry shares one of these two icons instead of loading its own.
+    currentEntryIcon = loadIcon("media-playlist-current");
+    otherEntryIcon = loadIcon("media-playlist-none");
+
+    lastStatus = MpdStatus();
+    knownPlaylistVersion = 0;
+    previousState = 0;
+    markedRow = -1;
+
+    QSettings settings;
+    configuredHost = settings.value("Host/hostname", "127.0.0.1").toString();
+    configuredPort = settings.value("Host/port", 6600).toInt();
+
+    setConnected(false);
+    setServer(configuredHost, configuredPort);
+    panel->infoLabel->setText(tr("Not connected"));
+
+    // The first attempt waits for the event loop, so the window is on screen before it blocks.
+    QTimer::singleShot(0, this, SLOT(doConnect()));
+}
+
+MainWidget::~MainWidget()
+{
+    if (connected)
+        closeConnection();
+}
+
+void MainWidget::setServer(const QString &host, int port)
+{
+    this->host = host;
+    this->port = port;
+}
+
+void MainWidget::doConnect()
+{
+    if (connected || attemptInProgress)
+        return;
+
+    puts("Trying to connect...");
+    panel->infoLabel->setText(tr("Connecting to \"%1\"...").arg(host));
+    // Paint the label before the open blocks the GUI thread.
+    processEventsDuringAttempt();
+
+    connection = mpdOpen(host.toUtf8().constData(), port, 1.0f);
+    if (!checkError())
+        return;
+
+    panel->infoLabel->setText(tr("Connected"));
+    processEventsDuringAttempt();
+
+    puts("Connect()");
+    setConnected(true);
+    updateStatus();
+    timer.start(1000);
+    // The first tick then rebuilds the playlist view whatever the update above did.
+    knownPlaylistVersion = 0;
+}
+
+void MainWidget::doDisconnect()
+{
+    // The attempt that is letting events run owns the connection until it has finished.
+    if (attemptInProgress)
+        return;
+    closeConnection();
+}
+
+void MainWidget::closeConnection()
+{
+    if (connection == nullptr)
+        return;
+
+    mpdClose(connection);
+    connection = nullptr;
+    puts("Disconnect()");
+    setConnected(false);
+    panel->infoLabel->setText(tr("Not connected"));
+}
+
+void MainWidget::processEventsDuringAttempt()
+{
+    attemptInProgress = true;
+    QCoreApplication::processEvents();
+    attemptInProgress = false;
+}
+
+void MainWidget::setConnected(bool on)
+{
+    printf("Connected==%d\n", on ? 1 : 0);
+    connected = on;
+
+    if (on) {
+        panel->prevButton->setEnabled(true);
+        panel->stopButton->setEnabled(true);
+        panel->playButton->setEnabled(true);
+        panel->nextButton->setEnabled(true);
+        return;
+    }
+
+    // The caller has closed the connection already, or there was none.
+    connection = nullptr;
+    panel->prevButton->setEnabled(false);
+    panel->stopButton->setEnabled(false);
+    panel->playButton->setEnabled(false);
+    panel->nextButton->setEnabled(false);
+    panel->playlistView->clear();
+    panel->progress->reset();
+}
+
+bool MainWidget::checkError()
+{
+    if (connection == nullptr)
+        return false;
+    if (connection->error == MpdErrNone)
+        return true;
+
+    printf("MPD connection error\n [error=%d, errorCode=%d, errorAt=%d]\n Reason: \"%s\"\n",
+           connection->error, connection->errorCode, connection->errorAt, connection->errorText);
+    closeConnection();
+    return false;
+}

@@ -1,7 +1,9 @@
-// The main window and controller: owns the server connection, turns actions and ticks into commands.
+// The main window and controller: owns the server connection, turns actions and ticks into
+// commands.
 #ifndef KORVO_CONTROLLER_MAINWIDGET_H
 #define KORVO_CONTROLLER_MAINWIDGET_H
 
+#include <QIcon>
 #include <QStackedWidget>
 #include <QString>
 #include <QStringList>
@@ -48,6 +50,18 @@ private:
     QStringList listAlbums(const QString &artist);
     QStringList listTitles(const QString &artist, const QString &album);
 
+    // Closes and releases the connection; the Disconnect slot and the error check share it.
+    void closeConnection();
+    // Lets pending events run while an attempt is in progress, with Connect and Disconnect
+    // refused meanwhile.
+    void processEventsDuringAttempt();
+    // Reads the rest of a command's answer and tests for errors once more.
+    void finishCommand();
+    void showSong(const MpdSong *song);
+    void moveCurrentMark(int row);
+    void showProgress();
+    void showPlayState();
+
     QString host;
     int port = 0;
     MpdConnection *connection = nullptr;
@@ -64,6 +78,12 @@ private:
     QString selectedAlbum;
     QString selectedArtist;
     QMenu *menu = nullptr;
+
+    // Set while doConnect() lets events run; Connect and Disconnect are ignored then.
+    bool attemptInProgress = false;
+    // The two playlist icons, loaded once and shared by every entry.
+    QIcon currentEntryIcon;
+    QIcon otherEntryIcon;
 };
 
 #endif

@@ -1,0 +1,214 @@
+// Status polling and the now-playing display, and the transport and volume controls.
+#include "controller/mainwidget.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <climits>
+
+#include "views/generalui.h"
+
+// A tag text as the label shows it: decoded as UTF-8, white space simplified.
+static QString tagText(const char *text)
+{
+    return QString::fromUtf8(text).simplified();
+}
+
+void MainWidget::updateStatus()
+{
+    // A tick after a disconnect ends the polling.
+    if (!connected) {
+        timer.stop();
+        return;
+    }
+
+    mpdSendStatus(connection);
+    if (!checkError())
+        return;
+    MpdStatus *status = mpdReadStatus(connection);
+    if (!checkError() || status == nullptr) {
+        mpdReleaseStatus(status);
+        return;
+    }
+    lastStatus = *status;
+    // The copy must not keep a pointer into the record released here.
+    lastStatus.error = nullptr;
+    mpdReleaseStatus(status);
+
+    moveCurrentMark(lastStatus.song);
+
+    mpdSendCurrentSong(connection);
+    if (!checkError())
+        return;
+    MpdEntity *entity = mpdNextEntity(connection);
+    if (!checkError()) {
+        if (entity != nullptr)
+            mpdReleaseEntity(entity);
+        return;
+    }
+    if (entity != nullptr) {
+        if (entity->kind == MpdEntitySong)
+            showSong(entity->song);
+        mpdReleaseEntity(entity);
+    }
+
+    showProgress();
+    showPlayState();
+    previousState = lastStatus.state;
+
+    if (lastStatus.playlistVersion != knownPlaylistVersion) {
+        updatePlaylist();
+        knownPlaylistVersion = lastStatus.playlistVersion;
+    }
+}
+
+// Moves the current-entry icon by changing two items, so the view is never rebuilt for it.
+void MainWidget::moveCurrentMark(int row)
+{
+    if (row == markedRow)
+        return;
+    QListWidget *view = panel->playlistView;
+    if (markedRow >= 0) {
+        if (QListWidgetItem *item = view->item(markedRow))
+            item->setIcon(otherEntryIcon);
+    }
+    if (QListWidgetItem *item = view->item(row)) {
+        item->setIcon(currentEntryIcon);
+        view->scrollToItem(item, QAbstractItemView::EnsureVisible);
+    }
+    markedRow = row;
+}
+
+void MainWidget::showSong(const MpdSong *song)
+{
+    // A song without a title is shown by its path, as stored, without markup.
+    if (song->title == nullptr) {
+        panel->infoLabel->setText(QString::fromLatin1(song->file));
+        return;
+    }
+
+    QString text = "<big>" + tagText(song->title) + "</big>";
+    // Both placeholders are filled in one pass, so a "%1" or "%2" inside the artist's
+    // name stays as it is instead of receiving the album.
+    if (song->artist != nullptr && song->album != nullptr)
+        text += "<br />" + QString("%1 - \"%2\"").arg(tagText(song->artist), tagText(song->album));
+    else if (song->artist != nullptr)
+        text += "<br />" + tagText(song->artist);
+    else if (song->album != nullptr)
+        text += "<br />" + QString("\"%2\"").arg(tagText(song->album));
+    panel->infoLabel->setText(text);
+}
+
+void MainWidget::showProgress()
+{
+    const int state = lastStatus.state;
+    // A song without a length (a stream) has nothing to show a fraction of.
+    if ((state != MpdStatePlay && state != MpdStatePause) || lastStatus.timeTotal <= 0) {
+        panel->progress->reset();
+        return;
+    }
+    // elapsed * 512 overflows 32 bits after about 49 days of play, so it is taken in 64.
+    long long value = (long long)lastStatus.timeElapsed * 512 / lastStatus.timeTotal;
+    if (value > INT_MAX)
+        value = INT_MAX;
+    else if (value < INT_MIN)
+        value = INT_MIN;
+    panel->progress->setValue((int)value);
+}
+
+// The play icon and the stop button change only when the state does, so a tick with the same
+// state leaves them as they are.
+void MainWidget::showPlayState()
+{
+    const int state = lastStatus.state;
+    if (state == MpdStatePlay && previousState != MpdStatePlay)
+        panel->playButton->setIcon(loadIcon("media-playback-pause"));
+    else if (state != MpdStatePlay && previousState == MpdStatePlay)
+        panel->playButton->setIcon(loadIcon("media-playback-start"));
+
+    if (state == MpdStateStop && previousState != MpdStateStop)
+        panel->stopButton->setEnabled(false);
+    else if (state != MpdStateStop && previousState == MpdStateStop)
+        panel->stopButton->setEnabled(true);
+}
+
+void MainWidget::finishCommand()
+{
+    if (!checkError())
+        return;
+    mpdDrainResponse(connection);
+    checkError();
+}
+
+void MainWidget::prevSong()
+{
+    if (!connected)
+        return;
+    mpdSendPrevious(connection);
+    finishCommand();
+}
+
+void MainWidget::nextSong()
+{
+    if (!connected)
+        return;
+    mpdSendNext(connection);
+    finishCommand();
+}
+
+void MainWidget::stopPlayback()
+{
+    if (!connected)
+        return;
+    mpdSendStop(connection);
+    finishCommand();
+}
+
+// Decides on the state read at the last tick instead of asking the server first.
+void MainWidget::playPause()
+{
+    if (!connected)
+        return;
+    switch (lastStatus.state) {
+    case MpdStatePlay:
+        mpdSendPauseMode(connection, 1);
+        break;
+    case MpdStatePause:
+        mpdSendPauseMode(connection, 0);
+        break;
+    case MpdStateStop:
+        mpdSendPlay(connection);
+        break;
+    default:
+        // Before the first status nothing is known, so nothing is sent.
+        checkError();
+        return;
+    }
+    finishCommand();
+}
+
+// The view lists the whole playlist in server order, so an entry's row is its position.
+void MainWidget::switchToSong(QListWidgetItem *item)
+{
+    if (!connected)
+        return;
+    mpdSendPlayPos(connection, panel->playlistView->row(item));
+    finishCommand();
+}
+
+void MainWidget::volumeUp()
+{
+    if (!connected)
+        return;
+    mpdSendVolumeText(connection, "+5");
+    finishCommand();
+}
+
+void MainWidget::volumeDown()
+{
+    if (!connected)
+        return;
+    mpdSendVolumeText(connection, "-5");
+    finishCommand();
+}
