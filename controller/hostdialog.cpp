@@ -9,6 +9,9 @@
 #include "platform/qsoftmenubar.h"
 #include "platform/qtopiaapplication.h"
 
+// The smallest height, in pixels, of something to be tapped with a finger.
+static const int fingerTargetHeight = 40;
+
 void MainWidget::showHostInputDialog()
 {
     QDialog dialog(this, Qt::WindowFlags());
@@ -20,9 +23,9 @@ void MainWidget::showHostInputDialog()
     // Up to five digits; nothing but digits can be typed.
     portEdit->setInputMask(QStringLiteral("00009"));
 
-    // A finger must be able to hit both fields on a small touch screen: give them at least
-    // twice the height of a line of text, and let them take the whole width of the form.
-    const int fingerHeight = 2 * hostEdit->fontMetrics().height();
+    // A finger must be able to hit both fields on a small touch screen: they are as tall as
+    // the dialog's buttons, or two lines of text with a large font, and take the form's width.
+    const int fingerHeight = qMax(fingerTargetHeight, 2 * hostEdit->fontMetrics().height());
     hostEdit->setMinimumHeight(fingerHeight);
     portEdit->setMinimumHeight(fingerHeight);
 
