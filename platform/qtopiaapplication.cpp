@@ -101,7 +101,7 @@ QtopiaApplication::~QtopiaApplication()
 
 void QtopiaApplication::setMainWidget(QWidget *widget, bool noMaximize)
 {
-    if (platformWindow && platformWindow->mainWidget() == widget)
+    if (widget && platformWindow && platformWindow->mainWidget() == widget)
         return;
     delete platformWindow.data();
     mainNoMaximize = noMaximize;

@@ -31,6 +31,8 @@ private slots:
     void resetInfo();
 
 private:
+    friend struct CollectionDialogProbe;
+
     QListWidget *listWidget;
     QSlideLabel *infoLine;
     int level;
