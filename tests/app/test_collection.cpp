@@ -9,6 +9,15 @@
 namespace
 {
 
+// The lines, each ended by a line feed, as they appear on standard output.
+std::string joinLines(const std::vector<std::string> &lines)
+{
+    std::string text;
+    for (const std::string &line : lines)
+        text += line + "\n";
+    return text;
+}
+
 class CollectionTest : public MainWidgetTest
 {
 protected:
