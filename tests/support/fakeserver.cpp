@@ -293,8 +293,12 @@ static void sleepMs(int ms, const std::atomic<bool> &stopping)
 void FakeServer::run()
 {
     bool open = acceptConnection();
-    for (size_t i = 0; open && i < steps->size() && !stopping; i++) {
+    for (size_t i = 0; i < steps->size() && !stopping; i++) {
         Step &step = (*steps)[i];
+        // A closed connection ends the script, unless the next step accepts another one
+        // (a server that restarts).
+        if (!open && step.kind != Step::Next)
+            break;
         switch (step.kind) {
         case Step::Send:
             if (step.pieceSize == 0) {
