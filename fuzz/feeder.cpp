@@ -3,13 +3,55 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
+
+// The one thread that runs every feeder, one at a time. It is never joined: it waits for
+// the next feeder until the process ends.
+struct FeedingThread {
+    std::mutex mutex;
+    std::condition_variable changed;
+    Feeder *current = nullptr;
+    bool released = true;
+
+    static FeedingThread &get()
+    {
+        static FeedingThread *shared = [] {
+            FeedingThread *made = new FeedingThread;
+            std::thread([made] { made->loop(); }).detach();
+            return made;
+        }();
+        return *shared;
+    }
+
+    void loop()
+    {
+        for (;;) {
+            Feeder *feeder;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [this] { return current != nullptr && !released; });
+                feeder = current;
+            }
+            feeder->run();
+            // Once its pieces are out the feeder has nothing left to do; the client's
+            // commands wait unread in the socket, which has room enough for them.
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [feeder] { return feeder->stopping.load(); });
+            current = nullptr;
+            released = true;
+            changed.notify_all();
+        }
+    }
+};
 
 Feeder::Feeder(std::vector<std::string> pieces, bool closeAtEnd)
     : pieces(std::move(pieces)), closeAtEnd(closeAtEnd)
@@ -25,14 +67,24 @@ Feeder::~Feeder()
 
 void Feeder::start()
 {
-    worker = std::thread([this] { run(); });
+    FeedingThread &thread = FeedingThread::get();
+    std::lock_guard<std::mutex> lock(thread.mutex);
+    thread.current = this;
+    thread.released = false;
+    started = true;
+    thread.changed.notify_all();
 }
 
 void Feeder::stop()
 {
+    if (!started)
+        return;
+    FeedingThread &thread = FeedingThread::get();
+    std::unique_lock<std::mutex> lock(thread.mutex);
     stopping = true;
-    if (worker.joinable())
-        worker.join();
+    thread.changed.notify_all();
+    thread.changed.wait(lock, [&thread] { return thread.released; });
+    started = false;
 }
 
 static int localPort(int fd)
@@ -44,30 +96,33 @@ static int localPort(int fd)
     return ntohs(address.sin_port);
 }
 
-// The client connected from some port; its descriptor is the one bound to that port.
+// The client connected from some port; its descriptor is the one bound to that port. A
+// connection whose client has already gone (left over from an input whose open gave up
+// before it was accepted) matches no descriptor and is dropped.
 bool Feeder::acceptClient()
 {
     while (!stopping) {
         pollfd wait{pendingListenFd, POLLIN, 0};
         if (poll(&wait, 1, 5) <= 0)
             continue;
-        serverFd = accept(pendingListenFd, nullptr, nullptr);
-        if (serverFd < 0)
+        int accepted = accept(pendingListenFd, nullptr, nullptr);
+        if (accepted < 0)
             continue;
-        int on = 1;
-        // Small pieces must not wait for an acknowledgement before they leave.
-        setsockopt(serverFd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         sockaddr_in peer{};
         socklen_t length = sizeof peer;
-        getpeername(serverFd, (sockaddr *)&peer, &length);
+        getpeername(accepted, (sockaddr *)&peer, &length);
         int port = ntohs(peer.sin_port);
         for (int fd = 0; fd < 1024; fd++) {
-            if (fd != serverFd && fd != pendingListenFd && localPort(fd) == port) {
+            if (fd != accepted && fd != pendingListenFd && localPort(fd) == port) {
+                int on = 1;
+                // Small pieces must not wait for an acknowledgement before they leave.
+                setsockopt(accepted, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+                serverFd = accepted;
                 clientFd = fd;
                 return true;
             }
         }
-        return false;
+        close(accepted);
     }
     return false;
 }
@@ -122,9 +177,4 @@ void Feeder::run()
     }
     if (closeAtEnd && !stopping)
         shutdown(serverFd, SHUT_WR);
-    while (!stopping) {
-        discardIncoming();
-        pollfd wait{serverFd, POLLIN, 0};
-        poll(&wait, 1, 1);
-    }
 }
