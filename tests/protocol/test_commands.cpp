@@ -1,6 +1,7 @@
 // The command senders' exact lines, their refusals, and the outputs and single-value readers.
 #include "protocol/mpd.h"
 #include "tests/support/fakeserver.h"
+#include "tests/support/tableconnection.h"
 
 #include <chrono>
 #include <climits>
@@ -17,20 +18,8 @@ namespace
 {
 
 // A connection whose every command is answered from the fake server's answer table.
-class CommandTest : public ::testing::Test
+class CommandTest : public TableConnectionTest
 {
-protected:
-    void SetUp() override
-    {
-        server.greet().serveTable();
-        server.start();
-        conn = mpdOpen("127.0.0.1", server.port(), 1.0f);
-        ASSERT_EQ(conn->error, 0) << conn->errorText;
-    }
-    void TearDown() override { mpdClose(conn); }
-
-    FakeServer server;
-    MpdConnection *conn = nullptr;
 };
 
 // Runs `send` with standard output captured and returns what it printed.

@@ -1,6 +1,7 @@
 // Song, directory and playlist records, the entity iterator and the value iterators.
 #include "protocol/mpd.h"
 #include "tests/support/fakeserver.h"
+#include "tests/support/tableconnection.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -11,18 +12,9 @@ namespace
 {
 
 // A connection whose every command is answered from the fake server's answer table.
-class EntityTest : public ::testing::Test
+class EntityTest : public TableConnectionTest
 {
 protected:
-    void SetUp() override
-    {
-        server.greet().serveTable();
-        server.start();
-        conn = mpdOpen("127.0.0.1", server.port(), 1.0f);
-        ASSERT_EQ(conn->error, 0) << conn->errorText;
-    }
-    void TearDown() override { mpdClose(conn); }
-
     // Sends "playlistinfo" to a server that answers it with `answer`.
     void ask(const std::string &answer)
     {
@@ -30,9 +22,6 @@ protected:
         mpdSendPlaylistInfo(conn, -1);
         ASSERT_EQ(conn->error, 0) << conn->errorText;
     }
-
-    FakeServer server;
-    MpdConnection *conn = nullptr;
 };
 
 std::string text(const char *value)

@@ -1,6 +1,7 @@
 // The list sender and the request builder: exact lines, standard output, states and errors.
 #include "protocol/mpd.h"
 #include "tests/support/fakeserver.h"
+#include "tests/support/tableconnection.h"
 
 #include <climits>
 #include <cstdio>
@@ -14,18 +15,9 @@ namespace
 {
 
 // A connection whose every command is answered from the fake server's answer table.
-class SearchTest : public ::testing::Test
+class SearchTest : public TableConnectionTest
 {
 protected:
-    void SetUp() override
-    {
-        server.greet().serveTable();
-        server.start();
-        conn = mpdOpen("127.0.0.1", server.port(), 1.0f);
-        ASSERT_EQ(conn->error, 0) << conn->errorText;
-    }
-    void TearDown() override { mpdClose(conn); }
-
     // Runs `step` with standard output captured and returns what it printed.
     std::string printedBy(const std::function<void()> &step)
     {
@@ -55,9 +47,6 @@ protected:
         EXPECT_EQ(conn->error, MpdErrGeneral);
         EXPECT_STREQ(conn->errorText, message);
     }
-
-    FakeServer server;
-    MpdConnection *conn = nullptr;
 };
 
 struct ListCase {

@@ -1,6 +1,7 @@
 // Status, statistics and count answers: defaults, value parsing and the readers' null cases.
 #include "protocol/mpd.h"
 #include "tests/support/fakeserver.h"
+#include "tests/support/tableconnection.h"
 
 #include <climits>
 #include <cstring>
@@ -11,18 +12,9 @@ namespace
 {
 
 // A connection to a fake server that answers every command from its answer table.
-class StatusTest : public ::testing::Test
+class StatusTest : public TableConnectionTest
 {
 protected:
-    void SetUp() override
-    {
-        server.greet().serveTable();
-        server.start();
-        conn = mpdOpen("127.0.0.1", server.port(), 1.0f);
-        ASSERT_EQ(conn->error, 0) << conn->errorText;
-    }
-    void TearDown() override { mpdClose(conn); }
-
     // Sends "status" to a server that answers it with `answer`, and reads the record.
     MpdStatus *statusFor(const std::string &answer)
     {
@@ -31,9 +23,6 @@ protected:
         EXPECT_EQ(conn->error, 0) << conn->errorText;
         return mpdReadStatus(conn);
     }
-
-    FakeServer server;
-    MpdConnection *conn = nullptr;
 };
 
 TEST_F(StatusTest, OnlyAStateLineLeavesEveryOtherFieldAtItsDefault)
