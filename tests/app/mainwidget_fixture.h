@@ -25,6 +25,7 @@
 
 #include "controller/mainwidget.h"
 #include "platform/qtopiaapplication.h"
+#include "tests/app/eventloop.h"
 #include "tests/support/fakeserver.h"
 #include "views/generalui.h"
 
@@ -240,15 +241,7 @@ protected:
     // Processes events until the condition holds or the time runs out.
     static bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000)
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (!condition()) {
-            if (clock.elapsed() > timeoutMs)
-                return false;
-            QCoreApplication::processEvents();
-            QThread::msleep(5);
-        }
-        return true;
+        return runUntil(condition, timeoutMs);
     }
 
     // The lines the server received after the greeting, without the ones a tick sends.

@@ -29,22 +29,10 @@
 #include "platform/qtopiaapplication.h"
 #include "platform/qtopiaitemdelegate.h"
 #include "platform/stylusfilter.h"
+#include "tests/app/eventloop.h"
 
 namespace
 {
-
-// Runs the event loop until the condition holds or the time is up; true when it held.
-bool runUntil(const std::function<bool()> &condition, int timeoutMs = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 QPushButton *menuKeyOf(QWidget *window)
 {

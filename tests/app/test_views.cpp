@@ -21,6 +21,7 @@
 #include <functional>
 
 #include "platform/qtopiaitemdelegate.h"
+#include "tests/app/eventloop.h"
 #include "views/collectiondialog.h"
 #include "views/generalui.h"
 #include "views/qslidelabel.h"
@@ -42,18 +43,6 @@ const char *const iconNames[] = {
     "media-skip-backward", "media-playback-stop",    "media-playback-start", "media-playback-pause",
     "media-skip-forward",  "media-playlist-current", "media-playlist-none",
 };
-
-bool runUntil(const std::function<bool()> &condition, int timeoutMs = 10000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 // An icon made from a missing file is not null, it just yields no pixmap.
 bool hasImage(const QIcon &icon)
@@ -277,7 +266,7 @@ TEST_F(SlideLabelFixture, ARealSlideRunsToItsEndOnTheEventLoop)
 {
     label->queueText(QStringLiteral("a"));
     label->queueText(QStringLiteral("b"));
-    ASSERT_TRUE(runUntil([&] { return !sliding(); }));
+    ASSERT_TRUE(runUntil([&] { return !sliding(); }, 10000));
     EXPECT_EQ(label->currentText(), QStringLiteral("b"));
 }
 
@@ -459,12 +448,12 @@ TEST_F(CollectionDialogFixture, InfoTextsSlideInAndTheLineClearsThreeSecondsAfte
     EXPECT_GT(probe.infoTimer().remainingTime(), 2500);
 
     // Some time later a second text: the timer starts over from the full three seconds.
-    ASSERT_TRUE(runUntil([&] { return probe.infoTimer().remainingTime() < 2400; }));
+    ASSERT_TRUE(runUntil([&] { return probe.infoTimer().remainingTime() < 2400; }, 10000));
     dialog.setInfo(QStringLiteral("\"second\""));
     EXPECT_GT(probe.infoTimer().remainingTime(), 2600);
 
     // Both texts slide in, one after the other.
-    ASSERT_TRUE(runUntil([&] { return timeLine->state() != QTimeLine::Running; }));
+    ASSERT_TRUE(runUntil([&] { return timeLine->state() != QTimeLine::Running; }, 10000));
     EXPECT_EQ(line->currentText(), QStringLiteral("\"second\""));
 
     // The timer's expiry slides the line to blank.
