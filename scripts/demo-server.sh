@@ -74,7 +74,7 @@ trap 'exit 129' HUP
 make_song() {
   local path=$1 seconds=$2 freq=$3 artist=$4 album=$5 title=$6 track=$7
   mkdir -p "$(dirname "$path")"
-  sox -q -n -r 22050 -c 1 -b 16 "$path" synth "$seconds" sine "$freq" vol 0.2
+  sox -q -n -r 11025 -c 1 -b 16 "$path" synth "$seconds" sine "$freq" vol 0.2
   metaflac --remove-all-tags \
     --set-tag="ARTIST=$artist" --set-tag="ALBUM=$album" \
     --set-tag="TITLE=$title" --set-tag="TRACKNUMBER=$track" \
@@ -83,25 +83,27 @@ make_song() {
 
 # The library: two artists with one album each, six songs per album. Names hold
 # double quotes, backslashes and non-ASCII letters, so that quoting and UTF-8 are
-# exercised end to end; one album has two songs of the same title.
+# exercised end to end; one album has two songs of the same title. The songs last
+# 15 or 20 seconds: long enough that tests seldom meet the end of a track, where
+# mopidy is at its most fragile, and short enough to generate in a moment.
 make_library() {
   local music=$1
   local a1='Ana "Ace" Ölund' b1='Nördlicht'
   local a2='Back\Slash Band' b2='Songs "in" C\D'
   local d1="$music/Ana \"Ace\" Ölund/Nördlicht"
   local d2="$music/Back\\Slash Band/Songs \"in\" C\\D"
-  make_song "$d1/01 Morgenröte.flac" 6 440 "$a1" "$b1" 'Morgenröte' 1
-  make_song "$d1/02 Say \"Hi\".flac" 6 494 "$a1" "$b1" 'Say "Hi"' 2
-  make_song "$d1/03 Back\\Track.flac" 6 523 "$a1" "$b1" 'Back\Track' 3
-  make_song "$d1/04 Über den Fjord.flac" 6 587 "$a1" "$b1" 'Über den Fjord' 4
-  make_song "$d1/05 Echo.flac" 5 659 "$a1" "$b1" 'Echo' 5
-  make_song "$d1/06 Echo (reprise).flac" 5 698 "$a1" "$b1" 'Echo' 6
-  make_song "$d2/01 Crème brûlée.flac" 6 330 "$a2" "$b2" 'Crème brûlée' 1
-  make_song "$d2/02 Quote \"Unquote\".flac" 6 349 "$a2" "$b2" 'Quote "Unquote"' 2
-  make_song "$d2/03 Slash\\Dot.flac" 6 392 "$a2" "$b2" 'Slash\Dot' 3
-  make_song "$d2/04 Ångström.flac" 6 415 "$a2" "$b2" 'Ångström' 4
-  make_song "$d2/05 Plain Song.flac" 6 466 "$a2" "$b2" 'Plain Song' 5
-  make_song "$d2/06 Zürich at Night.flac" 6 554 "$a2" "$b2" 'Zürich at Night' 6
+  make_song "$d1/01 Morgenröte.flac" 20 440 "$a1" "$b1" 'Morgenröte' 1
+  make_song "$d1/02 Say \"Hi\".flac" 20 494 "$a1" "$b1" 'Say "Hi"' 2
+  make_song "$d1/03 Back\\Track.flac" 20 523 "$a1" "$b1" 'Back\Track' 3
+  make_song "$d1/04 Über den Fjord.flac" 20 587 "$a1" "$b1" 'Über den Fjord' 4
+  make_song "$d1/05 Echo.flac" 15 659 "$a1" "$b1" 'Echo' 5
+  make_song "$d1/06 Echo (reprise).flac" 15 698 "$a1" "$b1" 'Echo' 6
+  make_song "$d2/01 Crème brûlée.flac" 20 330 "$a2" "$b2" 'Crème brûlée' 1
+  make_song "$d2/02 Quote \"Unquote\".flac" 20 349 "$a2" "$b2" 'Quote "Unquote"' 2
+  make_song "$d2/03 Slash\\Dot.flac" 20 392 "$a2" "$b2" 'Slash\Dot' 3
+  make_song "$d2/04 Ångström.flac" 20 415 "$a2" "$b2" 'Ångström' 4
+  make_song "$d2/05 Plain Song.flac" 20 466 "$a2" "$b2" 'Plain Song' 5
+  make_song "$d2/06 Zürich at Night.flac" 20 554 "$a2" "$b2" 'Zürich at Night' 6
 }
 
 free_port() {
