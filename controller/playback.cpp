@@ -9,10 +9,12 @@
 
 #include "views/generalui.h"
 
-// A tag text as the label shows it: decoded as UTF-8, white space simplified.
+// A tag text as the label shows it: decoded as UTF-8, white space simplified, and escaped,
+// since the label renders markup and a tag from the server is only text (an image tag in a
+// title would otherwise make the label load whatever local file it names).
 static QString tagText(const char *text)
 {
-    return QString::fromUtf8(text).simplified();
+    return QString::fromUtf8(text).simplified().toHtmlEscaped();
 }
 
 void MainWidget::updateStatus()
@@ -84,9 +86,12 @@ void MainWidget::showSong(const MpdSong *song)
 {
     // A song without a title is shown by its path, as stored, without markup.
     if (song->title == nullptr) {
+        // Plain text even where the path looks like markup.
+        panel->infoLabel->setTextFormat(Qt::PlainText);
         panel->infoLabel->setText(QString::fromLatin1(song->file));
         return;
     }
+    panel->infoLabel->setTextFormat(Qt::AutoText);
 
     QString text = "<big>" + tagText(song->title) + "</big>";
     // Both placeholders are filled in one pass, so a "%1" or "%2" inside the artist's
