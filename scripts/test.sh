@@ -15,3 +15,6 @@ cmake --build build-asan -j "$jobs"
 export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 (cd build-asan && ctest --output-on-failure -j "$jobs")
+
+# A one-minute fuzzing run of the protocol client's response side; a crash fails the run.
+bash scripts/fuzz.sh 60
