@@ -1,0 +1,32 @@
+// Shared pieces of the benchmark program: fixture clean-up and the summary of ratios.
+#ifndef KORVO_BENCH_HARNESS_H
+#define KORVO_BENCH_HARNESS_H
+
+#include <functional>
+#include <string>
+
+// Fixtures live across the runs of a benchmark and are torn down, in reverse order of
+// registration, before the application object goes away.
+void benchAtEnd(std::function<void()> release);
+void benchReleaseAll();
+
+// The playlist sizes that the benchmarks use.
+enum { BenchLargePlaylist = 100000, BenchMediumPlaylist = 10000, BenchSmallPlaylist = 10 };
+
+// The size in bytes of the 100,000-song answer that the reading benchmarks serve.
+double benchPlaylistBytes();
+
+// Registration of each group of benchmarks.
+void registerReadingBenchmarks();
+void registerViewBenchmarks();
+
+// The memory measure: peak resident memory of a child process, in kB, or -1 on failure.
+long benchMemoryOfProgram(int songs);
+long benchMemoryOfBareList(int songs);
+// The child side of benchMemoryOfBareList; returns the process's exit code.
+int benchBareListChild(int songs);
+
+// Fails the benchmark run loudly: a benchmark that measures a broken exchange is worthless.
+[[noreturn]] void benchFail(const std::string &what);
+
+#endif

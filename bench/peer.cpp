@@ -1,0 +1,153 @@
+// The benchmark peer: one accepting thread and one blocking sender thread per connection.
+#include "bench/peer.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace
+{
+
+const char greeting[] = "OK MPD 0.13.0\n";
+
+bool sendAll(int fd, const char *data, size_t size)
+{
+    while (size > 0) {
+        ssize_t sent = send(fd, data, size, MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent <= 0)
+            return false;
+        data += sent;
+        size -= (size_t)sent;
+    }
+    return true;
+}
+
+sockaddr_in loopback(int port)
+{
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons((uint16_t)port);
+    return address;
+}
+
+} // namespace
+
+BenchPeer::BenchPeer()
+{
+    listenFd = socket(AF_INET, SOCK_STREAM, 0);
+    int on = 1;
+    setsockopt(listenFd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in address = loopback(0);
+    bind(listenFd, (sockaddr *)&address, sizeof address);
+    listen(listenFd, 16);
+    socklen_t length = sizeof address;
+    getsockname(listenFd, (sockaddr *)&address, &length);
+    listenPort = ntohs(address.sin_port);
+    acceptor = std::thread([this] { acceptLoop(); });
+}
+
+BenchPeer::~BenchPeer()
+{
+    stopping = true;
+    acceptor.join();
+    {
+        // Shutting the clients down wakes their threads out of recv and send.
+        std::lock_guard<std::mutex> lock(mutex);
+        for (int fd : clients)
+            shutdown(fd, SHUT_RDWR);
+    }
+    for (std::thread &worker : workers)
+        worker.join();
+    for (int fd : clients)
+        close(fd);
+    close(listenFd);
+}
+
+void BenchPeer::setAnswer(const std::string &line, std::string reply)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    table[line] = std::make_shared<const std::string>(std::move(reply));
+}
+
+std::shared_ptr<const std::string> BenchPeer::answerFor(const std::string &line)
+{
+    static const auto ok = std::make_shared<const std::string>("OK\n");
+    std::lock_guard<std::mutex> lock(mutex);
+    counts[line]++;
+    auto found = table.find(line);
+    return found == table.end() ? ok : found->second;
+}
+
+int BenchPeer::received(const std::string &line)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    auto found = counts.find(line);
+    return found == counts.end() ? 0 : found->second;
+}
+
+void BenchPeer::acceptLoop()
+{
+    while (!stopping) {
+        pollfd wait{listenFd, POLLIN, 0};
+        if (poll(&wait, 1, 20) <= 0)
+            continue;
+        int fd = accept(listenFd, nullptr, nullptr);
+        if (fd < 0)
+            continue;
+        std::lock_guard<std::mutex> lock(mutex);
+        clients.push_back(fd);
+        workers.emplace_back([this, fd] { serve(fd); });
+    }
+}
+
+void BenchPeer::serve(int fd)
+{
+    // Answers are single writes of one command's reply, so Nagle's delay would only add
+    // latency to the small ones.
+    int on = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    if (!sendAll(fd, greeting, sizeof greeting - 1))
+        return;
+    std::string pending;
+    char buffer[4096];
+    while (!stopping) {
+        ssize_t got = recv(fd, buffer, sizeof buffer, 0);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return;
+        pending.append(buffer, (size_t)got);
+        size_t end;
+        while ((end = pending.find('\n')) != std::string::npos) {
+            std::shared_ptr<const std::string> reply = answerFor(pending.substr(0, end));
+            pending.erase(0, end + 1);
+            if (!sendAll(fd, reply->data(), reply->size()))
+                return;
+        }
+    }
+}
+
+int benchConnectRaw(int port)
+{
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address = loopback(port);
+    if (fd < 0 || connect(fd, (sockaddr *)&address, sizeof address) != 0) {
+        if (fd >= 0)
+            close(fd);
+        return -1;
+    }
+    char c = 0;
+    while (c != '\n')
+        if (recv(fd, &c, 1, 0) != 1) {
+            close(fd);
+            return -1;
+        }
+    return fd;
+}

@@ -1,0 +1,185 @@
+// The controller's playlist rebuild and status tick, against a bare list widget and a short
+// playlist, both fed by the fake server.
+#include "bench/harness.h"
+#include "bench/playlistdata.h"
+#include "controller/mainwidget.h"
+#include "protocol/mpd.h"
+#include "tests/support/fakeserver.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QListWidget>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
+
+namespace
+{
+
+const char playlistLine[] = "playlistinfo \"-1\"";
+
+// A fake server that serves a playlist of a given size, with a status that never changes.
+std::unique_ptr<FakeServer> playlistServer(int songs)
+{
+    auto server = std::make_unique<FakeServer>();
+    server->setAnswer(playlistLine, benchPlaylistAnswer(songs));
+    server->setAnswer("status", benchStatusAnswer(songs, 7, 0));
+    server->setAnswer("currentsong", benchCurrentSongAnswer(0));
+    server->greet().serveTable();
+    server->start();
+    return server;
+}
+
+// Points the controller's settings at `port`; the constructor reads them.
+void writeSettings(int port)
+{
+    QString directory = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + "/Lumeth";
+    QDir().mkpath(directory);
+    QFile file(directory + "/korvo.conf");
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        benchFail("cannot write the settings");
+    file.write(QString("[Host]\nhostname=127.0.0.1\nport=%1\n").arg(port).toUtf8());
+}
+
+struct Controller {
+    std::unique_ptr<FakeServer> server;
+    std::unique_ptr<MainWidget> widget;
+    QListWidget *view = nullptr;
+};
+
+// A shown controller that has connected by itself, as the program does, and has loaded
+// its playlist; one per playlist size, kept for every run.
+Controller &controller(int songs)
+{
+    static std::map<int, std::unique_ptr<Controller>> controllers;
+    std::unique_ptr<Controller> &slot = controllers[songs];
+    if (slot)
+        return *slot;
+    if (controllers.size() == 1)
+        benchAtEnd([] { controllers.clear(); });
+    slot = std::make_unique<Controller>();
+    slot->server = playlistServer(songs);
+    writeSettings(slot->server->port());
+    slot->widget = std::make_unique<MainWidget>();
+    slot->widget->show();
+    slot->view = slot->widget->findChild<QListWidget *>();
+    if (!slot->view)
+        benchFail("the main window has no playlist view");
+    QElapsedTimer waited;
+    waited.start();
+    while (slot->view->count() != songs && waited.elapsed() < 60000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (slot->view->count() != songs)
+        benchFail("the controller did not load its playlist");
+    // The first tick after connecting rebuilds the view once more; after it the playlist
+    // version is known and ticks leave the view alone.
+    slot->widget->updateStatus();
+    return *slot;
+}
+
+void updatePlaylist(benchmark::State &state)
+{
+    int songs = (int)state.range(0);
+    Controller &c = controller(songs);
+    for (auto _ : state) {
+        c.widget->updatePlaylist();
+        if (c.view->count() != songs)
+            benchFail("updatePlaylist lost entries");
+    }
+}
+
+struct BareList {
+    std::unique_ptr<FakeServer> server;
+    MpdConnection *conn = nullptr;
+    std::unique_ptr<QListWidget> list;
+};
+
+BareList &bareList(int songs)
+{
+    static std::map<int, std::unique_ptr<BareList>> lists;
+    std::unique_ptr<BareList> &slot = lists[songs];
+    if (slot)
+        return *slot;
+    if (lists.size() == 1)
+        benchAtEnd([] {
+            for (auto &entry : lists)
+                mpdClose(entry.second->conn);
+            lists.clear();
+        });
+    slot = std::make_unique<BareList>();
+    slot->server = playlistServer(songs);
+    slot->conn = mpdOpen("127.0.0.1", slot->server->port(), 1.0f);
+    if (slot->conn->error)
+        benchFail("the floor cannot connect to the fake server");
+    slot->list = std::make_unique<QListWidget>();
+    slot->list->show();
+    QApplication::processEvents();
+    return *slot;
+}
+
+// The floor: the same answer read with the same client into a list widget with the same
+// texts, without icons and without anything else the controller does.
+void bareListFloor(benchmark::State &state)
+{
+    int songs = (int)state.range(0);
+    BareList &b = bareList(songs);
+    for (auto _ : state) {
+        b.list->clear();
+        mpdSendPlaylistInfo(b.conn, -1);
+        while (MpdEntity *entity = mpdNextEntity(b.conn)) {
+            if (entity->kind == MpdEntitySong) {
+                const MpdSong *song = entity->song;
+                QString text = QString::fromUtf8(song->title ? song->title : song->file);
+                // Appending an item made without a view: an item constructed into the view
+                // announces its text as a change, which makes each append cost a search
+                // through the whole list.
+                b.list->addItem(text.simplified());
+            }
+            mpdReleaseEntity(entity);
+        }
+        if (b.conn->error || b.list->count() != songs)
+            benchFail("the floor read the playlist wrongly");
+    }
+}
+
+void updateStatus(benchmark::State &state)
+{
+    Controller &c = controller((int)state.range(0));
+    int songs = c.view->count();
+    for (auto _ : state)
+        c.widget->updateStatus();
+    if (c.view->count() != songs)
+        benchFail("a tick with an unchanged playlist changed the view");
+}
+
+} // namespace
+
+void registerViewBenchmarks()
+{
+    for (int songs : {BenchMediumPlaylist, BenchLargePlaylist}) {
+        benchmark::RegisterBenchmark("B2_view/floor_bare_list", bareListFloor)
+            ->Arg(songs)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MinTime(0.5)
+            ->Repetitions(3)
+            ->ReportAggregatesOnly(true);
+        benchmark::RegisterBenchmark("B2_view/updatePlaylist", updatePlaylist)
+            ->Arg(songs)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MinTime(0.5)
+            ->Repetitions(3)
+            ->ReportAggregatesOnly(true);
+    }
+    for (int songs : {BenchSmallPlaylist, BenchLargePlaylist})
+        benchmark::RegisterBenchmark("B3_tick/updateStatus", updateStatus)
+            ->Arg(songs)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime()
+            ->MinTime(0.5)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
+}
