@@ -9,7 +9,7 @@ case "${1:-run}" in
 run) packages=("${build[@]}" "${server[@]}") ;;
 test) packages=("${build[@]}" "${server[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev) ;;
 bench) packages=("${build[@]}" libbenchmark-dev libgtest-dev) ;;
-screenshots) packages=("${build[@]}" "${server[@]}" xvfb xauth imagemagick) ;;
+screenshots) packages=("${build[@]}" "${server[@]}" libgtest-dev xvfb xauth imagemagick) ;;
 *) echo "usage: $0 run|test|bench|screenshots" >&2; exit 2 ;;
 esac
 
