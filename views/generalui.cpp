@@ -57,6 +57,10 @@ GeneralUI::GeneralUI(QWidget *parent) : QFrame(parent, Qt::WindowFlags())
     playlistView->setIconSize(QSize(22, 22));
     playlistView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     playlistView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Every entry is one row of icon and text, so one entry's size serves for all of them.
+    // Otherwise each layout, which scrolling to the current entry forces after every
+    // rebuild, lays out and shapes the text of every entry: most of a 100,000-song rebuild.
+    playlistView->setUniformItemSizes(true);
     // The list owns its painter, so it goes with the panel instead of outliving it.
     playlistView->setItemDelegate(new QtopiaItemDelegate(playlistView));
     layout->addWidget(playlistView, 0);
