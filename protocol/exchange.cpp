@@ -22,20 +22,28 @@ char *mpdQuoteArg(const char *arg)
     return quoted;
 }
 
+// Makes a pair from texts whose lengths are known, as those of a line cut in the buffer are.
+// One allocation holds the record and both texts, so that reading a line costs one malloc
+// and one free instead of three of each.
+static MpdPair *mpdCreatePairOfLengths(const char *key, size_t keyLength, const char *value,
+                                       size_t valueLength)
+{
+    MpdPair *pair = (MpdPair *)malloc(sizeof(MpdPair) + keyLength + 1 + valueLength + 1);
+    pair->key = (char *)(pair + 1);
+    pair->value = pair->key + keyLength + 1;
+    memcpy(pair->key, key, keyLength + 1);
+    memcpy(pair->value, value, valueLength + 1);
+    return pair;
+}
+
 MpdPair *mpdCreatePair(const char *key, const char *value)
 {
-    MpdPair *pair = (MpdPair *)malloc(sizeof(MpdPair));
-    pair->key = strdup(key);
-    pair->value = strdup(value);
-    return pair;
+    return mpdCreatePairOfLengths(key, strlen(key), value, strlen(value));
 }
 
 void mpdReleasePair(MpdPair *pair)
 {
-    if (pair == nullptr)
-        return;
-    free(pair->key);
-    free(pair->value);
+    // Both texts live in the record's own allocation.
     free(pair);
 }
 
@@ -234,7 +242,9 @@ void mpdReadElement(MpdConnection *conn)
         mpdSetError(conn, MpdErrGeneral, "error parsing: %s:%s", line, colon + 1);
         return;
     }
-    conn->currentPair = mpdCreatePair(line, colon + 2);
+    const char *value = colon + 2;
+    conn->currentPair = mpdCreatePairOfLengths(line, (size_t)(colon - line), value,
+                                               (size_t)(conn->readBuffer + lineEnd - value));
 }
 
 void mpdDrainResponse(MpdConnection *conn)
