@@ -28,11 +28,22 @@ void songTexts(MpdSong *song, char **fields[SongTextCount])
     memcpy(fields, all, sizeof all);
 }
 
-// The keys that begin a new entity; any of them ends the one being gathered.
+// The keys that begin a new entity; any of them ends the one being gathered. The first
+// letter rules out most keys, so a song's own lines cost no comparison here.
 bool startsEntity(const char *key)
 {
-    return strcmp(key, "file") == 0 || strcmp(key, "directory") == 0 ||
-           strcmp(key, "playlist") == 0 || strcmp(key, "cpos") == 0;
+    switch (key[0]) {
+    case 'f':
+        return strcmp(key, "file") == 0;
+    case 'd':
+        return strcmp(key, "directory") == 0;
+    case 'p':
+        return strcmp(key, "playlist") == 0;
+    case 'c':
+        return strcmp(key, "cpos") == 0;
+    default:
+        return false;
+    }
 }
 
 // Stores a text in a field not yet set; the first value of a key wins.
@@ -49,38 +60,60 @@ void fillNumber(int *field, const char *value)
         *field = mpdParseInt(value);
 }
 
+// Picks the field by the key's first letter, so that a line is compared with at most three
+// of the fourteen song keys instead of walking through all of them.
 void fillSong(MpdSong *song, const MpdPair *pair)
 {
     const char *key = pair->key;
     const char *value = pair->value;
-    if (strcmp(key, "Artist") == 0)
-        fillText(&song->artist, value);
-    else if (strcmp(key, "Album") == 0)
-        fillText(&song->album, value);
-    else if (strcmp(key, "Title") == 0)
-        fillText(&song->title, value);
-    else if (strcmp(key, "Track") == 0)
-        fillText(&song->track, value);
-    else if (strcmp(key, "Name") == 0)
-        fillText(&song->name, value);
-    else if (strcmp(key, "Date") == 0)
-        fillText(&song->date, value);
-    else if (strcmp(key, "Genre") == 0)
-        fillText(&song->genre, value);
-    else if (strcmp(key, "Composer") == 0)
-        fillText(&song->composer, value);
-    else if (strcmp(key, "Performer") == 0)
-        fillText(&song->performer, value);
-    else if (strcmp(key, "Disc") == 0)
-        fillText(&song->disc, value);
-    else if (strcmp(key, "Comment") == 0)
-        fillText(&song->comment, value);
-    else if (strcmp(key, "Time") == 0)
-        fillNumber(&song->time, value);
-    else if (strcmp(key, "Pos") == 0)
-        fillNumber(&song->pos, value);
-    else if (strcmp(key, "Id") == 0)
-        fillNumber(&song->id, value);
+    switch (key[0]) {
+    case 'A':
+        if (strcmp(key, "Artist") == 0)
+            fillText(&song->artist, value);
+        else if (strcmp(key, "Album") == 0)
+            fillText(&song->album, value);
+        break;
+    case 'C':
+        if (strcmp(key, "Composer") == 0)
+            fillText(&song->composer, value);
+        else if (strcmp(key, "Comment") == 0)
+            fillText(&song->comment, value);
+        break;
+    case 'D':
+        if (strcmp(key, "Date") == 0)
+            fillText(&song->date, value);
+        else if (strcmp(key, "Disc") == 0)
+            fillText(&song->disc, value);
+        break;
+    case 'G':
+        if (strcmp(key, "Genre") == 0)
+            fillText(&song->genre, value);
+        break;
+    case 'I':
+        if (strcmp(key, "Id") == 0)
+            fillNumber(&song->id, value);
+        break;
+    case 'N':
+        if (strcmp(key, "Name") == 0)
+            fillText(&song->name, value);
+        break;
+    case 'P':
+        if (strcmp(key, "Performer") == 0)
+            fillText(&song->performer, value);
+        else if (strcmp(key, "Pos") == 0)
+            fillNumber(&song->pos, value);
+        break;
+    case 'T':
+        if (strcmp(key, "Title") == 0)
+            fillText(&song->title, value);
+        else if (strcmp(key, "Track") == 0)
+            fillText(&song->track, value);
+        else if (strcmp(key, "Time") == 0)
+            fillNumber(&song->time, value);
+        break;
+    default:
+        break;
+    }
 }
 
 // Makes the entity that the start pair names, or null for a key that starts none.
