@@ -75,7 +75,8 @@ make_song() {
   local path=$1 seconds=$2 freq=$3 artist=$4 album=$5 title=$6 track=$7
   mkdir -p "$(dirname "$path")"
   sox -q -n -r 11025 -c 1 -b 16 "$path" synth "$seconds" sine "$freq" vol 0.2
-  metaflac --remove-all-tags \
+  # The tags are UTF-8 as written here, whatever the locale (CI may have none).
+  metaflac --no-utf8-convert --remove-all-tags \
     --set-tag="ARTIST=$artist" --set-tag="ALBUM=$album" \
     --set-tag="TITLE=$title" --set-tag="TRACKNUMBER=$track" \
     --set-tag="DATE=2009" --set-tag="GENRE=Test" "$path"
