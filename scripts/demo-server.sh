@@ -60,6 +60,9 @@ stop_server() {
 }
 
 cleanup() {
+  # A second signal (a whole process group told to stop, then this script again) must
+  # not cut the cleanup short.
+  trap '' TERM INT HUP
   stop_server
   if [ "$owned_dir" -eq 1 ]; then
     rm -rf "$dir"
