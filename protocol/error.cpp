@@ -1,7 +1,6 @@
 // The connection's sticky error fields and the number reader shared by every parser.
 #include "protocol/internal.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
@@ -20,10 +19,24 @@ void mpdSetError(MpdConnection *conn, int error, const char *format, ...)
 
 int mpdParseInt(const char *text)
 {
-    errno = 0;
-    long long value = strtoll(text, nullptr, 10);
-    // strtoll saturates at the 64-bit range; the low 32 bits are what atoi yields in practice.
-    return (int)(unsigned int)(unsigned long long)value;
+    // strtoll's conversion written out, since it runs for three lines of every song: leading
+    // white space, a sign, then digits up to the first other character.
+    const char *at = text;
+    while (*at == ' ' || (*at >= '\t' && *at <= '\r'))
+        at++;
+    bool negative = *at == '-';
+    if (*at == '-' || *at == '+')
+        at++;
+    // Like strtoll, the magnitude saturates at the 64-bit range.
+    const unsigned long long limit = negative ? 9223372036854775808ULL : 9223372036854775807ULL;
+    unsigned long long magnitude = 0;
+    for (; *at >= '0' && *at <= '9'; at++) {
+        unsigned digit = (unsigned)(*at - '0');
+        magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
+    }
+    unsigned long long value = negative ? 0ULL - magnitude : magnitude;
+    // The low 32 bits are what atoi yields in practice.
+    return (int)(unsigned int)value;
 }
 
 int mpdRefuseLineFeed(MpdConnection *conn, const char *arg)
