@@ -1,3 +1,4 @@
+// The application object: the platform window around the main widget, and dialog display.
 #include "platform/qtopiaapplication.h"
 
 #include <QAbstractScrollArea>
@@ -41,7 +42,7 @@ static bool isSmallScreen(QScreen *screen)
 }
 
 // Maximised on a phone's screen unless the caller forbids it; elsewhere the dialog's own size,
-// grown to the height of its owner's window when the dialog can use the height (a list).
+// grown to its owner's window when the dialog can use the room (a list), as a phone would show it.
 static void presentDialog(QDialog *dialog, bool noMaximize)
 {
     QScreen *screen = screenOf(dialog);
@@ -52,7 +53,7 @@ static void presentDialog(QDialog *dialog, bool noMaximize)
     QSize size = dialog->sizeHint();
     QWidget *owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
     if (owner && dialog->layout() && (dialog->layout()->expandingDirections() & Qt::Vertical))
-        size = size.expandedTo(QSize(size.width(), owner->height()));
+        size = size.expandedTo(owner->size());
     if (screen)
         size = size.boundedTo(screen->availableSize());
     dialog->resize(size);
