@@ -2,6 +2,7 @@
 #ifndef KORVO_BENCH_HARNESS_H
 #define KORVO_BENCH_HARNESS_H
 
+#include <benchmark/benchmark.h>
 #include <functional>
 #include <string>
 
@@ -15,6 +16,13 @@ enum { BenchLargePlaylist = 100000, BenchMediumPlaylist = 10000, BenchSmallPlayl
 
 // The size in bytes of the 100,000-song answer that the reading benchmarks serve.
 double benchPlaylistBytes();
+
+// Sets up a registered benchmark as all of them are run: wall-clock time in `unit`, several
+// repetitions of at least `minSeconds` each, and only their statistics reported, among them
+// the fastest repetition, which the summary uses because interference only ever slows a run.
+benchmark::internal::Benchmark *benchConfigure(benchmark::internal::Benchmark *bench,
+                                               benchmark::TimeUnit unit, int repetitions,
+                                               double minSeconds);
 
 // Registration of each group of benchmarks.
 void registerReadingBenchmarks();

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
@@ -50,7 +51,7 @@ std::vector<std::string> childEnvironment(const std::string &configHome)
 }
 
 // Starts `argv` in `directory` with its standard output sent to `outputFd` (or discarded
-// when it is -1); returns the child's pid, or -1.
+// when it is -1) and its diagnostics discarded; returns the child's pid, or -1.
 pid_t spawn(const std::vector<std::string> &argv, const std::vector<std::string> &env,
             const char *directory, int outputFd)
 {
@@ -67,6 +68,7 @@ pid_t spawn(const std::vector<std::string> &argv, const std::vector<std::string>
     pid_t pid = fork();
     if (pid == 0) {
         dup2(outputFd >= 0 ? outputFd : nullFd, STDOUT_FILENO);
+        dup2(nullFd, STDERR_FILENO);
         if (chdir(directory) != 0)
             _exit(126);
         execve(args[0], args.data(), vars.data());
@@ -113,10 +115,13 @@ long benchMemoryOfProgram(int songs)
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     int statusBefore = -1;
     long peak = -1;
-    while (std::chrono::steady_clock::now() < deadline) {
+    bool exited = false;
+    while (!exited && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        if (waitpid(pid, nullptr, WNOHANG) == pid)
-            return -1;
+        if (waitpid(pid, nullptr, WNOHANG) == pid) {
+            exited = true;
+            break;
+        }
         if (statusBefore < 0 && peer.received("playlistinfo \"-1\"") > 0)
             statusBefore = peer.received("status");
         if (statusBefore >= 0 && peer.received("status") > statusBefore) {
@@ -124,7 +129,10 @@ long benchMemoryOfProgram(int songs)
             break;
         }
     }
-    stopChild(pid);
+    // A child that ended by itself has been reaped already and is no longer ours to stop.
+    if (!exited)
+        stopChild(pid);
+    std::filesystem::remove_all(configHome);
     return peak;
 }
 

@@ -111,16 +111,9 @@ double benchPlaylistBytes()
 
 void registerReadingBenchmarks()
 {
-    benchmark::RegisterBenchmark("B1_read/floor_recv_memchr", readFloor)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->MinTime(0.5)
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("B1_read/mpdNextEntity", readEntities)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->MinTime(0.5)
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true);
+    // A reading takes a tenth of a second at most, so many repetitions are cheap.
+    benchConfigure(benchmark::RegisterBenchmark("B1_read/floor_recv_memchr", readFloor),
+                   benchmark::kMillisecond, 15, 0.3);
+    benchConfigure(benchmark::RegisterBenchmark("B1_read/mpdNextEntity", readEntities),
+                   benchmark::kMillisecond, 15, 0.3);
 }

@@ -159,27 +159,15 @@ void updateStatus(benchmark::State &state)
 void registerViewBenchmarks()
 {
     for (int songs : {BenchMediumPlaylist, BenchLargePlaylist}) {
-        benchmark::RegisterBenchmark("B2_view/floor_bare_list", bareListFloor)
-            ->Arg(songs)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->MinTime(0.5)
-            ->Repetitions(3)
-            ->ReportAggregatesOnly(true);
-        benchmark::RegisterBenchmark("B2_view/updatePlaylist", updatePlaylist)
-            ->Arg(songs)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->MinTime(0.5)
-            ->Repetitions(3)
-            ->ReportAggregatesOnly(true);
+        benchConfigure(
+            benchmark::RegisterBenchmark("B2_view/floor_bare_list", bareListFloor)->Arg(songs),
+            benchmark::kMillisecond, 7, 0.5);
+        benchConfigure(
+            benchmark::RegisterBenchmark("B2_view/updatePlaylist", updatePlaylist)->Arg(songs),
+            benchmark::kMillisecond, 7, 0.5);
     }
     for (int songs : {BenchSmallPlaylist, BenchLargePlaylist})
-        benchmark::RegisterBenchmark("B3_tick/updateStatus", updateStatus)
-            ->Arg(songs)
-            ->Unit(benchmark::kMicrosecond)
-            ->UseRealTime()
-            ->MinTime(0.5)
-            ->Repetitions(5)
-            ->ReportAggregatesOnly(true);
+        benchConfigure(
+            benchmark::RegisterBenchmark("B3_tick/updateStatus", updateStatus)->Arg(songs),
+            benchmark::kMicrosecond, 9, 0.3);
 }
