@@ -22,18 +22,35 @@ char *mpdQuoteArg(const char *arg)
     return quoted;
 }
 
-// Makes a pair from texts whose lengths are known, as those of a line cut in the buffer are.
-// One allocation holds the record and both texts, so that reading a line costs one malloc
-// and one free instead of three of each.
-static MpdPair *mpdCreatePairOfLengths(const char *key, size_t keyLength, const char *value,
-                                       size_t valueLength)
+// Every pair takes at least this many bytes, so that the reader can let the next line's pair
+// reuse the allocation of the pair it releases: nearly every line of an answer fits.
+static const size_t MpdPairBlock = 256;
+
+// Writes copies of the two texts into `pair`, whose allocation must hold them.
+static MpdPair *mpdFillPair(MpdPair *pair, const char *key, size_t keyLength, const char *value,
+                            size_t valueLength)
 {
-    MpdPair *pair = (MpdPair *)malloc(sizeof(MpdPair) + keyLength + 1 + valueLength + 1);
     pair->key = (char *)(pair + 1);
     pair->value = pair->key + keyLength + 1;
     memcpy(pair->key, key, keyLength + 1);
     memcpy(pair->value, value, valueLength + 1);
     return pair;
+}
+
+// The bytes that a pair of texts of these lengths needs.
+static size_t mpdPairSize(size_t keyLength, size_t valueLength)
+{
+    return sizeof(MpdPair) + keyLength + 1 + valueLength + 1;
+}
+
+// Makes a pair from texts whose lengths are known, as those of a line cut in the buffer are.
+// One allocation holds the record and both texts, so that a line costs one malloc at most.
+static MpdPair *mpdCreatePairOfLengths(const char *key, size_t keyLength, const char *value,
+                                       size_t valueLength)
+{
+    size_t size = mpdPairSize(keyLength, valueLength);
+    MpdPair *pair = (MpdPair *)malloc(size < MpdPairBlock ? MpdPairBlock : size);
+    return mpdFillPair(pair, key, keyLength, value, valueLength);
 }
 
 MpdPair *mpdCreatePair(const char *key, const char *value)
@@ -185,13 +202,10 @@ static void mpdParseAck(MpdConnection *conn, const char *line)
         conn->errorAt = (int)at;
 }
 
-void mpdReadElement(MpdConnection *conn)
+// Reads one element as mpdReadElement does. The pair of a key/value line takes over the
+// allocation `*spare` when it fits, and then clears `*spare`.
+static void mpdReadLine(MpdConnection *conn, MpdPair **spare)
 {
-    if (conn->currentPair != nullptr) {
-        mpdReleasePair(conn->currentPair);
-        conn->currentPair = nullptr;
-    }
-
     if (conn->responseDone || (conn->pendingListOks != 0 && conn->listOkSeen)) {
         mpdSetError(conn, MpdErrGeneral, "already done processing current command");
         return;
@@ -243,8 +257,24 @@ void mpdReadElement(MpdConnection *conn)
         return;
     }
     const char *value = colon + 2;
-    conn->currentPair = mpdCreatePairOfLengths(line, (size_t)(colon - line), value,
-                                               (size_t)(conn->readBuffer + lineEnd - value));
+    size_t keyLength = (size_t)(colon - line);
+    size_t valueLength = (size_t)(conn->readBuffer + lineEnd - value);
+    if (*spare != nullptr && mpdPairSize(keyLength, valueLength) <= MpdPairBlock) {
+        conn->currentPair = mpdFillPair(*spare, line, keyLength, value, valueLength);
+        *spare = nullptr;
+        return;
+    }
+    conn->currentPair = mpdCreatePairOfLengths(line, keyLength, value, valueLength);
+}
+
+void mpdReadElement(MpdConnection *conn)
+{
+    // The current pair stops being current before anything is read; its allocation may then
+    // serve the next line's pair, which spares a malloc and a free for nearly every line.
+    MpdPair *spare = conn->currentPair;
+    conn->currentPair = nullptr;
+    mpdReadLine(conn, &spare);
+    mpdReleasePair(spare);
 }
 
 void mpdDrainResponse(MpdConnection *conn)
