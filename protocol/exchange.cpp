@@ -220,7 +220,8 @@ static void mpdReadLine(MpdConnection *conn, MpdPair **spare)
     conn->readBuffer[lineEnd] = '\0';
     conn->bufferStart = lineEnd + 1;
 
-    if (strcmp(line, "OK") == 0) {
+    // Testing the first letter before comparing spares the comparisons for nearly every line.
+    if (line[0] == 'O' && strcmp(line, "OK") == 0) {
         if (conn->pendingListOks > 0)
             mpdSetError(conn, MpdErrGeneral, "expected more list_OK's");
         conn->listOkSeen = 0;
@@ -229,7 +230,7 @@ static void mpdReadLine(MpdConnection *conn, MpdPair **spare)
         return;
     }
 
-    if (strcmp(line, "list_OK") == 0) {
+    if (line[0] == 'l' && strcmp(line, "list_OK") == 0) {
         if (conn->pendingListOks == 0) {
             mpdSetError(conn, MpdErrGeneral, "got an unexpected list_OK");
             return;
