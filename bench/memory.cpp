@@ -174,7 +174,8 @@ int benchBareListChild(int songs)
     list.show();
     for (int i = 0; i < songs; i++)
         list.addItem(QString::fromUtf8(benchSongTitle(i).c_str()).simplified());
-    // As long an event loop as the program runs before it is measured: one poll interval.
+    // The event loop runs for as long as the program's does before it is measured: one
+    // poll interval.
     QTimer::singleShot(1000, &app, &QApplication::quit);
     app.exec();
     std::printf("%ld\n", peakResidentKb("self"));
