@@ -8,7 +8,7 @@
 #include <functional>
 
 // Runs the event loop until the condition holds or the time is up; true when it held.
-inline bool runUntil(const std::function<bool()> &condition, int timeoutMs = 5000)
+inline bool runUntil(const std::function<bool()> &condition, int timeoutMs = 10000)
 {
     QElapsedTimer clock;
     clock.start();

@@ -1,6 +1,7 @@
 // Starting and stopping the throwaway mopidy server, and the test's own socket to it.
 #include "tests/interop/mopidypeer.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -16,7 +17,8 @@
 #include <thread>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 using Clock = std::chrono::steady_clock;
 
@@ -47,11 +49,20 @@ const char *const MopidyPeer::artistA = "Ana \"Ace\" \xc3\x96lund";
 const char *const MopidyPeer::albumA = "N\xc3\xb6rdlicht";
 const char *const MopidyPeer::artistB = "Back\\Slash Band";
 const char *const MopidyPeer::albumB = "Songs \"in\" C\\D";
-const std::vector<std::string> MopidyPeer::titlesA = {
-    "Morgenr\xc3\xb6te", "Say \"Hi\"", "Back\\Track", "\xc3\x9c" "ber den Fjord", "Echo", "Echo"};
-const std::vector<std::string> MopidyPeer::titlesB = {
-    "Cr\xc3\xa8me br\xc3\xbbl\xc3\xa9" "e", "Quote \"Unquote\"", "Slash\\Dot",
-    "\xc3\x85ngstr\xc3\xb6m", "Plain Song", "Z\xc3\xbcrich at Night"};
+const std::vector<std::string> MopidyPeer::titlesA = {"Morgenr\xc3\xb6te",
+                                                      "Say \"Hi\"",
+                                                      "Back\\Track",
+                                                      "\xc3\x9c"
+                                                      "ber den Fjord",
+                                                      "Echo",
+                                                      "Echo"};
+const std::vector<std::string> MopidyPeer::titlesB = {"Cr\xc3\xa8me br\xc3\xbbl\xc3\xa9"
+                                                      "e",
+                                                      "Quote \"Unquote\"",
+                                                      "Slash\\Dot",
+                                                      "\xc3\x85ngstr\xc3\xb6m",
+                                                      "Plain Song",
+                                                      "Z\xc3\xbcrich at Night"};
 
 std::string PeerAnswer::value(const std::string &key) const
 {
@@ -260,8 +271,7 @@ PeerAnswer MopidyPeer::ask(const std::string &command)
 }
 
 PeerAnswer MopidyPeer::waitFor(const std::string &command,
-                               const std::function<bool(const PeerAnswer &)> &done,
-                               int timeoutMs)
+                               const std::function<bool(const PeerAnswer &)> &done, int timeoutMs)
 {
     Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
@@ -274,8 +284,8 @@ PeerAnswer MopidyPeer::waitFor(const std::string &command,
 
 PeerAnswer MopidyPeer::waitForState(const std::string &state, int timeoutMs)
 {
-    return waitFor("status", [&](const PeerAnswer &a) { return a.value("state") == state; },
-                   timeoutMs);
+    return waitFor(
+        "status", [&](const PeerAnswer &a) { return a.value("state") == state; }, timeoutMs);
 }
 
 bool MopidyPeer::settle(const std::string &state, int song, double fromSeconds, PeerAnswer *last,
@@ -339,6 +349,19 @@ void MopidyPeer::reset()
 std::vector<std::string> MopidyPeer::findUris(const std::string &tag, const std::string &value)
 {
     return ask("find " + tag + " " + quote(value)).values("file");
+}
+
+const std::vector<std::string> &MopidyPeer::libraryUris()
+{
+    static std::vector<std::string> uris;
+    if (uris.empty()) {
+        for (const char *album : {albumA, albumB}) {
+            std::vector<std::string> found = findUris("album", album);
+            std::sort(found.begin(), found.end());
+            uris.insert(uris.end(), found.begin(), found.end());
+        }
+    }
+    return uris;
 }
 
 std::string MopidyPeer::quote(const std::string &text)

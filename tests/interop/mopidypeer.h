@@ -13,9 +13,9 @@
 // One answer of the server as the test reads it on its own socket, independent of the
 // protocol client under test: the key/value lines, and how the answer ended.
 struct PeerAnswer {
-    bool ok = false;   // ended with "OK"
-    std::string ack;   // the ACK line when the server refused the command
-    std::string failure;  // why no complete answer arrived (connection, time-out)
+    bool ok = false;     // ended with "OK"
+    std::string ack;     // the ACK line when the server refused the command
+    std::string failure; // why no complete answer arrived (connection, time-out)
     std::vector<std::pair<std::string, std::string>> pairs;
 
     // The first value of the key, or "" when the answer has none.
@@ -51,8 +51,7 @@ public:
     // Asks again every 50 ms until `done` accepts the answer or `timeoutMs` has passed;
     // returns the last answer, which the caller checks again to report a failure.
     PeerAnswer waitFor(const std::string &command,
-                       const std::function<bool(const PeerAnswer &)> &done,
-                       int timeoutMs = 10000);
+                       const std::function<bool(const PeerAnswer &)> &done, int timeoutMs = 10000);
     // Waits until "status" reports the state ("play", "pause" or "stop").
     PeerAnswer waitForState(const std::string &state, int timeoutMs = 10000);
     // Waits until the player has settled: mopidy reports a new state before its audio
@@ -68,16 +67,19 @@ public:
     void reset();
     // The song URIs of an exact find, as the server names them.
     std::vector<std::string> findUris(const std::string &tag, const std::string &value);
+    // The URIs of the generated library: album A's six songs, then album B's, each in
+    // track order, as the server names them. Asked once; a new server scans the same names.
+    const std::vector<std::string> &libraryUris();
 
     // A text as a double-quoted protocol argument.
     static std::string quote(const std::string &text);
 
     // The generated library.
-    static const char *const artistA;  // Ana "Ace" Ölund
-    static const char *const albumA;   // Nördlicht
-    static const char *const artistB;  // Back\Slash Band
-    static const char *const albumB;   // Songs "in" C\D
-    static const std::vector<std::string> titlesA;  // in track order; "Echo" twice
+    static const char *const artistA;              // Ana "Ace" Ölund
+    static const char *const albumA;               // Nördlicht
+    static const char *const artistB;              // Back\Slash Band
+    static const char *const albumB;               // Songs "in" C\D
+    static const std::vector<std::string> titlesA; // in track order; "Echo" twice
     static const std::vector<std::string> titlesB;
 
 private:

@@ -21,23 +21,12 @@
 
 #include "controller/mainwidget.h"
 #include "platform/qtopiaapplication.h"
+#include "tests/app/eventloop.h"
 #include "views/collectiondialog.h"
 #include "views/generalui.h"
 
-namespace {
-
-bool runUntil(const std::function<bool()> &condition, int timeoutMs)
+namespace
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
 
 // Lets the event loop run for a while, so that animations finish and everything is painted.
 void settle(int ms)

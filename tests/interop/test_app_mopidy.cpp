@@ -25,12 +25,14 @@
 
 #include "controller/mainwidget.h"
 #include "platform/qtopiaapplication.h"
+#include "tests/app/eventloop.h"
 #include "tests/interop/mopidypeer.h"
 #include "views/collectiondialog.h"
 #include "views/generalui.h"
 #include "views/icons.h"
 
-namespace {
+namespace
+{
 
 QString utf8(const std::string &text)
 {
@@ -43,20 +45,6 @@ QStringList utf8List(const std::vector<std::string> &texts)
     for (const std::string &text : texts)
         list << utf8(text);
     return list;
-}
-
-// Runs the event loop until the condition holds or the time is up.
-bool runUntil(const std::function<bool()> &condition, int timeoutMs = 10000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return true;
 }
 
 bool isIcon(const QIcon &icon, const char *name)
@@ -84,23 +72,10 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    static const std::vector<std::string> &libraryUris()
-    {
-        static std::vector<std::string> uris;
-        if (uris.empty()) {
-            for (const char *album : {MopidyPeer::albumA, MopidyPeer::albumB}) {
-                std::vector<std::string> found = mopidy().findUris("album", album);
-                std::sort(found.begin(), found.end());
-                uris.insert(uris.end(), found.begin(), found.end());
-            }
-        }
-        return uris;
-    }
-
     static void queueSongs(size_t first, size_t count)
     {
         for (size_t i = first; i < first + count; i++)
-            ASSERT_TRUE(mopidy().ask("add " + MopidyPeer::quote(libraryUris().at(i))).ok);
+            ASSERT_TRUE(mopidy().ask("add " + MopidyPeer::quote(mopidy().libraryUris().at(i))).ok);
     }
 
     // Builds the window and lets its scheduled connection attempt and first update run.
@@ -190,8 +165,8 @@ TEST_F(MopidyApp, ConnectsAndListsTheServersPlaylist)
     queueSongs(0, 3);
     connectWindow();
     ASSERT_TRUE(runUntil([&] { return panel->playlistView->count() == 3; }));
-    EXPECT_EQ(entryTexts(), utf8List({MopidyPeer::titlesA[0], MopidyPeer::titlesA[1],
-                                      MopidyPeer::titlesA[2]}));
+    EXPECT_EQ(entryTexts(),
+              utf8List({MopidyPeer::titlesA[0], MopidyPeer::titlesA[1], MopidyPeer::titlesA[2]}));
     for (QPushButton *button : {panel->prevButton, panel->playButton, panel->nextButton})
         EXPECT_TRUE(button->isEnabled());
     // The first status seen is a change into stopped, which disables the stop button.

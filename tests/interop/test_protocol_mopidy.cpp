@@ -13,7 +13,8 @@
 #include "protocol/mpd.h"
 #include "tests/interop/mopidypeer.h"
 
-namespace {
+namespace
+{
 
 // What a test needs of a song entity, copied out so that the entity can be released.
 struct Song {
@@ -51,27 +52,12 @@ protected:
             mpdClose(conn);
     }
 
-    // The URIs of the generated library: album A's six songs, then album B's, each in
-    // track order, as the server names them.
-    static const std::vector<std::string> &libraryUris()
-    {
-        static std::vector<std::string> uris;
-        if (uris.empty()) {
-            for (const char *album : {MopidyPeer::albumA, MopidyPeer::albumB}) {
-                std::vector<std::string> found = mopidy().findUris("album", album);
-                std::sort(found.begin(), found.end());
-                uris.insert(uris.end(), found.begin(), found.end());
-            }
-        }
-        return uris;
-    }
-
     // Puts the first `count` songs of the library in the queue, through the test's socket.
     std::vector<int> queueSongs(size_t count)
     {
-        EXPECT_GE(libraryUris().size(), count);
-        for (size_t i = 0; i < count && i < libraryUris().size(); i++)
-            EXPECT_TRUE(mopidy().ask("add " + MopidyPeer::quote(libraryUris()[i])).ok);
+        EXPECT_GE(mopidy().libraryUris().size(), count);
+        for (size_t i = 0; i < count && i < mopidy().libraryUris().size(); i++)
+            EXPECT_TRUE(mopidy().ask("add " + MopidyPeer::quote(mopidy().libraryUris()[i])).ok);
         return queueIds();
     }
 
@@ -226,7 +212,7 @@ TEST_F(MopidyProtocol, StatusWhilePlayingHasSongAndTimes)
 
 TEST_F(MopidyProtocol, AddAndAddIdAppendToTheQueue)
 {
-    const std::vector<std::string> &uris = libraryUris();
+    const std::vector<std::string> &uris = mopidy().libraryUris();
     ASSERT_GE(uris.size(), 12u);
     mpdSendAdd(conn, uris[0].c_str());
     finish();
@@ -393,18 +379,24 @@ TEST_F(MopidyProtocol, VolumeRepeatAndRandomAreSet)
         int MpdStatus::*field;
     };
     const std::vector<Step> steps = {
-        {"setvol", [](MpdConnection *c) { mpdSendSetVol(c, 30); }, "volume", 30, &MpdStatus::volume},
-        {"volume up", [](MpdConnection *c) { mpdSendVolume(c, 5); }, "volume", 35, &MpdStatus::volume},
+        {"setvol", [](MpdConnection *c) { mpdSendSetVol(c, 30); }, "volume", 30,
+         &MpdStatus::volume},
+        {"volume up", [](MpdConnection *c) { mpdSendVolume(c, 5); }, "volume", 35,
+         &MpdStatus::volume},
         {"volume down", [](MpdConnection *c) { mpdSendVolume(c, -10); }, "volume", 25,
          &MpdStatus::volume},
         {"volume text +5", [](MpdConnection *c) { mpdSendVolumeText(c, "+5"); }, "volume", 30,
          &MpdStatus::volume},
         {"volume text -5", [](MpdConnection *c) { mpdSendVolumeText(c, "-5"); }, "volume", 25,
          &MpdStatus::volume},
-        {"repeat on", [](MpdConnection *c) { mpdSendRepeat(c, 1); }, "repeat", 1, &MpdStatus::repeat},
-        {"random on", [](MpdConnection *c) { mpdSendRandom(c, 1); }, "random", 1, &MpdStatus::random},
-        {"repeat off", [](MpdConnection *c) { mpdSendRepeat(c, 0); }, "repeat", 0, &MpdStatus::repeat},
-        {"random off", [](MpdConnection *c) { mpdSendRandom(c, 0); }, "random", 0, &MpdStatus::random},
+        {"repeat on", [](MpdConnection *c) { mpdSendRepeat(c, 1); }, "repeat", 1,
+         &MpdStatus::repeat},
+        {"random on", [](MpdConnection *c) { mpdSendRandom(c, 1); }, "random", 1,
+         &MpdStatus::random},
+        {"repeat off", [](MpdConnection *c) { mpdSendRepeat(c, 0); }, "repeat", 0,
+         &MpdStatus::repeat},
+        {"random off", [](MpdConnection *c) { mpdSendRandom(c, 0); }, "random", 0,
+         &MpdStatus::random},
     };
     for (const Step &step : steps) {
         SCOPED_TRACE(step.name);
@@ -433,7 +425,7 @@ TEST_F(MopidyProtocol, PlaylistInfoListsTheQueueWithTags)
     for (int i = 0; i < 3; i++) {
         SCOPED_TRACE(i);
         const Song &song = all.songs[i];
-        EXPECT_EQ(song.file, libraryUris()[i]);
+        EXPECT_EQ(song.file, mopidy().libraryUris()[i]);
         EXPECT_EQ(song.artist, MopidyPeer::artistA);
         EXPECT_EQ(song.album, MopidyPeer::albumA);
         EXPECT_EQ(song.title, MopidyPeer::titlesA[i]);
@@ -471,7 +463,7 @@ TEST_F(MopidyProtocol, PlaylistChangesSinceAVersion)
 {
     queueSongs(2);
     long long before = mopidy().ask("status").number("playlist");
-    ASSERT_TRUE(mopidy().ask("add " + MopidyPeer::quote(libraryUris()[8])).ok);
+    ASSERT_TRUE(mopidy().ask("add " + MopidyPeer::quote(mopidy().libraryUris()[8])).ok);
     std::vector<int> ids = queueIds();
     long long now = mopidy().ask("status").number("playlist");
     ASSERT_GT(now, before);
@@ -480,7 +472,7 @@ TEST_F(MopidyProtocol, PlaylistChangesSinceAVersion)
     mpdSendPlChanges(conn, before);
     Entities changed = readEntities();
     ASSERT_FALSE(changed.songs.empty());
-    EXPECT_EQ(changed.songs.back().file, libraryUris()[8]);
+    EXPECT_EQ(changed.songs.back().file, mopidy().libraryUris()[8]);
     EXPECT_EQ(changed.songs.back().pos, 2);
     EXPECT_EQ(changed.songs.back().id, ids[2]);
 
@@ -527,7 +519,7 @@ TEST_F(MopidyProtocol, TagListsWithTerms)
     mpdBeginTagList(conn, MpdTagFilename);
     mpdSubmitSearch(conn);
     EXPECT_EQ(asSet(readValues([](MpdConnection *c) { return mpdNextTag(c, MpdTagFilename); })),
-              asSet(libraryUris()));
+              asSet(mopidy().libraryUris()));
 
     mpdBeginTagList(conn, MpdTagAlbum);
     mpdAddSearchTerm(conn, MpdTagArtist, MopidyPeer::artistB);
@@ -548,7 +540,7 @@ TEST_F(MopidyProtocol, FindMatchesExactlyAndSearchMatchesWords)
     struct Case {
         const char *name;
         std::function<void(MpdConnection *)> send;
-        std::vector<std::string> titles;  // in the server's order
+        std::vector<std::string> titles; // in the server's order
     };
     const std::vector<Case> cases = {
         {"find by artist, album and title",
@@ -560,15 +552,18 @@ TEST_F(MopidyProtocol, FindMatchesExactlyAndSearchMatchesWords)
              mpdSubmitSearch(c);
          },
          {"Echo", "Echo"}},
-        {"find a title with a quote", [](MpdConnection *c) { mpdSendFind(c, MpdTagTitle, "Say \"Hi\""); },
+        {"find a title with a quote",
+         [](MpdConnection *c) { mpdSendFind(c, MpdTagTitle, "Say \"Hi\""); },
          {"Say \"Hi\""}},
         {"find a title with a backslash",
-         [](MpdConnection *c) { mpdSendFind(c, MpdTagTitle, "Slash\\Dot"); }, {"Slash\\Dot"}},
+         [](MpdConnection *c) { mpdSendFind(c, MpdTagTitle, "Slash\\Dot"); },
+         {"Slash\\Dot"}},
         {"find is exact", [](MpdConnection *c) { mpdSendFind(c, MpdTagTitle, "echo"); }, {}},
         {"find a non-ASCII title",
          [](MpdConnection *c) { mpdSendFind(c, MpdTagTitle, "\xc3\x85ngstr\xc3\xb6m"); },
          {"\xc3\x85ngstr\xc3\xb6m"}},
-        {"search ignores ASCII case", [](MpdConnection *c) { mpdSendSearch(c, MpdTagTitle, "ECHO"); },
+        {"search ignores ASCII case",
+         [](MpdConnection *c) { mpdSendSearch(c, MpdTagTitle, "ECHO"); },
          {"Echo", "Echo"}},
         {"search by a word of the artist",
          [](MpdConnection *c) {
@@ -578,8 +573,10 @@ TEST_F(MopidyProtocol, FindMatchesExactlyAndSearchMatchesWords)
              mpdSubmitSearch(c);
          },
          {"Plain Song"}},
-        {"search in any tag", [](MpdConnection *c) { mpdSendSearch(c, MpdTagAny, "Fjord"); },
-         {"\xc3\x9c" "ber den Fjord"}},
+        {"search in any tag",
+         [](MpdConnection *c) { mpdSendSearch(c, MpdTagAny, "Fjord"); },
+         {"\xc3\x9c"
+          "ber den Fjord"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -656,8 +653,8 @@ TEST_F(MopidyProtocol, ListAllAndListAllInfoGiveTheSongsBelowADirectory)
         files.push_back(song.file);
         EXPECT_FALSE(song.hasTitle);
     }
-    EXPECT_EQ(asSet(files), asSet(std::vector<std::string>(libraryUris().begin(),
-                                                           libraryUris().begin() + 6)));
+    EXPECT_EQ(asSet(files), asSet(std::vector<std::string>(mopidy().libraryUris().begin(),
+                                                           mopidy().libraryUris().begin() + 6)));
 
     mpdSendListAllInfo(conn, album.c_str());
     std::vector<std::string> titles;
@@ -697,7 +694,7 @@ TEST_F(MopidyProtocol, UpdateAnswersWithAJobNumber)
 
 TEST_F(MopidyProtocol, StoredPlaylistsAreSavedChangedLoadedAndRemoved)
 {
-    const std::vector<std::string> &uris = libraryUris();
+    const std::vector<std::string> &uris = mopidy().libraryUris();
     const std::string name = "Mix \"1\" \xc3\x9c\\x";
     const std::string renamed = "Sp\xc3\xa4ter";
     queueSongs(3);
@@ -723,23 +720,28 @@ TEST_F(MopidyProtocol, StoredPlaylistsAreSavedChangedLoadedAndRemoved)
         std::vector<std::string> files;
     };
     const std::vector<Step> steps = {
-        {"playlistadd", [&](MpdConnection *c) { mpdSendPlaylistAdd(c, name.c_str(), uris[9].c_str()); },
+        {"playlistadd",
+         [&](MpdConnection *c) { mpdSendPlaylistAdd(c, name.c_str(), uris[9].c_str()); },
          {uris[0], uris[1], uris[2], uris[9]}},
-        {"playlistmove", [&](MpdConnection *c) { mpdSendPlaylistMove(c, name.c_str(), 3, 0); },
+        {"playlistmove",
+         [&](MpdConnection *c) { mpdSendPlaylistMove(c, name.c_str(), 3, 0); },
          {uris[9], uris[0], uris[1], uris[2]}},
-        {"playlistdelete", [&](MpdConnection *c) { mpdSendPlaylistDelete(c, name.c_str(), 2); },
+        {"playlistdelete",
+         [&](MpdConnection *c) { mpdSendPlaylistDelete(c, name.c_str(), 2); },
          {uris[9], uris[0], uris[2]}},
     };
     for (const Step &step : steps) {
         SCOPED_TRACE(step.name);
         step.send(conn);
         finish();
-        EXPECT_EQ(mopidy().ask("listplaylist " + MopidyPeer::quote(name)).values("file"), step.files);
+        EXPECT_EQ(mopidy().ask("listplaylist " + MopidyPeer::quote(name)).values("file"),
+                  step.files);
     }
 
     mpdSendRename(conn, name.c_str(), renamed.c_str());
     finish();
-    EXPECT_EQ(mopidy().ask("listplaylists").values("playlist"), (std::vector<std::string>{renamed}));
+    EXPECT_EQ(mopidy().ask("listplaylists").values("playlist"),
+              (std::vector<std::string>{renamed}));
 
     ASSERT_TRUE(mopidy().ask("clear").ok);
     mpdSendLoad(conn, renamed.c_str());
@@ -810,14 +812,20 @@ TEST_F(MopidyProtocol, ServerQueriesListWhatTheServerOffers)
         const char *key;
         std::function<void(MpdConnection *)> send;
         std::function<char *(MpdConnection *)> next;
-        std::vector<std::string> expected;  // a few that must be among them
+        std::vector<std::string> expected; // a few that must be among them
     };
     const std::vector<Case> cases = {
-        {"commands", "command", mpdSendCommands, mpdNextCommand,
+        {"commands",
+         "command",
+         mpdSendCommands,
+         mpdNextCommand,
          {"status", "currentsong", "playlistinfo", "play", "add", "list", "find"}},
         {"notcommands", "command", mpdSendNotCommands, mpdNextCommand, {"kill"}},
         {"urlhandlers", "handler", mpdSendUrlHandlers, mpdNextHandler, {"local", "m3u"}},
-        {"tagtypes", "tagtype", mpdSendTagTypes, mpdNextTagType,
+        {"tagtypes",
+         "tagtype",
+         mpdSendTagTypes,
+         mpdNextTagType,
          {"Artist", "Album", "Title", "Track", "Genre", "Date"}},
     };
     for (const Case &c : cases) {
@@ -860,7 +868,7 @@ TEST_F(MopidyProtocol, CurrentSongIsNoneWhenStoppedAndTheSongWhilePlaying)
     mpdSendCurrentSong(conn);
     Entities current = readEntities();
     ASSERT_EQ(current.songs.size(), 1u);
-    EXPECT_EQ(current.songs[0].file, libraryUris()[7]);
+    EXPECT_EQ(current.songs[0].file, mopidy().libraryUris()[7]);
     EXPECT_EQ(current.songs[0].title, MopidyPeer::titlesB[1]);
     EXPECT_EQ(current.songs[0].artist, MopidyPeer::artistB);
     EXPECT_EQ(current.songs[0].album, MopidyPeer::albumB);
@@ -916,7 +924,7 @@ TEST_F(MopidyProtocol, OkCommandListAnswersEachCommandInTurn)
     ASSERT_EQ(conn->error, MpdErrNone) << conn->errorText;
     ASSERT_EQ(conn->pendingListOks, 3);
 
-    EXPECT_EQ(mpdAdvanceListOk(conn), 0);  // past setvol's empty answer
+    EXPECT_EQ(mpdAdvanceListOk(conn), 0); // past setvol's empty answer
     MpdStatus *status = mpdReadStatus(conn);
     ASSERT_NE(status, nullptr) << conn->errorText;
     EXPECT_EQ(status->volume, 40);
