@@ -166,16 +166,8 @@ scan_timeout = 5000
 EOF
 }
 
-# True once the server on the port sends its greeting.
-greets() {
-  local line=""
-  if ! exec 3<>"/dev/tcp/127.0.0.1/$1"; then
-    return 1
-  fi 2>/dev/null
-  read -r -t 2 line <&3 || true
-  exec 3<&- 3>&-
-  [ "${line#OK MPD }" != "$line" ]
-}
+# shellcheck source=scripts/greeting.sh
+source "$(dirname "${BASH_SOURCE[0]}")/greeting.sh"
 
 # Sends protocol lines to the server and prints its answers; a small thing in
 # bash, so the demo needs no client of its own.
@@ -224,7 +216,7 @@ for attempt in 1 2 3; do
     if ! kill -0 "$server_pid" 2>/dev/null; then
       break
     fi
-    if greets "$port"; then
+    if mpd_greets "$port"; then
       ready=1
       break
     fi

@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh run
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVO_TESTS=OFF -DKORVO_BENCH=OFF >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)" --target korvo
 
 # The value of a key in the [Host] section of korvo's settings file, or nothing.
@@ -31,16 +31,8 @@ if [ -f "$settings" ]; then
   [ -z "$configured" ] || port=$configured
 fi
 
-# True when an MPD server greets on the loopback port.
-answers() {
-  local line=""
-  if ! exec 3<>"/dev/tcp/127.0.0.1/$1"; then
-    return 1
-  fi 2>/dev/null
-  read -r -t 3 line <&3 || true
-  exec 3<&- 3>&-
-  [ "${line#OK MPD }" != "$line" ]
-}
+# shellcheck source=scripts/greeting.sh
+source scripts/greeting.sh
 
 demo=""
 demo_output=""
@@ -58,7 +50,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
 fi
 
 if { [ "$host" = 127.0.0.1 ] || [ "$host" = localhost ]; } && [ "$port" = 6600 ] &&
-  ! answers 6600; then
+  ! mpd_greets 6600 3; then
   echo "run: no MPD server answers at 127.0.0.1:6600; starting the demo server there" >&2
   demo_output=$(mktemp "${TMPDIR:-/tmp}/korvo-demo.XXXXXX")
   bash scripts/demo-server.sh --port 6600 --play >"$demo_output" &
