@@ -49,7 +49,10 @@ FakeServer::~FakeServer()
     delete steps;
 }
 
-FakeServer &FakeServer::greet(const std::string &greeting) { return send(greeting); }
+FakeServer &FakeServer::greet(const std::string &greeting)
+{
+    return send(greeting);
+}
 
 FakeServer &FakeServer::send(const std::string &bytes)
 {

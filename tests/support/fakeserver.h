@@ -21,7 +21,8 @@
 //     server.greet().answer("status\n", "state: play\nOK\n").hold();
 //     server.start();
 //     MpdConnection *conn = mpdOpen("127.0.0.1", server.port(), 1.0f);
-class FakeServer {
+class FakeServer
+{
 public:
     // A serve() handler answers one received line (without its line feed) with the bytes
     // to send back. Returning FakeServer::closeReply closes the connection instead.
