@@ -30,9 +30,15 @@ int mpdParseInt(const char *text)
     // Like strtoll, the magnitude saturates at the 64-bit range.
     const unsigned long long limit = negative ? 9223372036854775808ULL : 9223372036854775807ULL;
     unsigned long long magnitude = 0;
+    // Below this bound ten times the magnitude plus a digit stays under either limit, so the
+    // common short number never reaches the saturation test and its division.
+    const unsigned long long safe = 922337203685477580ULL;
     for (; *at >= '0' && *at <= '9'; at++) {
         unsigned digit = (unsigned)(*at - '0');
-        magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
+        if (magnitude < safe)
+            magnitude = magnitude * 10 + digit;
+        else
+            magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
     }
     unsigned long long value = negative ? 0ULL - magnitude : magnitude;
     // The low 32 bits are what atoi yields in practice.
