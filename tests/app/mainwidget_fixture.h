@@ -26,6 +26,7 @@
 #include "controller/mainwidget.h"
 #include "platform/qtopiaapplication.h"
 #include "tests/app/eventloop.h"
+#include "tests/app/panelprobe.h"
 #include "tests/support/fakeserver.h"
 #include "views/generalui.h"
 
@@ -159,13 +160,6 @@ inline std::vector<SongTags> threeSongs()
             {"c.mp3", "Song C", "Artist", "Album"}};
 }
 
-// True when the icon is the one loadIcon gives for the name: the loader shares one icon per
-// name, so the same icon has the same cache key.
-inline bool isIcon(const QIcon &icon, const char *name)
-{
-    return icon.cacheKey() == loadIcon(name).cacheKey();
-}
-
 class MainWidgetTest : public ::testing::Test
 {
 protected:
@@ -229,14 +223,7 @@ protected:
     }
 
     // Rows whose entry shows the current-song icon.
-    std::vector<int> markedRows() const
-    {
-        std::vector<int> rows;
-        for (int row = 0; row < panel->playlistView->count(); row++)
-            if (isIcon(panel->playlistView->item(row)->icon(), "media-playlist-current"))
-                rows.push_back(row);
-        return rows;
-    }
+    std::vector<int> markedRows() const { return ::markedRows(panel->playlistView); }
 
     // Processes events until the condition holds or the time runs out.
     static bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000)

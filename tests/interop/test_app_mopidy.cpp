@@ -26,6 +26,7 @@
 #include "controller/mainwidget.h"
 #include "platform/qtopiaapplication.h"
 #include "tests/app/eventloop.h"
+#include "tests/app/panelprobe.h"
 #include "tests/interop/mopidypeer.h"
 #include "views/collectiondialog.h"
 #include "views/generalui.h"
@@ -45,11 +46,6 @@ QStringList utf8List(const std::vector<std::string> &texts)
     for (const std::string &text : texts)
         list << utf8(text);
     return list;
-}
-
-bool isIcon(const QIcon &icon, const char *name)
-{
-    return icon.cacheKey() == loadIcon(QLatin1String(name)).cacheKey();
 }
 
 class MopidyApp : public ::testing::Test
@@ -105,14 +101,7 @@ protected:
         return texts;
     }
 
-    std::vector<int> markedRows() const
-    {
-        std::vector<int> rows;
-        for (int row = 0; row < panel->playlistView->count(); row++)
-            if (isIcon(panel->playlistView->item(row)->icon(), "media-playlist-current"))
-                rows.push_back(row);
-        return rows;
-    }
+    std::vector<int> markedRows() const { return ::markedRows(panel->playlistView); }
 
     // The label as the user reads it: its markup rendered, each line break a "\n".
     QString labelText() const
