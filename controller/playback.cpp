@@ -9,12 +9,13 @@
 
 #include "views/generalui.h"
 
-// A tag text as the label shows it: decoded as UTF-8, white space simplified, and escaped,
-// since the label renders markup and a tag from the server is only text (an image tag in a
-// title would otherwise make the label load whatever local file it names).
+// A tag text as the label shows it: decoded as UTF-8, white space simplified, and with "<",
+// ">" and "&" escaped, since the label renders markup and a tag from the server is only text
+// (an image tag in a title would otherwise make the label load whatever local file it names).
+// A double quote means nothing outside a tag, so it stays as the server sent it.
 static QString tagText(const char *text)
 {
-    return QString::fromUtf8(text).simplified().toHtmlEscaped();
+    return QString::fromUtf8(text).simplified().toHtmlEscaped().replace("&quot;", "\"");
 }
 
 void MainWidget::updateStatus()

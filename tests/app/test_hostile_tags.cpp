@@ -78,4 +78,16 @@ TEST_F(MainWidgetTest, OwnMarkupStaysRich)
     EXPECT_EQ(panel->infoLabel->text().left(5).toStdString(), "<big>");
 }
 
+// Tags without "<", ">" or "&" go into the label exactly as they came, double quotes included.
+TEST_F(MainWidgetTest, PlainTagsAreInsertedAsTheyAre)
+{
+    server.setAnswer("currentsong",
+                     currentSongAnswer({"a.mp3", "Say \"Hi\"", "Ana \"Ace\"", "Quote's"}));
+    startTableServer();
+    createAndConnect();
+    ASSERT_TRUE(isConnected());
+    EXPECT_EQ(panel->infoLabel->text().toStdString(),
+              "<big>Say \"Hi\"</big><br />Ana \"Ace\" - \"Quote's\"");
+}
+
 } // namespace
