@@ -539,6 +539,17 @@ TEST(CommandList, EarlyEndOfAnOkListClearsThePendingSeparators)
     }
 }
 
+// Sends the line to a server that has closed the connection until a send fails: the first
+// lines may still be taken by the system before the peer's reset is seen.
+void sendUntilRefused(MpdConnection *conn, const char *line)
+{
+    for (int i = 0; i < 20 && conn->error != MpdErrSend; i++) {
+        mpdSendCommand(conn, line);
+        if (conn->error == 0)
+            mpdDrainResponse(conn);
+    }
+}
+
 TEST(Send, ServerThatHasClosedGivesASendErrorAndNoSignal)
 {
     // The default action of SIGPIPE would end this test process.
@@ -547,12 +558,7 @@ TEST(Send, ServerThatHasClosedGivesASendErrorAndNoSignal)
     server.greet().closeConnection();
     MpdConnection *conn = openTo(server);
     ASSERT_TRUE(server.waitFinished(2000));
-    // The first line may still be taken by the system before the peer's reset is seen.
-    for (int i = 0; i < 20 && conn->error != 16; i++) {
-        mpdSendCommand(conn, "status\n");
-        if (conn->error == 0)
-            mpdDrainResponse(conn);
-    }
+    sendUntilRefused(conn, "status\n");
     EXPECT_EQ(conn->error, 16);
     EXPECT_STREQ(conn->errorText, "problems giving command \"status\n\"");
     mpdClose(conn);
@@ -564,11 +570,7 @@ TEST(Send, PasswordNeverReachesTheErrorText)
     server.greet().closeConnection();
     MpdConnection *conn = openTo(server);
     ASSERT_TRUE(server.waitFinished(2000));
-    for (int i = 0; i < 20 && conn->error != 16; i++) {
-        mpdSendCommand(conn, "password \"s3cret\"\n");
-        if (conn->error == 0)
-            mpdDrainResponse(conn);
-    }
+    sendUntilRefused(conn, "password \"s3cret\"\n");
     EXPECT_EQ(conn->error, 16);
     EXPECT_STREQ(conn->errorText, "problems giving command \"password \"***\"\n\"");
     EXPECT_EQ(strstr(conn->errorText, "s3cret"), nullptr);
