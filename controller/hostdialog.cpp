@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QSettings>
 
+#include "controller/connectionsettings.h"
 #include "platform/qsoftmenubar.h"
 #include "platform/qtopiaapplication.h"
 
@@ -50,6 +51,8 @@ void MainWidget::showHostInputDialog()
         configuredPort = portText.toInt(nullptr, 10);
 
     QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
+    // The same file may hold the server's password.
+    restrictSettingsFile(settings);
     settings.setValue(QStringLiteral("Host/hostname"), configuredHost);
     settings.setValue(QStringLiteral("Host/port"), configuredPort);
 

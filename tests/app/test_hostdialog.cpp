@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QTimer>
+#include <sys/stat.h>
 
 #include "platform/qsoftmenubar.h"
 
@@ -188,5 +190,25 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase{"EmptyHost", true, "", "NEW", false, false, ""},
                       AnswerCase{"BlankHost", true, "   ", "NEW", false, false, ""}),
     [](const ::testing::TestParamInfo<AnswerCase> &info) { return std::string(info.param.label); });
+
+} // namespace
+
+namespace
+{
+
+// The address is stored in the same file as the server's password, which must stay
+// readable by its owner only whoever writes the file.
+TEST_F(HostDialogTest, StoringTheAddressLeavesTheFileReadableByItsOwnerOnly)
+{
+    storeServer("127.0.0.1", 6600);
+    const QByteArray path = QFile::encodeName(QSettings().fileName());
+    ASSERT_EQ(chmod(path.constData(), 0644), 0);
+    createWidget();
+    answerDialog("music.example", "6601", true);
+    EXPECT_EQ(stored("Host/hostname").toString(), "music.example");
+    struct stat info;
+    ASSERT_EQ(stat(path.constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
 
 } // namespace

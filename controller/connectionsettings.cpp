@@ -1,0 +1,84 @@
+// Reading and writing the connection's settings keys, and keeping their file private.
+#include "controller/connectionsettings.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QVariant>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+static const char reconnectKey[] = "Connection/reconnect";
+static const char timeoutKey[] = "Connection/timeout";
+static const char passwordKey[] = "Host/password";
+
+static const double minimumTimeout = 0.1;
+static const double maximumTimeout = 60.0;
+
+bool isValidTimeout(double seconds)
+{
+    // Written so that a NaN, which compares false with everything, is refused.
+    return seconds >= minimumTimeout && seconds <= maximumTimeout;
+}
+
+// The time-out stored in the settings; the default for a value that is not a valid one.
+static double readTimeout(const QSettings &settings)
+{
+    const ConnectionSettings defaults;
+    if (!settings.contains(timeoutKey))
+        return defaults.timeout;
+    const QString text = settings.value(timeoutKey).toString();
+    bool isNumber = false;
+    const double seconds = text.toDouble(&isNumber);
+    if (isNumber && isValidTimeout(seconds))
+        return seconds;
+    fprintf(stderr,
+            "korvo: the setting %s=\"%s\" is not a number of seconds from 0.1 to 60; "
+            "using %.1f\n",
+            timeoutKey, text.toUtf8().constData(), defaults.timeout);
+    return defaults.timeout;
+}
+
+ConnectionSettings readConnectionSettings()
+{
+    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
+    ConnectionSettings connectionSettings;
+    connectionSettings.reconnect =
+        settings.value(reconnectKey, connectionSettings.reconnect).toBool();
+    connectionSettings.timeout = readTimeout(settings);
+    connectionSettings.password = settings.value(passwordKey, QString()).toString();
+    // A file edited by hand may hold a password and still be readable by others.
+    if (!connectionSettings.password.isEmpty())
+        restrictSettingsFile(settings);
+    return connectionSettings;
+}
+
+void writeConnectionSettings(const ConnectionSettings &connectionSettings)
+{
+    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
+    restrictSettingsFile(settings);
+    settings.setValue(reconnectKey, connectionSettings.reconnect);
+    settings.setValue(timeoutKey, connectionSettings.timeout);
+    settings.setValue(passwordKey, connectionSettings.password);
+    settings.sync();
+}
+
+void restrictSettingsFile(const QSettings &settings)
+{
+    const QString fileName = settings.fileName();
+    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    const QByteArray path = QFile::encodeName(fileName);
+    // Created with the mode it must have, so that it is never readable by others even for
+    // a moment; an existing file is changed to it.
+    const int fd = open(path.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) {
+        perror("korvo: cannot protect the settings file");
+        return;
+    }
+    if (fchmod(fd, S_IRUSR | S_IWUSR) != 0)
+        perror("korvo: cannot protect the settings file");
+    close(fd);
+}

@@ -1,0 +1,30 @@
+// The connection's settings: automatic reconnection, the server time-out and the password.
+#ifndef KORVO_CONTROLLER_CONNECTIONSETTINGS_H
+#define KORVO_CONTROLLER_CONNECTIONSETTINGS_H
+
+#include <QString>
+
+class QSettings;
+
+// The keys "Connection/reconnect", "Connection/timeout" and "Host/password". The defaults
+// keep korvo as it is without them: no reconnection, a 1.0 s time-out, no password.
+struct ConnectionSettings {
+    bool reconnect = false;
+    double timeout = 1.0;
+    QString password;
+};
+
+// Reads the three keys from korvo's settings. A time-out that is not a valid one is replaced
+// by the default, with a line on standard error that says so.
+ConnectionSettings readConnectionSettings();
+// Writes the three keys; the settings file is made readable by its owner only first.
+void writeConnectionSettings(const ConnectionSettings &connectionSettings);
+// A time-out is a number of seconds from 0.1 to 60.
+bool isValidTimeout(double seconds);
+// Makes the file of these settings readable and writable by its owner only (mode 0600),
+// creating it empty when it does not exist yet. Every writer of korvo's settings calls it
+// before writing, so that a stored password is never readable by others: the settings store
+// keeps the mode of the file it replaces.
+void restrictSettingsFile(const QSettings &settings);
+
+#endif
