@@ -13,6 +13,7 @@
 
 #include "platform/qsoftmenubar.h"
 #include "views/generalui.h"
+#include "views/noticebar.h"
 
 MainWidget::MainWidget(QWidget *parent, Qt::WindowFlags flags) : QStackedWidget(parent)
 {
@@ -27,6 +28,9 @@ MainWidget::MainWidget(QWidget *parent, Qt::WindowFlags flags) : QStackedWidget(
     panel = new GeneralUI(this);
     addWidget(panel);
     setCurrentWidget(panel);
+    // Not a page of the stack: it docks below the panel while it has something to say.
+    notice = new NoticeBar(this);
+    connect(notice->retryButton, SIGNAL(clicked()), this, SLOT(doConnect()));
 
     menu = QSoftMenuBar::menuFor(panel, QSoftMenuBar::AnyFocus);
     connect(menu->addAction(tr("Connect")), SIGNAL(triggered()), this, SLOT(doConnect()));
@@ -58,6 +62,7 @@ MainWidget::MainWidget(QWidget *parent, Qt::WindowFlags flags) : QStackedWidget(
     QSettings settings;
     configuredHost = settings.value("Host/hostname", "127.0.0.1").toString();
     configuredPort = settings.value("Host/port", 6600).toInt();
+    connectionSettings = readConnectionSettings();
 
     setConnected(false);
     setServer(configuredHost, configuredPort);
@@ -89,7 +94,7 @@ void MainWidget::doConnect()
     // Paint the label before the open blocks the GUI thread.
     processEventsDuringAttempt();
 
-    connection = mpdOpen(host.toUtf8().constData(), port, 1.0f);
+    connection = mpdOpen(host.toUtf8().constData(), port, (float)connectionSettings.timeout);
     if (!checkError())
         return;
 
@@ -165,4 +170,19 @@ bool MainWidget::checkError()
            connection->error, connection->errorCode, connection->errorAt, connection->errorText);
     closeConnection();
     return false;
+}
+
+void MainWidget::showNotice(const QString &text, bool offerRetry)
+{
+    notice->showNotice(text, offerRetry);
+}
+
+void MainWidget::clearNotice()
+{
+    notice->clearNotice();
+}
+
+void MainWidget::reloadConnectionSettings()
+{
+    connectionSettings = readConnectionSettings();
 }

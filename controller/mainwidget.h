@@ -9,10 +9,12 @@
 #include <QStringList>
 #include <QTimer>
 
+#include "controller/connectionsettings.h"
 #include "protocol/mpd.h"
 
 class CollectionDialog;
 class GeneralUI;
+class NoticeBar;
 class QListWidgetItem;
 class QMenu;
 
@@ -24,6 +26,9 @@ public:
     virtual ~MainWidget();
 
     void setServer(const QString &host, int port);
+    // The one-line notice between the panel and the soft keys, optionally with Retry.
+    void showNotice(const QString &text, bool offerRetry = false);
+    void clearNotice();
 
 public slots:
     void prevSong();
@@ -42,6 +47,9 @@ public slots:
     void showHostInputDialog();
     void showCollectionDialog();
     void collectionItemSelected(QString str, int role);
+    // Reads the connection's settings again; a change of reconnection applies at once, the
+    // time-out and the password at the next connect.
+    void reloadConnectionSettings();
 
 private:
     void setConnected(bool on);
@@ -78,6 +86,8 @@ private:
     QString selectedAlbum;
     QString selectedArtist;
     QMenu *menu = nullptr;
+    NoticeBar *notice = nullptr;
+    ConnectionSettings connectionSettings;
 
     // Set while doConnect() lets events run; Connect and Disconnect are ignored then.
     bool attemptInProgress = false;

@@ -1,0 +1,39 @@
+// A one-line notice at the bottom of the main window: why korvo is not connected, and Retry.
+#ifndef KORVO_VIEWS_NOTICEBAR_H
+#define KORVO_VIEWS_NOTICEBAR_H
+
+#include <QFrame>
+#include <QMargins>
+
+class QLabel;
+class QPushButton;
+
+// The bar docks itself below its parent's layout: while it is shown, the parent's contents
+// end above it, so the parent's page keeps every widget and only gives up height. Placed in
+// the main widget, it sits between the panel and the soft keys.
+class NoticeBar : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit NoticeBar(QWidget *parent);
+
+    // Shows the text, as plain text, with the Retry button or without it.
+    void showNotice(const QString &text, bool offerRetry);
+    // Hides the bar and gives its height back to the parent's page.
+    void clearNotice();
+    QString text() const;
+
+    QLabel *textLabel;
+    QPushButton *retryButton;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Places the bar along the parent's bottom edge and makes room for it there.
+    void dock();
+
+    QMargins parentMargins;
+};
+
+#endif
