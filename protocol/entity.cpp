@@ -160,6 +160,8 @@ MpdSong *mpdCreateSong(void)
 
 void mpdReleaseSong(MpdSong *song)
 {
+    if (song == nullptr)
+        return;
     char **texts[SongTextCount];
     songTexts(song, texts);
     for (char **text : texts)
@@ -190,6 +192,8 @@ MpdDirectory *mpdCreateDirectory(void)
 
 void mpdReleaseDirectory(MpdDirectory *directory)
 {
+    if (directory == nullptr)
+        return;
     free(directory->path);
     free(directory);
 }
@@ -208,6 +212,8 @@ MpdPlaylistFile *mpdCreatePlaylistFile(void)
 
 void mpdReleasePlaylistFile(MpdPlaylistFile *playlist)
 {
+    if (playlist == nullptr)
+        return;
     free(playlist->path);
     free(playlist);
 }
@@ -226,6 +232,8 @@ MpdEntity *mpdCreateEntity(void)
 
 void mpdReleaseEntity(MpdEntity *entity)
 {
+    if (entity == nullptr)
+        return;
     // The entry is read by kind; an entry under an unknown kind is not ours to interpret,
     // so it is left alone.
     if (entity->kind == MpdEntityDirectory && entity->directory != nullptr)

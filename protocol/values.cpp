@@ -109,6 +109,8 @@ MpdOutput *mpdNextOutput(MpdConnection *conn)
 
 void mpdReleaseOutput(MpdOutput *output)
 {
+    if (output == nullptr)
+        return;
     free(output->name);
     free(output);
 }

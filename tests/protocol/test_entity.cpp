@@ -140,6 +140,21 @@ TEST(SongRecordTest, ReleasingAnEntityReleasesItsEntryByKind)
     mpdReleaseDirectory(foreign);
 }
 
+// Every release accepts null and does nothing, as free does, so that a caller may release
+// whatever a reader returned without testing it first.
+TEST(SongRecordTest, EveryReleaseAcceptsNull)
+{
+    mpdReleaseSong(nullptr);
+    mpdReleaseDirectory(nullptr);
+    mpdReleasePlaylistFile(nullptr);
+    mpdReleaseEntity(nullptr);
+    mpdReleaseOutput(nullptr);
+    mpdReleaseStatus(nullptr);
+    mpdReleaseStats(nullptr);
+    mpdReleaseCountStats(nullptr);
+    mpdReleasePair(nullptr);
+}
+
 TEST(TagNamesTest, TableHoldsTheThirteenNamesInOrder)
 {
     const char *expected[] = {"Artist", "Album",    "Title",    "Track",     "Name",
