@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/select.h>
@@ -78,9 +79,30 @@ MpdConnection *mpdOpen(const char *host, int port, float timeoutSeconds)
 
 void mpdSetTimeout(MpdConnection *conn, float seconds)
 {
-    int whole = (int)seconds;
+    const time_t longest = std::numeric_limits<time_t>::max();
+    // NaN and negative values (minus zero too) would make every wait fail at once or be
+    // refused by select: they become no time at all.
+    if (!(seconds > 0.0f)) {
+        conn->ioTimeout.tv_sec = 0;
+        conn->ioTimeout.tv_usec = 0;
+        return;
+    }
+    // Converting a value beyond the field's range is undefined: it becomes the longest wait
+    // the field holds. The bound itself (2^63 as a double) is already out of range.
+    if ((double)seconds >= (double)longest) {
+        conn->ioTimeout.tv_sec = longest;
+        conn->ioTimeout.tv_usec = 999999;
+        return;
+    }
+    time_t whole = (time_t)seconds;
     // The fraction is rounded to the nearest microsecond, halves upward.
-    int micro = (int)((double)seconds * 1000000.0 - (double)whole * 1000000.0 + 0.5);
+    long micro = (long)((double)seconds * 1000000.0 - (double)whole * 1000000.0 + 0.5);
+    // A fraction that rounds up to a whole second carries into the seconds, so that the
+    // microseconds stay below one million as select requires.
+    if (micro >= 1000000) {
+        whole++;
+        micro -= 1000000;
+    }
     conn->ioTimeout.tv_sec = whole;
     conn->ioTimeout.tv_usec = micro;
 }

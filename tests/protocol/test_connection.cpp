@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 
 namespace
@@ -242,9 +243,28 @@ TEST(Timeout, ConvertsSecondsToSecondsAndMicroseconds)
         long whole;
         long micro;
     };
-    const Case cases[] = {{1.0f, 1, 0},      {0.3f, 0, 300000},     {2.5f, 2, 500000},
-                          {0.0f, 0, 0},      {0.000001f, 0, 1},     {10.25f, 10, 250000},
-                          {0.1f, 0, 100000}, {1.999999f, 1, 999999}};
+    const long longest = std::numeric_limits<time_t>::max();
+    const Case cases[] = {{1.0f, 1, 0},
+                          {0.3f, 0, 300000},
+                          {2.5f, 2, 500000},
+                          {0.0f, 0, 0},
+                          {0.000001f, 0, 1},
+                          {10.25f, 10, 250000},
+                          {0.1f, 0, 100000},
+                          {1.999999f, 1, 999999},
+                          // Rounds to a whole second, which carries into the seconds.
+                          {0.9999999f, 1, 0},
+                          {2.9999999f, 3, 0},
+                          // No wait at all rather than one that select refuses.
+                          {-0.5f, 0, 0},
+                          {-0.0f, 0, 0},
+                          {-1e30f, 0, 0},
+                          {std::numeric_limits<float>::quiet_NaN(), 0, 0},
+                          // Beyond an int, within the record.
+                          {1e10f, 10000000000L, 0},
+                          // Beyond the record: the longest wait it holds.
+                          {1e30f, longest, 999999},
+                          {std::numeric_limits<float>::infinity(), longest, 999999}};
     MpdConnection *conn = blankConnection();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.seconds);
@@ -252,6 +272,21 @@ TEST(Timeout, ConvertsSecondsToSecondsAndMicroseconds)
         EXPECT_EQ((long)conn->ioTimeout.tv_sec, c.whole);
         EXPECT_EQ((long)conn->ioTimeout.tv_usec, c.micro);
     }
+    mpdClose(conn);
+}
+
+TEST(Timeout, LongestWaitIsOneThatSelectAccepts)
+{
+    FakeServer server;
+    server.greet().answer("status\n", "state: play\nOK\n").hold();
+    server.start();
+    MpdConnection *conn = mpdOpen("127.0.0.1", server.port(), 1.0f);
+    ASSERT_EQ(conn->error, 0) << conn->errorText;
+    mpdSetTimeout(conn, std::numeric_limits<float>::infinity());
+    mpdSendCommand(conn, "status\n");
+    EXPECT_EQ(conn->error, 0) << conn->errorText;
+    mpdDrainResponse(conn);
+    EXPECT_EQ(conn->error, 0) << conn->errorText;
     mpdClose(conn);
 }
 
