@@ -18,6 +18,7 @@ MpdConnection *mpdOpen(const char *host, int port, float timeoutSeconds)
     conn->socketFd = -1;
     conn->currentPair = nullptr;
     conn->searchRequest = nullptr;
+    conn->outOfStep = nullptr;
 
     if (mpdOpenSocket(conn, host, port, timeoutSeconds) != 0)
         return conn;

@@ -94,6 +94,10 @@ static int waitForSocket(int fd, bool forWriting, struct timeval *timeout)
 
 void mpdSendCommand(MpdConnection *conn, const char *line)
 {
+    if (conn->outOfStep != nullptr) {
+        mpdSetError(conn, MpdErrGeneral, "connection unusable after \"%s\"", conn->outOfStep);
+        return;
+    }
     if (!conn->responseDone && conn->listMode == 0) {
         mpdSetError(conn, MpdErrGeneral, "not done processing current command");
         return;
@@ -105,9 +109,16 @@ void mpdSendCommand(MpdConnection *conn, const char *line)
     size_t length = strlen(line);
     size_t sent = 0;
     while (sent < length) {
-        if (waitForSocket(conn->socketFd, true, &timeout) <= 0) {
+        int ready = waitForSocket(conn->socketFd, true, &timeout);
+        if (ready <= 0) {
+            // A wait that runs out leaves errno as an earlier call set it; the text printed
+            // is then that of the time-out itself, and of the failure when the wait failed.
+            if (ready == 0)
+                errno = ETIMEDOUT;
             perror("");
             mpdSetError(conn, MpdErrTimeout, "timeout sending command \"%s\"", shownLine(line));
+            // Part of the line may be on the wire: the next line would be glued to it.
+            conn->outOfStep = "timeout sending command";
             return;
         }
         // MSG_NOSIGNAL: a server that has gone away is an error to report, not SIGPIPE.
@@ -119,6 +130,7 @@ void mpdSendCommand(MpdConnection *conn, const char *line)
         if (errno == EINTR || errno == EAGAIN)
             continue;
         mpdSetError(conn, MpdErrSend, "problems giving command \"%s\"", shownLine(line));
+        conn->outOfStep = "problems giving command";
         return;
     }
 
@@ -136,6 +148,15 @@ static void mpdEndResponse(MpdConnection *conn, int error, const char *text)
     conn->responseDone = 1;
     // A count left over would make the next plain answer's "OK" look short of separators.
     conn->pendingListOks = 0;
+}
+
+// Ends the current response after a failure that leaves the rest of the stream out of step
+// with the commands: the late or unread part of this answer would be read as the next
+// command's answer, so every later command is refused.
+static void mpdEndStream(MpdConnection *conn, int error, const char *text)
+{
+    mpdEndResponse(conn, error, text);
+    conn->outOfStep = text;
 }
 
 // Finds the next complete line, receiving as needed. Returns the index of its line feed,
@@ -160,14 +181,14 @@ static int mpdFindLine(MpdConnection *conn)
             conn->bufferStart = 0;
         }
         if (conn->bufferFill >= MpdBufferSize) {
-            mpdEndResponse(conn, MpdErrOverrun, "buffer overrun");
+            mpdEndStream(conn, MpdErrOverrun, "buffer overrun");
             return -1;
         }
 
         // Every wait for response data gets the whole time-out.
         struct timeval timeout = conn->ioTimeout;
         if (waitForSocket(conn->socketFd, false, &timeout) <= 0) {
-            mpdEndResponse(conn, MpdErrTimeout, "connection timeout");
+            mpdEndStream(conn, MpdErrTimeout, "connection timeout");
             return -1;
         }
 
@@ -176,7 +197,7 @@ static int mpdFindLine(MpdConnection *conn)
         if (got < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
         if (got <= 0) {
-            mpdEndResponse(conn, MpdErrClosed, "connection closed");
+            mpdEndStream(conn, MpdErrClosed, "connection closed");
             return -1;
         }
         // Only the new bytes can hold the line feed still missing.

@@ -48,6 +48,10 @@ struct MpdConnection {
     MpdPair *currentPair;
     struct timeval ioTimeout;
     char *searchRequest;
+    // The failure that left the stream out of step with the answers (a time-out, a line not
+    // wholly written, the end of the stream, an overrun), as a constant text; null while
+    // the stream is in step. Every later command is then refused.
+    const char *outOfStep;
 };
 
 // Connection and transport.

@@ -2,11 +2,16 @@
 #include "protocol/mpd.h"
 #include "tests/support/fakeserver.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <string>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace
 {
@@ -540,14 +545,13 @@ TEST(CommandList, EarlyEndOfAnOkListClearsThePendingSeparators)
 }
 
 // Sends the line to a server that has closed the connection until a send fails: the first
-// lines may still be taken by the system before the peer's reset is seen.
+// lines may still be taken by the system before the peer's reset is seen. They go inside a
+// command list, which reads no answer between them.
 void sendUntilRefused(MpdConnection *conn, const char *line)
 {
-    for (int i = 0; i < 20 && conn->error != MpdErrSend; i++) {
+    mpdBeginCommandList(conn);
+    for (int i = 0; i < 20 && conn->error == 0; i++)
         mpdSendCommand(conn, line);
-        if (conn->error == 0)
-            mpdDrainResponse(conn);
-    }
 }
 
 TEST(Send, ServerThatHasClosedGivesASendErrorAndNoSignal)
@@ -561,6 +565,10 @@ TEST(Send, ServerThatHasClosedGivesASendErrorAndNoSignal)
     sendUntilRefused(conn, "status\n");
     EXPECT_EQ(conn->error, 16);
     EXPECT_STREQ(conn->errorText, "problems giving command \"status\n\"");
+    // Part of the line may have been taken: the next command is not written after it.
+    mpdSendCommand(conn, "status\n");
+    EXPECT_EQ(conn->error, 1);
+    EXPECT_STREQ(conn->errorText, "connection unusable after \"problems giving command\"");
     mpdClose(conn);
 }
 
@@ -607,14 +615,84 @@ TEST(Send, WriteWaitThatRunsOutIsATimeout)
     EXPECT_EQ(blocked.conn->error, 10);
     EXPECT_EQ(std::string(blocked.conn->errorText),
               ("timeout sending command \"add \"" + std::string(999, 'a')).substr(0, 999));
-    EXPECT_FALSE(blocked.stderrText.empty());
+    // The system's text for a time-out, not that of an error number left by an earlier call.
+    EXPECT_EQ(blocked.stderrText, std::string(strerror(ETIMEDOUT)) + "\n");
     // The exchange fields are left as they were: no answer is counted as outstanding.
     EXPECT_EQ(blocked.conn->responseDone, 1);
 
-    // With the buffers still full, a short line times out too and is quoted whole.
+    // Part of the line is on the wire: a next line would be glued to it, so it is refused
+    // without waiting and without writing.
     blocked.send("status\n");
-    EXPECT_EQ(blocked.conn->error, 10);
-    EXPECT_STREQ(blocked.conn->errorText, "timeout sending command \"status\n\"");
+    EXPECT_EQ(blocked.conn->error, 1);
+    EXPECT_STREQ(blocked.conn->errorText, "connection unusable after \"timeout sending command\"");
+    EXPECT_EQ(blocked.stderrText, "");
+}
+
+TEST(Send, FailedWriteWaitPrintsTheTextOfItsFailure)
+{
+    // A descriptor that was closed makes select itself fail. The capture opens a file of
+    // its own first, so that it cannot take the closed descriptor's number.
+    testing::internal::CaptureStderr();
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    MpdConnection *conn = (MpdConnection *)calloc(1, sizeof(MpdConnection));
+    conn->socketFd = fd;
+    conn->responseDone = 1;
+    mpdSetTimeout(conn, 0.2f);
+    mpdSendCommand(conn, "status\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string(strerror(EBADF)) + "\n");
+    EXPECT_EQ(conn->error, 10);
+    EXPECT_STREQ(conn->errorText, "timeout sending command \"status\n\"");
+    conn->socketFd = -1;
+    mpdClose(conn);
+}
+
+// After a failure that leaves the stream out of step with the commands, the connection
+// writes and reads nothing more: a late or unread answer never becomes the next one's.
+TEST(OutOfStep, EveryLaterCommandIsRefused)
+{
+    struct Case {
+        const char *name;
+        std::function<void(FakeServer &)> script;
+        int error;
+        const char *failure;
+    };
+    const std::string song = "file: a.ogg\nTitle: late\nOK\n";
+    const Case cases[] = {
+        {"late answer",
+         [&](FakeServer &s) { s.greet().expect("currentsong\n").pause(400).send(song).hold(); }, 10,
+         "connection timeout"},
+        {"closed",
+         [](FakeServer &s) { s.greet().answer("currentsong\n", "file: a").closeConnection(); }, 17,
+         "connection closed"},
+        {"overrun",
+         [](FakeServer &s) {
+             s.greet().answer("currentsong\n", std::string(MpdBufferSize, 'x') + "\n" + "OK\n");
+             s.hold();
+         },
+         19, "buffer overrun"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeServer server;
+        c.script(server);
+        MpdConnection *conn = openTo(server, 0.2f);
+        mpdSendCurrentSong(conn);
+        mpdDrainResponse(conn);
+        EXPECT_EQ(conn->error, c.error) << conn->errorText;
+        // Whatever the server sends meanwhile is not taken as the next answer.
+        usleep(400 * 1000);
+        mpdSendPlaylistInfo(conn, -1);
+        EXPECT_EQ(conn->error, 1);
+        EXPECT_EQ(std::string(conn->errorText),
+                  std::string("connection unusable after \"") + c.failure + "\"");
+        EXPECT_EQ(mpdNextEntity(conn), nullptr);
+        EXPECT_EQ(conn->error, 1);
+        mpdClose(conn);
+        server.waitFinished(2000);
+        EXPECT_EQ(server.received(), "currentsong\n");
+    }
 }
 
 TEST(Send, PasswordNeverReachesTheTimeoutText)
