@@ -29,7 +29,7 @@ done
 
 for tool in mopidy sox metaflac python3; do
   if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "demo-server: $tool is missing (bash scripts/setup.sh run installs it)" >&2
+    echo "demo-server: $tool is missing (bash scripts/setup.sh demo installs it)" >&2
     exit 1
   fi
 done

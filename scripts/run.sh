@@ -4,11 +4,13 @@
 # korvo connects to the server address in its settings (~/.config/Lumeth/korvo.conf,
 # default 127.0.0.1:6600). When that address is the default and no MPD server answers
 # there, a demo server (scripts/demo-server.sh: mopidy with a small generated library,
-# a few songs queued and playing) is started on it first, and stopped when korvo exits.
-# Without a display korvo runs headless.
+# a few songs queued and playing) is started on it first, and stopped when korvo exits; the
+# demo server's packages are installed only then. Without a display korvo runs headless.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh run
+# shellcheck source=scripts/setup.sh
+source scripts/setup.sh
+setup_packages run
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)" --target korvo
 
@@ -52,6 +54,7 @@ fi
 if { [ "$host" = 127.0.0.1 ] || [ "$host" = localhost ]; } && [ "$port" = 6600 ] &&
   ! mpd_greets 6600 3; then
   echo "run: no MPD server answers at 127.0.0.1:6600; starting the demo server there" >&2
+  setup_packages demo
   demo_output=$(mktemp "${TMPDIR:-/tmp}/korvo-demo.XXXXXX")
   bash scripts/demo-server.sh --port 6600 --play >"$demo_output" &
   demo=$!

@@ -1,28 +1,87 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that a purpose needs, when any of them is missing.
-# Usage: scripts/setup.sh run|test|bench|screenshots
-set -euo pipefail
+# Installs the Debian packages that the given purposes need, when any of them is missing.
+#
+# Usage: scripts/setup.sh PURPOSE...
+#
+#   run          build the program
+#   demo         run the demo server (scripts/demo-server.sh)
+#   test         build and run the whole test suite, fuzzer and install checks included
+#   fuzz         build and run the fuzzer
+#   bench        build and run the benchmarks
+#   screenshots  draw the README's screenshots
+#   package      build the Debian package
+#
+# Without root rights, and where sudo would ask for a password, nothing is installed: it
+# names the missing packages and the command that installs them, and fails before any
+# build begins. Sourced, it defines setup_packages for scripts that need packages at two
+# moments (the run command installs the demo server's only when it starts the demo); all
+# calls of one such script share a single apt-get update.
 
-build=(cmake g++ make pkg-config qt6-base-dev libqt6svg6 libgl-dev)
-server=(mopidy mopidy-mpd mopidy-local gstreamer1.0-plugins-good sox flac)
-case "${1:-run}" in
-run) packages=("${build[@]}" "${server[@]}") ;;
-test) packages=("${build[@]}" "${server[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev) ;;
-bench) packages=("${build[@]}" libbenchmark-dev libgtest-dev) ;;
-screenshots) packages=("${build[@]}" "${server[@]}" libgtest-dev xvfb xauth imagemagick) ;;
-*) echo "usage: $0 run|test|bench|screenshots" >&2; exit 2 ;;
-esac
+# What each step uses.
+korvo_build=(cmake g++ make pkg-config qt6-base-dev libqt6svg6 libgl-dev)
+korvo_server=(mopidy mopidy-mpd mopidy-local gstreamer1.0-plugins-good sox flac python3)
+korvo_tests=(libgtest-dev libbenchmark-dev)
+korvo_fuzzer=(cmake make clang libclang-rt-14-dev)
+# cpack's package step reads the program's libraries (dpkg-shlibdeps) and file types (file).
+korvo_packaging=(dpkg-dev file)
+korvo_install_checks=(desktop-file-utils appstream python3)
 
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
+korvo_apt_updated=0
+
+# The packages of one purpose, one a line.
+korvo_packages_for() {
+  case "$1" in
+  run) printf '%s\n' "${korvo_build[@]}" ;;
+  demo) printf '%s\n' "${korvo_server[@]}" ;;
+  test)
+    printf '%s\n' "${korvo_build[@]}" "${korvo_server[@]}" "${korvo_tests[@]}" \
+      "${korvo_fuzzer[@]}" "${korvo_packaging[@]}" "${korvo_install_checks[@]}"
+    ;;
+  fuzz) printf '%s\n' "${korvo_fuzzer[@]}" ;;
+  bench) printf '%s\n' "${korvo_build[@]}" libbenchmark-dev libgtest-dev ;;
+  screenshots) printf '%s\n' "${korvo_build[@]}" "${korvo_server[@]}" libgtest-dev xvfb xauth imagemagick ;;
+  package) printf '%s\n' "${korvo_build[@]}" "${korvo_packaging[@]}" ;;
+  *) return 1 ;;
+  esac
+}
+
+setup_packages() {
+  local purpose package wanted=() missing=()
+  [ $# -gt 0 ] || set -- run
+  for purpose in "$@"; do
+    if ! korvo_packages_for "$purpose" >/dev/null; then
+      echo "usage: setup.sh run|demo|test|fuzz|bench|screenshots|package..." >&2
+      return 2
+    fi
+    mapfile -t -O "${#wanted[@]}" wanted < <(korvo_packages_for "$purpose")
+  done
+  for package in $(printf '%s\n' "${wanted[@]}" | sort -u); do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$package")
+    fi
+  done
+  [ ${#missing[@]} -gt 0 ] || return 0
+
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1 || ! sudo -n true 2>/dev/null; then
+      echo "setup: these Debian packages are missing: ${missing[*]}" >&2
+      echo "setup: install them as root, then run this command again:" >&2
+      echo "  apt-get update && apt-get install -y ${missing[*]}" >&2
+      return 1
+    fi
+    sudo=(sudo -n)
   fi
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
+  echo "setup: installing ${missing[*]}" >&2
+  local apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout=600)
+  if [ "$korvo_apt_updated" -eq 0 ]; then
+    "${apt[@]}" update
+    korvo_apt_updated=1
+  fi
+  "${apt[@]}" install -y "${missing[@]}"
+}
 
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
-echo "Installing: ${missing[*]}"
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  set -euo pipefail
+  setup_packages "$@"
+fi
