@@ -1,12 +1,12 @@
 // Opening a connection to the server: name lookup, non-blocking connect, greeting check.
 #include "protocol/internal.h"
+#include "protocol/lookup.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <sys/select.h>
 #include <unistd.h>
@@ -128,8 +128,11 @@ void mpdClose(MpdConnection *conn)
 
 int mpdOpenSocket(MpdConnection *conn, const char *host, int port, float timeoutSeconds)
 {
-    struct hostent *found = gethostbyname(host);
-    if (found == nullptr) {
+    // The time-out bounds the lookup too, so it is set before it.
+    mpdSetTimeout(conn, timeoutSeconds);
+    struct in_addr found;
+    int lookup = mpdLookupHost(host, &conn->ioTimeout, &found);
+    if (lookup == MpdLookupNotFound) {
         mpdSetError(conn, MpdErrHostNotFound, "host \"%s\" not found", host);
         return -1;
     }
@@ -146,22 +149,17 @@ int mpdOpenSocket(MpdConnection *conn, const char *host, int port, float timeout
     address.sin_family = AF_INET;
     address.sin_port = htons((unsigned short)port);
 
-    if (found->h_addrtype != AF_INET) {
+    if (lookup == MpdLookupNotIpv4) {
         mpdSetError(conn, MpdErrSocket, "address type is not IPv4");
         return -1;
     }
-    size_t addressSize = (size_t)found->h_length;
-    if (addressSize > sizeof address.sin_addr)
-        addressSize = sizeof address.sin_addr;
-    memcpy(&address.sin_addr, found->h_addr_list[0], addressSize);
+    address.sin_addr = found;
 
     conn->socketFd = socket(AF_INET, SOCK_STREAM, 0);
     if (conn->socketFd < 0) {
         mpdSetError(conn, MpdErrSocket, "problems creating socket");
         return -1;
     }
-
-    mpdSetTimeout(conn, timeoutSeconds);
 
     if (mpdConnectNonBlocking(conn, (const struct sockaddr *)&address, sizeof address) != 0) {
         mpdSetError(conn, MpdErrConnect, "problems connecting to \"%s\" on port %i", host, port);

@@ -1,12 +1,16 @@
 // Opening a connection: greeting forms, waits, lookup and connect failures, the time-out.
+#include "protocol/lookup.h"
 #include "protocol/mpd.h"
 #include "tests/support/fakeserver.h"
 
+#include <arpa/inet.h>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
+#include <mutex>
 #include <string>
 
 namespace
@@ -204,6 +208,91 @@ TEST(Open, UnresolvedHostCreatesNoSocket)
     EXPECT_EQ(conn->socketFd, -1);
     EXPECT_EQ(conn->responseDone, 0);
     mpdClose(conn);
+}
+
+// Stands for a name server: answers with `answer` once the test lets it, or after ten
+// seconds, so that an open that waits for it stays behind.
+struct FakeNameServer {
+    static std::mutex mutex;
+    static std::condition_variable changed;
+    static bool released;
+    static bool answered;
+    static int answer;
+
+    explicit FakeNameServer(int result, bool silent)
+    {
+        released = !silent;
+        answered = false;
+        answer = result;
+        saved = mpdResolver;
+        mpdResolver = resolve;
+    }
+    ~FakeNameServer()
+    {
+        release();
+        mpdResolver = saved;
+    }
+    static int resolve(const char *, struct in_addr *address)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait_for(lock, std::chrono::seconds(10), [] { return released; });
+        answered = true;
+        inet_pton(AF_INET, "127.0.0.1", address);
+        return answer;
+    }
+    static void release()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+        changed.notify_all();
+    }
+    static bool hasAnswered()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return answered;
+    }
+    MpdResolver saved;
+};
+std::mutex FakeNameServer::mutex;
+std::condition_variable FakeNameServer::changed;
+bool FakeNameServer::released;
+bool FakeNameServer::answered;
+int FakeNameServer::answer;
+
+TEST(Open, NameServerThatNeverAnswersFailsAfterTheTimeout)
+{
+    FakeNameServer names(MpdLookupFound, true);
+    MpdConnection *conn = mpdOpen("silent.example", 6600, 0.2f);
+    // The open gave up before the name server answered.
+    EXPECT_FALSE(names.hasAnswered());
+    EXPECT_EQ(conn->error, 12);
+    EXPECT_STREQ(conn->errorText, "host \"silent.example\" not found");
+    EXPECT_EQ(conn->socketFd, -1);
+    mpdClose(conn);
+}
+
+TEST(Open, NameServerAnswersInTimeWithAnAddressOrAFailure)
+{
+    FakeServer server;
+    server.greet().hold();
+    server.start();
+    struct Case {
+        int answer;
+        int error;
+        const char *text;
+    };
+    const Case cases[] = {{MpdLookupFound, 0, ""},
+                          {MpdLookupNotFound, 12, "host \"music.example\" not found"},
+                          {MpdLookupNotIpv4, 11, "address type is not IPv4"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.answer);
+        FakeNameServer names(c.answer, false);
+        MpdConnection *conn = mpdOpen("music.example", server.port(), 1.0f);
+        EXPECT_TRUE(names.hasAnswered());
+        EXPECT_EQ(conn->error, c.error);
+        EXPECT_STREQ(conn->errorText, c.text);
+        mpdClose(conn);
+    }
 }
 
 // A port outside 1 to 65535 is refused before connecting; in particular a port whose low
