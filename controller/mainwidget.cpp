@@ -11,6 +11,7 @@
 #include <QSettings>
 #include <cstdio>
 
+#include "controller/reconnectschedule.h"
 #include "platform/qsoftmenubar.h"
 #include "views/generalui.h"
 #include "views/noticebar.h"
@@ -31,6 +32,9 @@ MainWidget::MainWidget(QWidget *parent, Qt::WindowFlags flags) : QStackedWidget(
     // Not a page of the stack: it docks below the panel while it has something to say.
     notice = new NoticeBar(this);
     connect(notice->retryButton, SIGNAL(clicked()), this, SLOT(doConnect()));
+    reconnectSchedule = new ReconnectSchedule(this);
+    connect(reconnectSchedule, SIGNAL(countdown(int)), this, SLOT(showRetryCountdown(int)));
+    connect(reconnectSchedule, SIGNAL(due()), this, SLOT(retryConnection()));
 
     menu = QSoftMenuBar::menuFor(panel, QSoftMenuBar::AnyFocus);
     connect(menu->addAction(tr("Connect")), SIGNAL(triggered()), this, SLOT(doConnect()));
@@ -88,6 +92,10 @@ void MainWidget::doConnect()
 {
     if (connected || attemptInProgress)
         return;
+    // Connect and Retry try at once, and a failure then waits from the schedule's start.
+    reconnectSchedule->stop();
+    if (!automaticAttempt)
+        reconnectSchedule->reset();
 
     puts("Trying to connect...");
     panel->infoLabel->setText(tr("Connecting to \"%1\"...").arg(host));
@@ -95,8 +103,11 @@ void MainWidget::doConnect()
     processEventsDuringAttempt();
 
     connection = mpdOpen(host.toUtf8().constData(), port, (float)connectionSettings.timeout);
-    if (!checkError())
+    if (!checkError() || !sendPassword())
         return;
+    failed = false;
+    reconnectSchedule->reset();
+    clearNotice();
 
     panel->infoLabel->setText(tr("Connected"));
     processEventsDuringAttempt();
@@ -114,7 +125,23 @@ void MainWidget::doDisconnect()
     // The attempt that is letting events run owns the connection until it has finished.
     if (attemptInProgress)
         return;
+    // The user's Disconnect ends the retries and the notice, connected or not.
+    reconnectSchedule->stop();
+    failed = false;
+    clearNotice();
     closeConnection();
+}
+
+bool MainWidget::sendPassword()
+{
+    if (connectionSettings.password.isEmpty())
+        return true;
+    sendingPassword = true;
+    mpdSendPassword(connection, connectionSettings.password.toUtf8().constData());
+    finishCommand();
+    sendingPassword = false;
+    // A failed check has closed and released the connection.
+    return connection != nullptr;
 }
 
 void MainWidget::closeConnection()
@@ -168,8 +195,33 @@ bool MainWidget::checkError()
 
     printf("MPD connection error\n [error=%d, errorCode=%d, errorAt=%d]\n Reason: \"%s\"\n",
            connection->error, connection->errorCode, connection->errorAt, connection->errorText);
+    const ConnectionNotice failure =
+        ConnectionNotice::describe(connection, host, port, sendingPassword);
     closeConnection();
+    connectionFailed(failure);
     return false;
+}
+
+void MainWidget::connectionFailed(const ConnectionNotice &failure)
+{
+    lastFailure = failure;
+    failed = true;
+    if (connectionSettings.reconnect && failure.retryable())
+        reconnectSchedule->start();
+    else
+        showNotice(failure.text(), true);
+}
+
+void MainWidget::retryConnection()
+{
+    automaticAttempt = true;
+    doConnect();
+    automaticAttempt = false;
+}
+
+void MainWidget::showRetryCountdown(int secondsLeft)
+{
+    showNotice(lastFailure.retryingIn(secondsLeft), true);
 }
 
 void MainWidget::showNotice(const QString &text, bool offerRetry)
@@ -184,5 +236,16 @@ void MainWidget::clearNotice()
 
 void MainWidget::reloadConnectionSettings()
 {
+    const bool reconnectBefore = connectionSettings.reconnect;
     connectionSettings = readConnectionSettings();
+    // An attempt that is letting events run decides on its own outcome.
+    if (connectionSettings.reconnect == reconnectBefore || attemptInProgress || !failed)
+        return;
+    if (connectionSettings.reconnect && lastFailure.retryable()) {
+        reconnectSchedule->reset();
+        reconnectSchedule->start();
+    } else if (!connectionSettings.reconnect) {
+        reconnectSchedule->stop();
+        showNotice(lastFailure.text(), true);
+    }
 }

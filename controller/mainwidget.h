@@ -9,12 +9,14 @@
 #include <QStringList>
 #include <QTimer>
 
+#include "controller/connectionnotice.h"
 #include "controller/connectionsettings.h"
 #include "protocol/mpd.h"
 
 class CollectionDialog;
 class GeneralUI;
 class NoticeBar;
+class ReconnectSchedule;
 class QListWidgetItem;
 class QMenu;
 
@@ -51,6 +53,11 @@ public slots:
     // time-out and the password at the next connect.
     void reloadConnectionSettings();
 
+private slots:
+    // The automatic attempt of the reconnection schedule.
+    void retryConnection();
+    void showRetryCountdown(int secondsLeft);
+
 private:
     void setConnected(bool on);
     bool checkError();
@@ -63,6 +70,11 @@ private:
     // Lets pending events run while an attempt is in progress, with Connect and Disconnect
     // refused meanwhile.
     void processEventsDuringAttempt();
+    // Sends the configured password right after the greeting; false when the attempt ended.
+    bool sendPassword();
+    // After a failure has ended the connection or the attempt: says why, and schedules the
+    // next attempt when reconnection is on.
+    void connectionFailed(const ConnectionNotice &failure);
     // Reads the rest of a command's answer and tests for errors once more.
     void finishCommand();
     void showSong(const MpdSong *song);
@@ -88,6 +100,14 @@ private:
     QMenu *menu = nullptr;
     NoticeBar *notice = nullptr;
     ConnectionSettings connectionSettings;
+    ReconnectSchedule *reconnectSchedule = nullptr;
+    // Why the controller is disconnected, when a failure rather than the user ended it.
+    ConnectionNotice lastFailure;
+    bool failed = false;
+    // Set while the password command is exchanged, so that its refusal names the password.
+    bool sendingPassword = false;
+    // Set while the schedule's own attempt runs: it does not restart the schedule.
+    bool automaticAttempt = false;
 
     // Set while doConnect() lets events run; Connect and Disconnect are ignored then.
     bool attemptInProgress = false;

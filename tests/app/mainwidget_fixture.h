@@ -30,11 +30,13 @@
 #include "tests/support/fakeserver.h"
 #include "views/generalui.h"
 
-// Redirects the process's standard output into a temporary file between start() and
-// stop(), so that a test can compare the exact lines the code under test printed.
+// Redirects the process's standard output (or another descriptor, such as standard error)
+// into a temporary file between start() and stop(), so that a test can compare the exact
+// lines the code under test printed.
 class StdoutCapture
 {
 public:
+    explicit StdoutCapture(int descriptor = STDOUT_FILENO) : descriptor(descriptor) {}
     ~StdoutCapture()
     {
         if (saved >= 0)
@@ -44,16 +46,18 @@ public:
     void start()
     {
         fflush(stdout);
+        fflush(stderr);
         file = tmpfile();
-        saved = dup(STDOUT_FILENO);
-        dup2(fileno(file), STDOUT_FILENO);
+        saved = dup(descriptor);
+        dup2(fileno(file), descriptor);
     }
 
     // Restores standard output and returns everything written since start().
     std::string stop()
     {
         fflush(stdout);
-        dup2(saved, STDOUT_FILENO);
+        fflush(stderr);
+        dup2(saved, descriptor);
         close(saved);
         saved = -1;
         std::string text;
@@ -86,6 +90,7 @@ public:
     }
 
 private:
+    int descriptor;
     FILE *file = nullptr;
     int saved = -1;
 };

@@ -43,21 +43,10 @@ protected:
     // Reads the settings with standard error captured.
     static ConnectionSettings readCapturingErrors(std::string *errors)
     {
-        fflush(stderr);
-        FILE *file = tmpfile();
-        const int saved = dup(STDERR_FILENO);
-        dup2(fileno(file), STDERR_FILENO);
+        StdoutCapture capture(STDERR_FILENO);
+        capture.start();
         const ConnectionSettings read = readConnectionSettings();
-        fflush(stderr);
-        dup2(saved, STDERR_FILENO);
-        close(saved);
-        rewind(file);
-        char buffer[1024];
-        size_t got;
-        errors->clear();
-        while ((got = fread(buffer, 1, sizeof buffer, file)) > 0)
-            errors->append(buffer, got);
-        fclose(file);
+        *errors = capture.stop();
         return read;
     }
 };
@@ -172,6 +161,34 @@ TEST_F(ConnectionSettingsTest, AHandEditedFileWithAPasswordIsMadePrivateWhenRead
     ASSERT_EQ(chmod(QFile::encodeName(QSettings().fileName()).constData(), 0644), 0);
     readConnectionSettings();
     EXPECT_EQ(fileMode(), 0600);
+}
+
+class TimeoutSettingTest : public MainWidgetTest
+{
+};
+
+// A server slower than the default time-out is waited for when the setting allows it.
+TEST_F(TimeoutSettingTest, ALongerTimeoutWaitsForASlowAnswer)
+{
+    writeConnectionSettings({false, 2.5, QString()});
+    server.greet().answerLate("status\n", 1500, statusAnswer("play", 0, 10, 200, 1)).serveTable();
+    server.start();
+    storeServer("127.0.0.1", server.port());
+    createAndConnect();
+    EXPECT_TRUE(isConnected());
+    EXPECT_EQ(panel->infoLabel->text().toStdString(), "<big>Song A</big><br />Artist - \"Album\"");
+}
+
+TEST_F(TimeoutSettingTest, AShorterTimeoutGivesUpSooner)
+{
+    writeConnectionSettings({false, 0.3, QString()});
+    server.hold().start();
+    storeServer("127.0.0.1", server.port());
+    QElapsedTimer clock;
+    clock.start();
+    createAndConnect();
+    EXPECT_FALSE(isConnected());
+    EXPECT_LT(clock.elapsed(), 900);
 }
 
 } // namespace

@@ -1,0 +1,34 @@
+// The words that tell the user why the connection failed or ended, for the notice bar.
+#ifndef KORVO_CONTROLLER_CONNECTIONNOTICE_H
+#define KORVO_CONTROLLER_CONNECTIONNOTICE_H
+
+#include <QCoreApplication>
+#include <QString>
+
+struct MpdConnection;
+
+// One failure of the connection as the user reads it: the reason, with the server's
+// address, and whether trying again may help.
+class ConnectionNotice
+{
+    Q_DECLARE_TR_FUNCTIONS(ConnectionNotice)
+public:
+    // Describes the error that the connection holds. `duringPassword` tells that the error
+    // came from the password command, so that a refusal names the password.
+    static ConnectionNotice describe(const MpdConnection *conn, const QString &host, int port,
+                                     bool duringPassword);
+
+    // The reason, as shown while nothing retries.
+    QString text() const { return reason; }
+    // The reason with the time left until the next automatic attempt.
+    QString retryingIn(int seconds) const;
+    // False when another attempt would fail the same way (a refused password).
+    bool retryable() const { return mayRetry; }
+
+private:
+    QString reason;
+    bool lost = false;
+    bool mayRetry = true;
+};
+
+#endif

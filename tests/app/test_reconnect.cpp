@@ -1,0 +1,187 @@
+// Automatic reconnection: the back-off, what a retry prints, and what stops the retries.
+#include "tests/app/mainwidget_fixture.h"
+
+#include "controller/connectionsettings.h"
+#include "controller/reconnectschedule.h"
+#include "views/noticebar.h"
+
+namespace
+{
+
+using Lines = std::vector<std::string>;
+
+TEST(ReconnectScheduleTest, WaitsDoubleFromOneSecondUpToThirty)
+{
+    const std::vector<int> expected = {1, 2, 4, 8, 16, 30, 30, 30, 30};
+    for (int failures = 0; failures < (int)expected.size(); failures++)
+        EXPECT_EQ(ReconnectSchedule::delaySeconds(failures), expected[failures]) << failures;
+    EXPECT_EQ(ReconnectSchedule::delaySeconds(1000000), 30);
+}
+
+class ReconnectTest : public MainWidgetTest
+{
+protected:
+    static void setReconnect(bool on)
+    {
+        ConnectionSettings settings = readConnectionSettings();
+        settings.reconnect = on;
+        writeConnectionSettings(settings);
+    }
+
+    QString noticeText() const
+    {
+        auto *bar = widget->findChild<NoticeBar *>();
+        return bar->isVisibleTo(widget.get()) ? bar->textLabel->text() : QString();
+    }
+
+    std::string address() const { return "127.0.0.1:" + std::to_string(server.port()); }
+
+    // Connects to the table server, then lets it close the connection at the next status
+    // command, as a server that goes away does. The server answers normally again after.
+    void connectThenLoseTheConnection()
+    {
+        server.start();
+        storeServer("127.0.0.1", server.port());
+        createAndConnect();
+        ASSERT_TRUE(isConnected());
+        server.setAnswer("status", FakeServer::closeReply);
+        output.start();
+        widget->updateStatus();
+        server.setAnswer("status", statusAnswer("play", 0, 10, 200, 1));
+        ASSERT_FALSE(isConnected());
+    }
+
+    static Lines lostReport()
+    {
+        return {"MPD connection error", " [error=17, errorCode=0, errorAt=0]",
+                " Reason: \"connection closed\"", "Disconnect()", "Connected==0"};
+    }
+    static Lines connectLines() { return {"Trying to connect...", "Connect()", "Connected==1"}; }
+};
+
+TEST_F(ReconnectTest, ALostConnectionIsTriedAgainAfterOneSecondAsTheFirstConnect)
+{
+    setReconnect(true);
+    server.greet().serveTable().nextConnection().greet().serveTable();
+    connectThenLoseTheConnection();
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(noticeText().toStdString(), "Connection lost. Retrying in 1 s");
+
+    ASSERT_TRUE(waitUntil([&] { return isConnected(); }, 3000));
+    EXPECT_GE(clock.elapsed(), 900);
+    EXPECT_EQ(server.connections(), 2);
+    Lines expected = lostReport();
+    for (const std::string &line : connectLines())
+        expected.push_back(line);
+    EXPECT_EQ(output.stopLines(), expected);
+    EXPECT_EQ(noticeText().toStdString(), "");
+    // The view is rebuilt as after the first connect.
+    EXPECT_TRUE(waitUntil([&] { return entryTexts().size() == 3; }, 3000));
+    EXPECT_EQ(markedRows(), (std::vector<int>{0}));
+}
+
+TEST_F(ReconnectTest, EachFailedRetryWaitsLongerUntilTheServerIsBack)
+{
+    setReconnect(true);
+    // The server is still down at the first retry: it accepts and closes at once.
+    server.greet()
+        .serveTable()
+        .nextConnection()
+        .closeConnection()
+        .nextConnection()
+        .greet()
+        .serveTable();
+    connectThenLoseTheConnection();
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return server.connections() == 2 && !noticeText().isEmpty() &&
+                   noticeText().contains("Retrying in 2 s");
+        },
+        3000))
+        << noticeText().toStdString();
+    EXPECT_EQ(noticeText().toStdString(),
+              address() + " closed the connection without greeting. Retrying in 2 s");
+    EXPECT_TRUE(waitUntil([&] { return noticeText().contains("Retrying in 1 s"); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return isConnected(); }, 3000));
+    EXPECT_GE(clock.elapsed(), 2800);
+    EXPECT_EQ(server.connections(), 3);
+    const Lines lines = output.stopLines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(Lines(lines.end() - 3, lines.end()), connectLines());
+}
+
+TEST_F(ReconnectTest, WithReconnectionOffNothingRetries)
+{
+    server.greet().serveTable().nextConnection().greet().serveTable();
+    connectThenLoseTheConnection();
+    EXPECT_EQ(noticeText().toStdString(), "The connection to " + address() + " was lost");
+    EXPECT_FALSE(waitUntil([&] { return server.connections() > 1; }, 1500));
+    EXPECT_EQ(output.stopLines(), lostReport());
+}
+
+TEST_F(ReconnectTest, DisconnectDuringTheWaitStopsTheRetries)
+{
+    setReconnect(true);
+    server.greet().serveTable().nextConnection().greet().serveTable();
+    connectThenLoseTheConnection();
+    ASSERT_FALSE(noticeText().isEmpty());
+    output.stop();
+
+    output.start();
+    widget->doDisconnect();
+    EXPECT_EQ(output.stop(), "");
+    EXPECT_EQ(noticeText().toStdString(), "");
+    EXPECT_FALSE(waitUntil([&] { return server.connections() > 1; }, 1800));
+    EXPECT_FALSE(isConnected());
+}
+
+TEST_F(ReconnectTest, ConnectDuringTheWaitTriesAtOnceAndEndsTheWait)
+{
+    setReconnect(true);
+    server.greet().serveTable().nextConnection().greet().serveTable();
+    connectThenLoseTheConnection();
+    widget->doConnect();
+    EXPECT_TRUE(isConnected());
+    EXPECT_EQ(server.connections(), 2);
+    EXPECT_EQ(noticeText().toStdString(), "");
+    // No attempt of the cancelled wait follows.
+    EXPECT_FALSE(waitUntil([&] { return server.connections() > 2; }, 1500));
+}
+
+TEST_F(ReconnectTest, TurningReconnectionOnAfterALossRetriesAtOnceOnTheSchedule)
+{
+    server.greet().serveTable().nextConnection().greet().serveTable();
+    connectThenLoseTheConnection();
+    setReconnect(true);
+    widget->reloadConnectionSettings();
+    EXPECT_EQ(noticeText().toStdString(), "Connection lost. Retrying in 1 s");
+    EXPECT_TRUE(waitUntil([&] { return isConnected(); }, 3000));
+}
+
+TEST_F(ReconnectTest, TurningReconnectionOffStopsTheWait)
+{
+    setReconnect(true);
+    server.greet().serveTable().nextConnection().greet().serveTable();
+    connectThenLoseTheConnection();
+    setReconnect(false);
+    widget->reloadConnectionSettings();
+    EXPECT_EQ(noticeText().toStdString(), "The connection to " + address() + " was lost");
+    EXPECT_FALSE(waitUntil([&] { return server.connections() > 1; }, 1500));
+}
+
+TEST_F(ReconnectTest, AFirstAttemptThatFailsIsRetriedWithItsReason)
+{
+    setReconnect(true);
+    const int port = FakeServer::unusedPort();
+    storeServer("127.0.0.1", port);
+    createAndConnect();
+    EXPECT_EQ(noticeText().toStdString(), "Cannot reach 127.0.0.1:" + std::to_string(port) +
+                                              ": connection refused. Retrying in 1 s");
+    // The next attempt fails the same way and waits twice as long.
+    EXPECT_TRUE(waitUntil([&] { return noticeText().contains("Retrying in 2 s"); }, 3000));
+}
+
+} // namespace
