@@ -1,0 +1,221 @@
+#include "views/optionsdialog.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QSlider>
+#include <QVBoxLayout>
+
+// The smallest height, in pixels, of something to be tapped with a finger.
+static const int fingerTargetHeight = 40;
+
+// Rows a finger can hit: as tall as the dialog's buttons, or two lines of a large font.
+static int fingerHeight(const QWidget *widget)
+{
+    return qMax(fingerTargetHeight, 2 * widget->fontMetrics().height());
+}
+
+OptionsDialog::OptionsDialog(QWidget *parent) : QDialog(parent, Qt::WindowFlags())
+{
+    setWindowTitle(tr("Options"));
+
+    // On a small screen the dialog fills it; the content scrolls when it is taller.
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *content = new QWidget(scroll);
+    auto *column = new QVBoxLayout(content);
+
+    playbackGroup = new QGroupBox(tr("Playback"), content);
+    auto *playback = new QVBoxLayout(playbackGroup);
+
+    auto *volumeRow = new QHBoxLayout;
+    volumeLabel = new QLabel(tr("Volume"), playbackGroup);
+    volumeSlider = new QSlider(Qt::Horizontal, playbackGroup);
+    volumeSlider->setRange(0, 100);
+    volumeSlider->setPageStep(5);
+    volumeSlider->setAccessibleName(tr("Volume"));
+    volumeSlider->setMinimumHeight(fingerHeight(volumeSlider));
+    // A drag sets the volume once, where the finger lifts, not at every pixel on the way.
+    volumeSlider->setTracking(false);
+    volumeLabel->setBuddy(volumeSlider);
+    volumeValue = new QLabel(playbackGroup);
+    // Wide enough for "100", so the slider keeps its length while the number changes.
+    volumeValue->setMinimumWidth(
+        volumeValue->fontMetrics().horizontalAdvance(QStringLiteral("100")));
+    volumeValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    volumeRow->addWidget(volumeLabel);
+    volumeRow->addWidget(volumeSlider, 1);
+    volumeRow->addWidget(volumeValue);
+    playback->addLayout(volumeRow);
+
+    repeatBox = touchCheckBox(tr("Repeat"), playbackGroup);
+    randomBox = touchCheckBox(tr("Random"), playbackGroup);
+    playback->addWidget(repeatBox);
+    playback->addWidget(randomBox);
+
+    outputsLayout = new QVBoxLayout;
+    playback->addLayout(outputsLayout);
+    column->addWidget(playbackGroup);
+
+    auto *connectionGroup = new QGroupBox(tr("Connection"), content);
+    auto *form = new QFormLayout(connectionGroup);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    reconnectBox = touchCheckBox(tr("Reconnect automatically"), connectionGroup);
+    form->addRow(reconnectBox);
+    timeoutEdit = new QLineEdit(connectionGroup);
+    timeoutEdit->setMinimumHeight(fingerHeight(timeoutEdit));
+    timeoutEdit->setPlaceholderText(tr("seconds, 0.1 to 60"));
+    timeoutEdit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    form->addRow(tr("Server time-out"), timeoutEdit);
+    timeoutError = new QLabel(tr("Enter a number of seconds from 0.1 to 60."), connectionGroup);
+    timeoutError->setWordWrap(true);
+    timeoutError->hide();
+    form->addRow(timeoutError);
+    passwordEdit = new QLineEdit(connectionGroup);
+    passwordEdit->setMinimumHeight(fingerHeight(passwordEdit));
+    passwordEdit->setEchoMode(QLineEdit::Password);
+    form->addRow(tr("Password"), passwordEdit);
+    column->addWidget(connectionGroup);
+    column->addStretch(1);
+
+    scroll->setWidget(content);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(scroll);
+
+    connect(volumeSlider, SIGNAL(valueChanged(int)), this, SIGNAL(volumeRequested(int)));
+    connect(volumeSlider, SIGNAL(valueChanged(int)), this, SLOT(showVolumeValue(int)));
+    connect(volumeSlider, SIGNAL(sliderMoved(int)), this, SLOT(showVolumeValue(int)));
+    // clicked() comes from the user alone; the setters below change the boxes silently.
+    connect(repeatBox, SIGNAL(clicked(bool)), this, SIGNAL(repeatRequested(bool)));
+    connect(randomBox, SIGNAL(clicked(bool)), this, SIGNAL(randomRequested(bool)));
+    connect(timeoutEdit, SIGNAL(textEdited(QString)), timeoutError, SLOT(hide()));
+}
+
+QCheckBox *OptionsDialog::touchCheckBox(const QString &text, QWidget *parent)
+{
+    auto *box = new QCheckBox(text, parent);
+    box->setMinimumHeight(fingerHeight(box));
+    return box;
+}
+
+void OptionsDialog::setVolume(int volume)
+{
+    const bool shown = volume >= 0;
+    volumeLabel->setVisible(shown);
+    volumeSlider->setVisible(shown);
+    volumeValue->setVisible(shown);
+    // The finger on the slider wins over the server until it lifts.
+    if (!shown || volumeSlider->isSliderDown())
+        return;
+    const bool blocked = volumeSlider->blockSignals(true);
+    volumeSlider->setValue(volume);
+    volumeSlider->blockSignals(blocked);
+    showVolumeValue(volume);
+}
+
+bool OptionsDialog::volumeShown() const
+{
+    return !volumeSlider->isHidden();
+}
+
+void OptionsDialog::showVolumeValue(int volume)
+{
+    volumeValue->setText(QString::number(volume));
+}
+
+void OptionsDialog::setRepeat(bool on)
+{
+    repeatBox->setChecked(on);
+}
+
+void OptionsDialog::setRandom(bool on)
+{
+    randomBox->setChecked(on);
+}
+
+void OptionsDialog::setOutputs(const QList<Output> &outputs)
+{
+    bool sameOutputs = outputs.size() == shownOutputs.size();
+    for (int i = 0; sameOutputs && i < outputs.size(); i++)
+        sameOutputs =
+            outputs[i].id == shownOutputs[i].id && outputs[i].name == shownOutputs[i].name;
+    // The boxes stay while the server reports the same outputs, so a tick that only changes
+    // their state neither moves the focus nor rebuilds the dialog.
+    if (!sameOutputs) {
+        qDeleteAll(outputBoxes);
+        outputBoxes.clear();
+        for (const Output &output : outputs) {
+            QCheckBox *box = touchCheckBox(output.name, playbackGroup);
+            box->setProperty("outputId", output.id);
+            connect(box, SIGNAL(clicked(bool)), this, SLOT(outputClicked(bool)));
+            outputsLayout->addWidget(box);
+            outputBoxes.append(box);
+        }
+    }
+    for (int i = 0; i < outputs.size(); i++)
+        outputBoxes[i]->setChecked(outputs[i].enabled);
+    shownOutputs = outputs;
+}
+
+void OptionsDialog::outputClicked(bool checked)
+{
+    if (QObject *box = sender())
+        emit outputRequested(box->property("outputId").toInt(), checked);
+}
+
+void OptionsDialog::setPlaybackEnabled(bool enabled)
+{
+    playbackGroup->setEnabled(enabled);
+}
+
+void OptionsDialog::setReconnect(bool on)
+{
+    reconnectBox->setChecked(on);
+}
+
+bool OptionsDialog::reconnect() const
+{
+    return reconnectBox->isChecked();
+}
+
+void OptionsDialog::setTimeoutText(const QString &text)
+{
+    timeoutEdit->setText(text);
+}
+
+QString OptionsDialog::timeoutText() const
+{
+    return timeoutEdit->text().trimmed();
+}
+
+void OptionsDialog::setPassword(const QString &password)
+{
+    passwordEdit->setText(password);
+}
+
+QString OptionsDialog::password() const
+{
+    return passwordEdit->text();
+}
+
+void OptionsDialog::setTimeoutCheck(std::function<bool(const QString &)> check)
+{
+    timeoutCheck = std::move(check);
+}
+
+void OptionsDialog::accept()
+{
+    if (timeoutCheck && !timeoutCheck(timeoutText())) {
+        timeoutError->show();
+        timeoutEdit->setFocus();
+        timeoutEdit->selectAll();
+        return;
+    }
+    QDialog::accept();
+}

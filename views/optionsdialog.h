@@ -1,0 +1,85 @@
+// The playback options dialog: volume, repeat, random, audio outputs and connection settings.
+#ifndef KORVO_VIEWS_OPTIONSDIALOG_H
+#define KORVO_VIEWS_OPTIONSDIALOG_H
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <functional>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QSlider;
+class QVBoxLayout;
+
+class OptionsDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    // One audio output of the server, as the dialog shows it.
+    struct Output {
+        int id;
+        QString name;
+        bool enabled;
+    };
+
+    explicit OptionsDialog(QWidget *parent = nullptr);
+
+    // The server's state. A volume below 0 means the server has no volume control, which
+    // hides the slider. Setting these never emits the request signals below.
+    void setVolume(int volume);
+    void setRepeat(bool on);
+    void setRandom(bool on);
+    void setOutputs(const QList<Output> &outputs);
+    // Whether the playback options can be changed now: they need a connection.
+    void setPlaybackEnabled(bool enabled);
+
+    // The connection settings, edited here and taken by the caller once accepted.
+    void setReconnect(bool on);
+    bool reconnect() const;
+    void setTimeoutText(const QString &text);
+    QString timeoutText() const;
+    void setPassword(const QString &password);
+    QString password() const;
+    // Decides whether a time-out text may be accepted; without one every text is.
+    void setTimeoutCheck(std::function<bool(const QString &)> check);
+
+    bool volumeShown() const;
+
+public slots:
+    // Refuses to close while the time-out is not acceptable, and says why.
+    void accept() override;
+
+signals:
+    // The user asked for a change; the server's answer shows at the next update.
+    void volumeRequested(int volume);
+    void repeatRequested(bool on);
+    void randomRequested(bool on);
+    void outputRequested(int id, bool enabled);
+
+private slots:
+    void outputClicked(bool checked);
+    void showVolumeValue(int volume);
+
+private:
+    QCheckBox *touchCheckBox(const QString &text, QWidget *parent);
+
+    QGroupBox *playbackGroup;
+    QLabel *volumeLabel;
+    QSlider *volumeSlider;
+    QLabel *volumeValue;
+    QCheckBox *repeatBox;
+    QCheckBox *randomBox;
+    QVBoxLayout *outputsLayout;
+    QList<QCheckBox *> outputBoxes;
+    QList<Output> shownOutputs;
+    QCheckBox *reconnectBox;
+    QLineEdit *timeoutEdit;
+    QLineEdit *passwordEdit;
+    QLabel *timeoutError;
+    std::function<bool(const QString &)> timeoutCheck;
+};
+
+#endif

@@ -1,0 +1,49 @@
+// The menu of a playlist entry, opened by a long press or a right-click on the entry.
+#ifndef KORVO_VIEWS_PLAYLISTMENU_H
+#define KORVO_VIEWS_PLAYLISTMENU_H
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+
+class QAction;
+class QListWidget;
+class QMenu;
+
+class PlaylistMenu : public QObject
+{
+    Q_OBJECT
+public:
+    // Watches the list's presses; the menu object is a child of the list.
+    explicit PlaylistMenu(QListWidget *list);
+    ~PlaylistMenu() override;
+
+    QMenu *menu() const { return entryMenu; }
+    // The row the open menu was opened on, or -1.
+    int row() const { return menuRow; }
+    // Opens the menu for the entry at the row, with its top left corner at the point.
+    void openAt(int row, const QPoint &globalPos);
+
+signals:
+    void playRequested(int row);
+    void removeRequested(int row);
+    void moveToTopRequested(int row);
+    void clearRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private slots:
+    void actionTriggered(QAction *action);
+
+private:
+    QPointer<QListWidget> list;
+    QMenu *entryMenu;
+    QAction *playAction;
+    QAction *removeAction;
+    QAction *moveToTopAction;
+    QAction *clearAction;
+    int menuRow = -1;
+};
+
+#endif
