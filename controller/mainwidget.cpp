@@ -12,9 +12,14 @@
 #include <cstdio>
 
 #include "controller/reconnectschedule.h"
+#include "controller/volumekeys.h"
 #include "platform/qsoftmenubar.h"
+#include "platform/qtopiaapplication.h"
 #include "views/generalui.h"
 #include "views/noticebar.h"
+#include "views/optionsdialog.h"
+#include "views/playlistmenu.h"
+#include "views/progressseeker.h"
 
 MainWidget::MainWidget(QWidget *parent, Qt::WindowFlags flags) : QStackedWidget(parent)
 {
@@ -43,6 +48,7 @@ MainWidget::MainWidget(QWidget *parent, Qt::WindowFlags flags) : QStackedWidget(
             SLOT(showHostInputDialog()));
     connect(menu->addAction(tr("Collection")), SIGNAL(triggered()), this,
             SLOT(showCollectionDialog()));
+    connect(menu->addAction(tr("Options")), SIGNAL(triggered()), this, SLOT(showOptionsDialog()));
     menu->addSeparator();
     connect(menu->addAction(tr("Exit")), SIGNAL(triggered()), this, SLOT(close()));
 
@@ -53,6 +59,19 @@ MainWidget::MainWidget(QWidget *parent, Qt::WindowFlags flags) : QStackedWidget(
     connect(&timer, SIGNAL(timeout()), this, SLOT(updateStatus()));
     connect(panel->playlistView, SIGNAL(itemActivated(QListWidgetItem *)), this,
             SLOT(switchToSong(QListWidgetItem *)));
+
+    // Controls on the panel's own widgets: a held press or a right-click on an entry opens
+    // its menu, a tap or a drag on the progress bar seeks, and the volume keys step.
+    QtopiaApplication::setStylusOperation(panel->playlistView, QtopiaApplication::RightOnHold);
+    entryMenu = new PlaylistMenu(panel->playlistView);
+    connect(entryMenu, SIGNAL(playRequested(int)), this, SLOT(playEntry(int)));
+    connect(entryMenu, SIGNAL(removeRequested(int)), this, SLOT(removeEntry(int)));
+    connect(entryMenu, SIGNAL(moveToTopRequested(int)), this, SLOT(moveEntryToTop(int)));
+    connect(entryMenu, SIGNAL(clearRequested()), this, SLOT(confirmClearPlaylist()));
+    seeker = new ProgressSeeker(panel->progress);
+    connect(seeker, SIGNAL(seekDragged(double)), this, SLOT(showSeekTarget(double)));
+    connect(seeker, SIGNAL(seekRequested(double)), this, SLOT(seekTo(double)));
+    connect(new VolumeKeys(this), SIGNAL(stepped(int)), this, SLOT(stepVolumeByKey(int)));
 
     // Every playlist entry shares one of these two icons instead of loading its own.
     currentEntryIcon = loadIcon("media-playlist-current");
@@ -178,12 +197,19 @@ void MainWidget::setConnected(bool on)
 
     // The caller has closed the connection already, or there was none.
     connection = nullptr;
+    if (optionsDialog != nullptr)
+        optionsDialog->setPlaybackEnabled(false);
     panel->prevButton->setEnabled(false);
     panel->stopButton->setEnabled(false);
     panel->playButton->setEnabled(false);
     panel->nextButton->setEnabled(false);
     panel->playlistView->clear();
     panel->progress->reset();
+    // Without a connection there is no play state to name on the bar.
+    if (seeker != nullptr) {
+        seeker->setSeekable(false);
+        seeker->setIdleText(QString());
+    }
 }
 
 bool MainWidget::checkError()
@@ -222,6 +248,46 @@ void MainWidget::retryConnection()
 void MainWidget::showRetryCountdown(int secondsLeft)
 {
     showNotice(lastFailure.retryingIn(secondsLeft), true);
+}
+
+bool MainWidget::finishRefusableCommand()
+{
+    if (connection == nullptr)
+        return false;
+    // An answer read part-way (a list of outputs) may already have ended in the refusal.
+    if (connection->error == MpdErrNone)
+        mpdDrainResponse(connection);
+    if (connection->error == MpdErrAck) {
+        // Said as a refusal that ends a connection is said, in the server's own words.
+        showTransientNotice(ConnectionNotice::describe(connection, host, port, false).text());
+        // The refusal is the command's whole answer: the next command may follow at once.
+        mpdResetError(connection);
+        return false;
+    }
+    return checkError();
+}
+
+bool MainWidget::finishUserCommand()
+{
+    if (!finishRefusableCommand())
+        return false;
+    dropTransientNotice();
+    return true;
+}
+
+// A refusal or a missing volume control that was said before has been overtaken; a notice
+// that has replaced it since stays.
+void MainWidget::dropTransientNotice()
+{
+    if (!transientNotice.isEmpty() && notice->text() == transientNotice)
+        clearNotice();
+    transientNotice.clear();
+}
+
+void MainWidget::showTransientNotice(const QString &text)
+{
+    transientNotice = text;
+    showNotice(text);
 }
 
 void MainWidget::showNotice(const QString &text, bool offerRetry)

@@ -17,6 +17,9 @@ class CollectionDialog;
 class GeneralUI;
 class NoticeBar;
 class ReconnectSchedule;
+class OptionsDialog;
+class PlaylistMenu;
+class ProgressSeeker;
 class QListWidgetItem;
 class QMenu;
 
@@ -57,6 +60,20 @@ private slots:
     // The automatic attempt of the reconnection schedule.
     void retryConnection();
     void showRetryCountdown(int secondsLeft);
+    // The window's own controls besides the panel's buttons: volume keys, seeking on the
+    // progress bar, the playlist entry's menu and the options dialog.
+    void stepVolumeByKey(int direction);
+    void seekTo(double fraction);
+    void showSeekTarget(double fraction);
+    void playEntry(int row);
+    void removeEntry(int row);
+    void moveEntryToTop(int row);
+    void confirmClearPlaylist();
+    void showOptionsDialog();
+    void setVolumeFromOptions(int volume);
+    void setRepeatFromOptions(bool on);
+    void setRandomFromOptions(bool on);
+    void setOutputFromOptions(int id, bool enabled);
 
 private:
     void setConnected(bool on);
@@ -81,6 +98,21 @@ private:
     void moveCurrentMark(int row);
     void showProgress();
     void showPlayState();
+    void showProgressText();
+    // Finishes a command of the window's own controls. A refusal by the server (an ACK)
+    // leaves the exchange in step, so it shows the server's message and keeps the
+    // connection; any other failure ends it as checkError() does. True when it succeeded.
+    bool finishRefusableCommand();
+    // finishRefusableCommand() for a command the user gave: once one succeeds, the notice
+    // of an earlier refusal is out of date.
+    bool finishUserCommand();
+    // A notice about one of the window's own commands, which the next command that
+    // succeeds takes away again.
+    void showTransientNotice(const QString &text);
+    void dropTransientNotice();
+    // Brings the open options dialog up to date with the last status and the outputs.
+    void refreshOptions();
+    void finishOptionCommand();
 
     QString host;
     int port = 0;
@@ -108,6 +140,15 @@ private:
     bool sendingPassword = false;
     // Set while the schedule's own attempt runs: it does not restart the schedule.
     bool automaticAttempt = false;
+    ProgressSeeker *seeker = nullptr;
+    PlaylistMenu *entryMenu = nullptr;
+    // The options dialog while it is open, else null.
+    OptionsDialog *optionsDialog = nullptr;
+    // Set when the server refused to list its outputs while the dialog is open, so that
+    // the ticks stop asking.
+    bool outputsRefused = false;
+    // The notice that showTransientNotice() put up last, while it may still be shown.
+    QString transientNotice;
 
     // Set while doConnect() lets events run; Connect and Disconnect are ignored then.
     bool attemptInProgress = false;

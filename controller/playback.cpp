@@ -8,6 +8,7 @@
 #include <climits>
 
 #include "views/generalui.h"
+#include "views/progressseeker.h"
 
 // A tag text as the label shows it: decoded as UTF-8, white space simplified, and with "<",
 // ">" and "&" escaped, since the label renders markup and a tag from the server is only text
@@ -64,6 +65,7 @@ void MainWidget::updateStatus()
         updatePlaylist();
         knownPlaylistVersion = lastStatus.playlistVersion;
     }
+    refreshOptions();
 }
 
 // Moves the current-entry icon by changing two items, so the view is never rebuilt for it.
@@ -109,6 +111,12 @@ void MainWidget::showSong(const MpdSong *song)
 void MainWidget::showProgress()
 {
     const int state = lastStatus.state;
+    seeker->setSeekable((state == MpdStatePlay || state == MpdStatePause) &&
+                        lastStatus.timeTotal > 0);
+    // While a finger is on the bar the bar follows the finger, not the server.
+    if (seeker->isDragging())
+        return;
+    showProgressText();
     // A song without a length (a stream) has nothing to show a fraction of.
     if ((state != MpdStatePlay && state != MpdStatePause) || lastStatus.timeTotal <= 0) {
         panel->progress->reset();
@@ -121,6 +129,61 @@ void MainWidget::showProgress()
     else if (value < INT_MIN)
         value = INT_MIN;
     panel->progress->setValue((int)value);
+}
+
+// A time as a clock shows it: minutes and seconds, or hours, minutes and seconds.
+static QString clockText(int seconds, bool withHours)
+{
+    seconds = qMax(seconds, 0);
+    const QChar zero('0');
+    if (withHours)
+        return QString("%1:%2:%3")
+            .arg(seconds / 3600)
+            .arg(seconds / 60 % 60, 2, 10, zero)
+            .arg(seconds % 60, 2, 10, zero);
+    return QString("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, zero);
+}
+
+// Elapsed and total time, or the elapsed time alone when the total is not known (a stream).
+// Both take hours once either reaches one, so the two read alike.
+static QString timeText(int elapsed, int total)
+{
+    const bool withHours = qMax(elapsed, total) >= 3600;
+    if (total <= 0)
+        return clockText(elapsed, withHours);
+    return clockText(elapsed, withHours) + " / " + clockText(total, withHours);
+}
+
+// The text on the bar: the time while a song is playing or paused, "Stopped" while stopped.
+// A bar with a value shows its format; a reset one shows the seeker's idle text.
+void MainWidget::showProgressText()
+{
+    QString text;
+    const int state = lastStatus.state;
+    if (state == MpdStatePlay || state == MpdStatePause)
+        text = timeText(lastStatus.timeElapsed, lastStatus.timeTotal);
+    else if (state == MpdStateStop)
+        text = tr("Stopped");
+    panel->progress->setFormat(text);
+    seeker->setIdleText(text);
+}
+
+// While the finger moves along the bar, the time shown is the one it would seek to.
+void MainWidget::showSeekTarget(double fraction)
+{
+    const int total = lastStatus.timeTotal;
+    panel->progress->setFormat(timeText(qRound(fraction * total), total));
+}
+
+// The seek goes to the current song, at the point of its length where the finger lifted.
+void MainWidget::seekTo(double fraction)
+{
+    const int state = lastStatus.state;
+    if (!connected || (state != MpdStatePlay && state != MpdStatePause) ||
+        lastStatus.timeTotal <= 0)
+        return;
+    mpdSendSeek(connection, lastStatus.song, qRound(fraction * lastStatus.timeTotal));
+    finishUserCommand();
 }
 
 // The play icon and the stop button change only when the state does, so a tick with the same
@@ -217,4 +280,21 @@ void MainWidget::volumeDown()
         return;
     mpdSendVolumeText(connection, "-5");
     finishCommand();
+}
+
+// A server without a mixer refuses every volume command, and the volume slots then end the
+// connection; so the keys send nothing to such a server and say why instead.
+void MainWidget::stepVolumeByKey(int direction)
+{
+    if (!connected)
+        return;
+    if (lastStatus.volume < 0) {
+        showTransientNotice(tr("This server has no volume control"));
+        return;
+    }
+    dropTransientNotice();
+    if (direction > 0)
+        volumeUp();
+    else
+        volumeDown();
 }

@@ -324,7 +324,8 @@ TEST_F(MainWidgetTest, MenuOffersItsEntriesInOrderAndRunsThem)
         EXPECT_TRUE(action->isEnabled());
         EXPECT_TRUE(action->shortcut().isEmpty());
     }
-    EXPECT_EQ(entries, (Lines{"Connect", "Disconnect", "Set MPD host", "Collection", "-", "Exit"}));
+    EXPECT_EQ(entries, (Lines{"Connect", "Disconnect", "Set MPD host", "Collection", "Options", "-",
+                              "Exit"}));
 
     QCoreApplication::processEvents();
     ASSERT_TRUE(isConnected());
@@ -342,7 +343,7 @@ TEST_F(MainWidgetTest, MenuOffersItsEntriesInOrderAndRunsThem)
 
     widget->show();
     ASSERT_TRUE(widget->isVisible());
-    menu->actions()[5]->trigger();
+    menu->actions()[6]->trigger();
     EXPECT_FALSE(widget->isVisible());
 }
 

@@ -1,0 +1,51 @@
+// Editing the playlist from an entry's menu: play, remove, move to the top, clear.
+#include "controller/mainwidget.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+#include "platform/qtopiaapplication.h"
+#include "views/generalui.h"
+
+// Each edit changes the server's playlist version; the view follows at the next tick.
+
+void MainWidget::playEntry(int row)
+{
+    // The same as a tap on the entry, as long as the entry is still there.
+    if (QListWidgetItem *item = panel->playlistView->item(row))
+        switchToSong(item);
+}
+
+void MainWidget::removeEntry(int row)
+{
+    if (!connected)
+        return;
+    mpdSendDelete(connection, row);
+    finishUserCommand();
+}
+
+void MainWidget::moveEntryToTop(int row)
+{
+    if (!connected)
+        return;
+    mpdSendMove(connection, row, 0);
+    finishUserCommand();
+}
+
+// Clearing cannot be undone, so it is asked first.
+void MainWidget::confirmClearPlaylist()
+{
+    if (!connected)
+        return;
+    QDialog dialog(this, Qt::WindowFlags());
+    dialog.setWindowTitle(tr("Clear playlist"));
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *question = new QLabel(tr("Clear the whole playlist?"), &dialog);
+    question->setWordWrap(true);
+    layout->addWidget(question);
+    layout->addStretch(1);
+    if (QtopiaApplication::execDialog(&dialog, false))
+        clearPlaylist();
+}

@@ -1,0 +1,314 @@
+// The options dialog: what it shows of the server, what it sends, and the connection settings.
+#include "tests/app/controls_fixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+
+#include "platform/qsoftmenubar.h"
+#include "views/optionsdialog.h"
+
+namespace
+{
+
+const char twoOutputs[] = "outputid: 0\noutputname: Speakers\noutputenabled: 0\n"
+                          "outputid: 1\noutputname: Headphones\noutputenabled: 1\nOK\n";
+
+class OptionsTest : public ControlsTest
+{
+protected:
+    void SetUp() override
+    {
+        ControlsTest::SetUp();
+        server.setAnswer("outputs", twoOutputs);
+        state.volume = 50;
+        state.random = 1;
+    }
+
+    // Opens the dialog from the menu, as a user does, and runs `act` on it.
+    bool withOptions(const std::function<void(OptionsDialog *)> &act)
+    {
+        QMenu *menu = QSoftMenuBar::menuFor(panel, QSoftMenuBar::AnyFocus);
+        QAction *options = nullptr;
+        for (QAction *action : menu->actions())
+            if (action->text() == "Options")
+                options = action;
+        if (options == nullptr) {
+            ADD_FAILURE() << "no Options entry";
+            return false;
+        }
+        return withModalDialog([&] { options->trigger(); },
+                               [&](QDialog *dialog) {
+                                   auto *optionsDialog = qobject_cast<OptionsDialog *>(dialog);
+                                   ASSERT_NE(optionsDialog, nullptr);
+                                   act(optionsDialog);
+                               });
+    }
+
+    static QCheckBox *box(QDialog *dialog, const QString &text)
+    {
+        for (QCheckBox *box : dialog->findChildren<QCheckBox *>())
+            if (box->text() == text)
+                return box;
+        ADD_FAILURE() << "no switch " << text.toStdString();
+        return nullptr;
+    }
+
+    // A tap on a switch's box, where a finger hits it.
+    static void tap(QCheckBox *box)
+    {
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
+    }
+
+    static QLineEdit *field(QDialog *dialog, bool password)
+    {
+        for (QLineEdit *edit : dialog->findChildren<QLineEdit *>())
+            if ((edit->echoMode() == QLineEdit::Password) == password)
+                return edit;
+        return nullptr;
+    }
+
+    static void pressOk(QDialog *dialog)
+    {
+        dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    }
+
+    static QVariant stored(const char *key)
+    {
+        QSettings settings;
+        return settings.value(key);
+    }
+
+    ServerState state;
+};
+
+TEST_F(OptionsTest, ShowsTheServersStateInFingerSizedControls)
+{
+    connectWith(state);
+    std::string title;
+    bool sliderShown = false;
+    int volume = -1;
+    std::vector<std::pair<std::string, bool>> switches;
+    EXPECT_TRUE(withOptions([&](OptionsDialog *dialog) {
+        title = dialog->windowTitle().toStdString();
+        QSlider *slider = dialog->findChild<QSlider *>();
+        sliderShown = !slider->isHidden();
+        volume = slider->value();
+        EXPECT_EQ(slider->accessibleName(), "Volume");
+        for (QCheckBox *box : dialog->findChildren<QCheckBox *>()) {
+            switches.push_back({box->text().toStdString(), box->isChecked()});
+            EXPECT_GE(box->minimumHeight(), 40);
+        }
+        EXPECT_GE(slider->minimumHeight(), 40);
+        EXPECT_EQ(QSoftMenuBar::label(dialog, Qt::Key_Back), QSoftMenuBar::Ok);
+    }));
+    EXPECT_EQ(title, "Options");
+    EXPECT_TRUE(sliderShown);
+    EXPECT_EQ(volume, 50);
+    EXPECT_EQ(switches,
+              (std::vector<std::pair<std::string, bool>>{{"Repeat", false},
+                                                         {"Random", true},
+                                                         {"Speakers", false},
+                                                         {"Headphones", true},
+                                                         {"Reconnect automatically", false}}));
+    // Looking sends nothing but the reading of the outputs.
+    EXPECT_EQ(sent(), Lines{});
+}
+
+TEST_F(OptionsTest, EachControlSendsItsCommand)
+{
+    connectWith(state);
+    EXPECT_TRUE(withOptions([&](OptionsDialog *dialog) {
+        dialog->findChild<QSlider *>()->setValue(40);
+        tap(box(dialog, "Repeat"));
+        tap(box(dialog, "Random"));
+        tap(box(dialog, "Speakers"));
+        tap(box(dialog, "Speakers"));
+        dialog->reject();
+    }));
+    EXPECT_EQ(sent(), (Lines{"setvol \"40\"", "repeat \"1\"", "random \"0\"", "enableoutput \"0\"",
+                             "disableoutput \"0\""}));
+    EXPECT_TRUE(isConnected());
+}
+
+TEST_F(OptionsTest, SliderIsHiddenWithoutAVolumeControl)
+{
+    state.volume = -1;
+    connectWith(state);
+    bool sliderShown = true;
+    EXPECT_TRUE(withOptions([&](OptionsDialog *dialog) { sliderShown = dialog->volumeShown(); }));
+    EXPECT_FALSE(sliderShown);
+}
+
+TEST_F(OptionsTest, TicksBringTheOpenDialogUpToDate)
+{
+    connectWith(state);
+    bool repeat = false, headphones = true, sliderShown = true;
+    EXPECT_TRUE(withOptions([&](OptionsDialog *dialog) {
+        ServerState changed = state;
+        changed.repeat = 1;
+        changed.volume = -1;
+        server.setAnswer("outputs", "outputid: 0\noutputname: Speakers\noutputenabled: 0\n"
+                                    "outputid: 1\noutputname: Headphones\noutputenabled: 0\nOK\n");
+        tick(changed);
+        repeat = box(dialog, "Repeat")->isChecked();
+        headphones = box(dialog, "Headphones")->isChecked();
+        sliderShown = dialog->volumeShown();
+    }));
+    EXPECT_TRUE(repeat);
+    EXPECT_FALSE(headphones);
+    EXPECT_FALSE(sliderShown);
+}
+
+TEST_F(OptionsTest, RefusedOptionShowsTheServersWordsAndKeepsTheConnection)
+{
+    server.setAnswer("repeat \"1\"", "ACK [5@0] {repeat} Not implemented\n");
+    connectWith(state);
+    bool repeatAfter = true;
+    EXPECT_TRUE(withOptions([&](OptionsDialog *dialog) {
+        tap(box(dialog, "Repeat"));
+        // The switch goes back to what the server has.
+        repeatAfter = box(dialog, "Repeat")->isChecked();
+        tap(box(dialog, "Random"));
+    }));
+    EXPECT_FALSE(repeatAfter);
+    EXPECT_TRUE(isConnected());
+    EXPECT_EQ(noticeText(), "");
+    EXPECT_EQ(sent(), (Lines{"repeat \"1\"", "random \"0\""}));
+}
+
+TEST_F(OptionsTest, RefusalStaysOnTheNoticeUntilACommandSucceeds)
+{
+    server.setAnswer("enableoutput \"0\"", "ACK [50@0] {enableoutput} No such audio output\n");
+    connectWith(state);
+    EXPECT_TRUE(withOptions([&](OptionsDialog *dialog) {
+        tap(box(dialog, "Speakers"));
+        EXPECT_FALSE(box(dialog, "Speakers")->isChecked());
+    }));
+    EXPECT_TRUE(isConnected());
+    EXPECT_EQ(noticeText(), refusal("No such audio output"));
+    tick(state);
+    EXPECT_TRUE(isConnected());
+}
+
+TEST_F(OptionsTest, ServerThatWillNotListItsOutputsIsAskedOnce)
+{
+    server.setAnswer("outputs", "ACK [5@0] {outputs} unknown command \"outputs\"\n");
+    connectWith(state);
+    int switchCount = 0;
+    EXPECT_TRUE(withOptions([&](OptionsDialog *dialog) {
+        tick(state);
+        tick(state);
+        switchCount = (int)dialog->findChildren<QCheckBox *>().size();
+    }));
+    EXPECT_TRUE(isConnected());
+    EXPECT_EQ(switchCount, 3);
+    const Lines lines = server.receivedLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "outputs"), 1);
+}
+
+TEST_F(OptionsTest, ConnectionSettingsAreStoredWhenAccepted)
+{
+    connectWith(state);
+    EXPECT_TRUE(withOptions([&](OptionsDialog *dialog) {
+        tap(box(dialog, "Reconnect automatically"));
+        field(dialog, false)->setText("2.5");
+        field(dialog, true)->setText("se\"cret");
+        pressOk(dialog);
+    }));
+    EXPECT_EQ(stored("Connection/reconnect").toBool(), true);
+    EXPECT_EQ(stored("Connection/timeout").toDouble(), 2.5);
+    EXPECT_EQ(stored("Host/password").toString(), "se\"cret");
+    // Settings are no commands: nothing went to the server for them.
+    EXPECT_EQ(sent(), Lines{});
+
+    // The dialog offers them again, the password masked.
+    std::string timeout, password;
+    bool reconnect = false;
+    EXPECT_TRUE(withOptions([&](OptionsDialog *dialog) {
+        reconnect = box(dialog, "Reconnect automatically")->isChecked();
+        timeout = field(dialog, false)->text().toStdString();
+        password = field(dialog, true)->text().toStdString();
+    }));
+    EXPECT_TRUE(reconnect);
+    EXPECT_EQ(timeout, "2.5");
+    EXPECT_EQ(password, "se\"cret");
+}
+
+TEST_F(OptionsTest, UnchangedOrCancelledSettingsAreNotWritten)
+{
+    connectWith(state);
+    EXPECT_TRUE(withOptions([&](OptionsDialog *dialog) { pressOk(dialog); }));
+    EXPECT_TRUE(withOptions([&](OptionsDialog *dialog) {
+        field(dialog, false)->setText("5");
+        dialog->reject();
+    }));
+    EXPECT_FALSE(stored("Connection/timeout").isValid());
+    EXPECT_FALSE(stored("Connection/reconnect").isValid());
+    EXPECT_FALSE(stored("Host/password").isValid());
+}
+
+TEST_F(OptionsTest, TimeOutThatIsNoNumberOrOutOfRangeIsRefused)
+{
+    connectWith(state);
+    for (const char *text : {"abc", "", "0.05", "60.5", "-1", "nan", "1,5"}) {
+        SCOPED_TRACE(text);
+        bool stillOpen = false, saysWhy = false;
+        EXPECT_TRUE(withOptions([&](OptionsDialog *dialog) {
+            field(dialog, false)->setText(text);
+            pressOk(dialog);
+            stillOpen = dialog->isVisible();
+            for (QLabel *label : dialog->findChildren<QLabel *>())
+                if (label->text().contains("0.1 to 60") && !label->isHidden())
+                    saysWhy = true;
+        }));
+        EXPECT_TRUE(stillOpen);
+        EXPECT_TRUE(saysWhy);
+        EXPECT_FALSE(stored("Connection/timeout").isValid());
+    }
+    for (const char *text : {"0.1", "60", " 7 "}) {
+        SCOPED_TRACE(text);
+        EXPECT_TRUE(withOptions([&](OptionsDialog *dialog) {
+            field(dialog, false)->setText(text);
+            pressOk(dialog);
+            EXPECT_FALSE(dialog->isVisible());
+        }));
+        EXPECT_EQ(stored("Connection/timeout").toDouble(), QString(text).trimmed().toDouble());
+    }
+}
+
+TEST_F(OptionsTest, WithoutAConnectionOnlyTheSettingsCanBeChanged)
+{
+    storeServer("127.0.0.1", FakeServer::unusedPort());
+    createAndConnect();
+    ASSERT_FALSE(isConnected());
+    bool playbackEnabled = true;
+    EXPECT_TRUE(withOptions([&](OptionsDialog *dialog) {
+        playbackEnabled = box(dialog, "Repeat")->isEnabled();
+        EXPECT_TRUE(field(dialog, true)->isEnabled());
+        field(dialog, true)->setText("pw");
+        pressOk(dialog);
+    }));
+    EXPECT_FALSE(playbackEnabled);
+    EXPECT_EQ(stored("Host/password").toString(), "pw");
+}
+
+TEST_F(OptionsTest, ConnectionLostWhileOpenDisablesThePlaybackOptions)
+{
+    connectWith(state);
+    bool before = false, after = true;
+    EXPECT_TRUE(withOptions([&](OptionsDialog *dialog) {
+        before = box(dialog, "Repeat")->isEnabled();
+        widget->doDisconnect();
+        after = box(dialog, "Repeat")->isEnabled();
+    }));
+    EXPECT_TRUE(before);
+    EXPECT_FALSE(after);
+}
+
+} // namespace
