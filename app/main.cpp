@@ -2,6 +2,7 @@
 #include <QMetaObject>
 #include <QSocketNotifier>
 #include <QWidget>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <pthread.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include "app/apptable.h"
+#include "app/translations.h"
 #include "platform/qcontent.h"
 #include "platform/qperformancelog.h"
 #include "platform/qtopiaapplication.h"
@@ -60,6 +62,11 @@ int main(int argc, char **argv)
 
     QtopiaApplication *app = new QtopiaApplication(argc, argv);
     connectDocumentSystem(__LINE__);
+    // Standard output stays in English in every locale, and its error reports quote the C
+    // library's texts for system errors, which the application object has just switched to
+    // the user's language. The user's language still selects the translation of the window.
+    setlocale(LC_MESSAGES, "C");
+    installTranslations(QLocale(), translationFolders());
 
     WidgetFactory factory = findApplication(applicationTable(), name);
     QWidget *widget = factory != nullptr ? factory(nullptr, Qt::WindowFlags()) : nullptr;

@@ -1,16 +1,14 @@
 # Install rules and the Debian package: the program, its icons, desktop entry, metainfo,
 # application icon and translations, all below relative destinations of the prefix.
-include(GNUInstallDirs)
 
 # The reverse-DNS id that names the desktop entry, the metainfo and the application icon.
 set(KORVO_APP_ID org.lumeth.korvo)
 set(KORVO_HOMEPAGE_URL "https://lumeth.org/korvo" CACHE STRING
     "Home page; the metainfo's screenshots are found below it, in docs/")
-# The program looks for its icons in ./pics/korvo/icons/, so it is started in this folder.
-set(KORVO_DATA_DIR ${CMAKE_INSTALL_DATADIR}/korvo)
 
 install(TARGETS korvo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/pics/korvo/icons DESTINATION ${KORVO_DATA_DIR}/pics/korvo)
+install(FILES ${KORVO_QM_FILES} DESTINATION ${KORVO_DATA_DIR}/translations)
 install(FILES ${CMAKE_SOURCE_DIR}/data/${KORVO_APP_ID}.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
