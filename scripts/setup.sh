@@ -18,13 +18,17 @@
 # calls of one such script share a single apt-get update.
 
 # What each step uses.
-korvo_build=(cmake g++ make pkg-config qt6-base-dev libqt6svg6 libgl-dev)
+# The build compiles the translations with Qt's linguist tools (CMake files and programs).
+korvo_build=(cmake g++ make pkg-config qt6-base-dev libqt6svg6 libgl-dev qt6-tools-dev qt6-l10n-tools)
 korvo_server=(mopidy mopidy-mpd mopidy-local gstreamer1.0-plugins-good sox flac python3)
 korvo_tests=(libgtest-dev libbenchmark-dev)
 korvo_fuzzer=(cmake make clang libclang-rt-14-dev)
 # cpack's package step reads the program's libraries (dpkg-shlibdeps) and file types (file).
 korvo_packaging=(dpkg-dev file)
 korvo_install_checks=(desktop-file-utils appstream python3)
+# The German-locale test compiles the locale (locales) and needs the C library's German
+# texts (libc-l10n), which show whether standard output stays in English.
+korvo_locale_checks=(locales libc-l10n)
 
 korvo_apt_updated=0
 
@@ -35,7 +39,8 @@ korvo_packages_for() {
   demo) printf '%s\n' "${korvo_server[@]}" ;;
   test)
     printf '%s\n' "${korvo_build[@]}" "${korvo_server[@]}" "${korvo_tests[@]}" \
-      "${korvo_fuzzer[@]}" "${korvo_packaging[@]}" "${korvo_install_checks[@]}"
+      "${korvo_fuzzer[@]}" "${korvo_packaging[@]}" "${korvo_install_checks[@]}" \
+      "${korvo_locale_checks[@]}"
     ;;
   fuzz) printf '%s\n' "${korvo_fuzzer[@]}" ;;
   bench) printf '%s\n' "${korvo_build[@]}" libbenchmark-dev libgtest-dev ;;

@@ -34,6 +34,9 @@ expected_files() {
     media-playlist-current media-playlist-none media-skip-backward media-skip-forward; do
     echo "share/korvo/pics/korvo/icons/$icon"
   done
+  for language in de fr; do
+    echo "share/korvo/translations/korvo_$language.qm"
+  done
 }
 
 check_files() {
