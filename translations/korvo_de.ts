@@ -9,6 +9,101 @@
     </message>
 </context>
 <context>
+    <name>ConnectionNotice</name>
+    <message>
+        <source>connection refused</source>
+        <translation>Verbindung abgelehnt</translation>
+    </message>
+    <message>
+        <source>the connection was reset</source>
+        <translation>die Verbindung wurde zurückgesetzt</translation>
+    </message>
+    <message>
+        <source>the network is unreachable</source>
+        <translation>das Netzwerk ist nicht erreichbar</translation>
+    </message>
+    <message>
+        <source>no route to the host</source>
+        <translation>keine Route zum Rechner</translation>
+    </message>
+    <message>
+        <source>no answer</source>
+        <translation>keine Antwort</translation>
+    </message>
+    <message>
+        <source>No server named %1</source>
+        <translation>Kein Server namens %1</translation>
+    </message>
+    <message>
+        <source>%1 has no IPv4 address</source>
+        <translation>%1 hat keine IPv4-Adresse</translation>
+    </message>
+    <message>
+        <source>%1 is not a port number: use 1 to 65535</source>
+        <translation>%1 ist keine Portnummer: erlaubt sind 1 bis 65535</translation>
+    </message>
+    <message>
+        <source>Cannot reach %1: no network socket is available</source>
+        <translation>%1 ist nicht erreichbar: Es ist kein Netzwerk-Socket verfügbar</translation>
+    </message>
+    <message>
+        <source>Cannot reach %1</source>
+        <translation>%1 ist nicht erreichbar</translation>
+    </message>
+    <message>
+        <source>%1 is not an MPD server</source>
+        <translation>%1 ist kein MPD-Server</translation>
+    </message>
+    <message>
+        <source>%1 did not answer in time. A slow server may need a longer time-out: Menu, Options, Server time-out</source>
+        <translation>%1 hat nicht rechtzeitig geantwortet. Ein langsamer Server braucht vielleicht ein längeres Zeitlimit: Menü, Optionen, Zeitlimit des Servers</translation>
+    </message>
+    <message>
+        <source>%1 closed the connection without greeting</source>
+        <translation>%1 hat die Verbindung ohne Begrüßung geschlossen</translation>
+    </message>
+    <message>
+        <source>Cannot reach %1: %2</source>
+        <translation>%1 ist nicht erreichbar: %2</translation>
+    </message>
+    <message>
+        <source>The connection to %1 was lost</source>
+        <translation>Die Verbindung zu %1 ist abgebrochen</translation>
+    </message>
+    <message>
+        <source>The server refused the password</source>
+        <translation>Der Server hat das Passwort abgelehnt</translation>
+    </message>
+    <message>
+        <source>%1 refused: %2</source>
+        <translation>%1 lehnt ab: %2</translation>
+    </message>
+    <message>
+        <source>%1 sent a line too long to read</source>
+        <translation>%1 hat eine Zeile gesendet, die zu lang zum Lesen ist</translation>
+    </message>
+    <message>
+        <source>The password cannot be sent: it holds a line break</source>
+        <translation>Das Passwort kann nicht gesendet werden: Es enthält einen Zeilenumbruch</translation>
+    </message>
+    <message>
+        <source>%1 sent an answer that cannot be read</source>
+        <translation>%1 hat eine unlesbare Antwort gesendet</translation>
+    </message>
+    <message>
+        <source>The connection to %1 failed</source>
+        <translation>Die Verbindung zu %1 ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Connection lost. Retrying in %1 s</source>
+        <translation>Verbindung verloren. Neuer Versuch in %1&#xa0;s</translation>
+    </message>
+    <message>
+        <source>%1. Retrying in %2 s</source>
+        <translation>%1. Neuer Versuch in %2&#xa0;s</translation>
+    </message>
+</context>
+<context>
     <name>MainWidget</name>
     <message>
         <source>&quot;%1&quot;</source>

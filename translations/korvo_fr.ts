@@ -9,6 +9,101 @@
     </message>
 </context>
 <context>
+    <name>ConnectionNotice</name>
+    <message>
+        <source>connection refused</source>
+        <translation>connexion refusée</translation>
+    </message>
+    <message>
+        <source>the connection was reset</source>
+        <translation>la connexion a été réinitialisée</translation>
+    </message>
+    <message>
+        <source>the network is unreachable</source>
+        <translation>le réseau est inaccessible</translation>
+    </message>
+    <message>
+        <source>no route to the host</source>
+        <translation>aucune route vers l’hôte</translation>
+    </message>
+    <message>
+        <source>no answer</source>
+        <translation>pas de réponse</translation>
+    </message>
+    <message>
+        <source>No server named %1</source>
+        <translation>Aucun serveur ne s’appelle %1</translation>
+    </message>
+    <message>
+        <source>%1 has no IPv4 address</source>
+        <translation>%1 n’a pas d’adresse IPv4</translation>
+    </message>
+    <message>
+        <source>%1 is not a port number: use 1 to 65535</source>
+        <translation>%1 n’est pas un numéro de port&#xa0;: choisissez de 1 à 65535</translation>
+    </message>
+    <message>
+        <source>Cannot reach %1: no network socket is available</source>
+        <translation>Impossible de joindre %1&#xa0;: aucun socket réseau n’est disponible</translation>
+    </message>
+    <message>
+        <source>Cannot reach %1</source>
+        <translation>Impossible de joindre %1</translation>
+    </message>
+    <message>
+        <source>%1 is not an MPD server</source>
+        <translation>%1 n’est pas un serveur MPD</translation>
+    </message>
+    <message>
+        <source>%1 did not answer in time. A slow server may need a longer time-out: Menu, Options, Server time-out</source>
+        <translation>%1 n’a pas répondu à temps. Un serveur lent peut demander un délai plus long&#xa0;: Menu, Options, Délai du serveur</translation>
+    </message>
+    <message>
+        <source>%1 closed the connection without greeting</source>
+        <translation>%1 a fermé la connexion sans envoyer de message d’accueil</translation>
+    </message>
+    <message>
+        <source>Cannot reach %1: %2</source>
+        <translation>Impossible de joindre %1&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>The connection to %1 was lost</source>
+        <translation>La connexion à %1 a été perdue</translation>
+    </message>
+    <message>
+        <source>The server refused the password</source>
+        <translation>Le serveur a refusé le mot de passe</translation>
+    </message>
+    <message>
+        <source>%1 refused: %2</source>
+        <translation>%1 a refusé&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>%1 sent a line too long to read</source>
+        <translation>%1 a envoyé une ligne trop longue pour être lue</translation>
+    </message>
+    <message>
+        <source>The password cannot be sent: it holds a line break</source>
+        <translation>Le mot de passe ne peut pas être envoyé&#xa0;: il contient un saut de ligne</translation>
+    </message>
+    <message>
+        <source>%1 sent an answer that cannot be read</source>
+        <translation>%1 a envoyé une réponse illisible</translation>
+    </message>
+    <message>
+        <source>The connection to %1 failed</source>
+        <translation>La connexion à %1 a échoué</translation>
+    </message>
+    <message>
+        <source>Connection lost. Retrying in %1 s</source>
+        <translation>Connexion perdue. Nouvelle tentative dans %1&#xa0;s</translation>
+    </message>
+    <message>
+        <source>%1. Retrying in %2 s</source>
+        <translation>%1. Nouvelle tentative dans %2&#xa0;s</translation>
+    </message>
+</context>
+<context>
     <name>MainWidget</name>
     <message>
         <source>&quot;%1&quot;</source>
