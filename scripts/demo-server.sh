@@ -8,11 +8,13 @@
 #              temporary folder, removed on exit)
 #   --play     once the server answers, queue a few songs and start playing them
 #
-# The server plays into a synchronised null sink, so playback runs in real time
-# without a sound card. When the server answers its greeting the script prints one
-# line "port N" on standard output; then it runs until it gets TERM or INT, until its
-# parent process exits, or until the server dies. Whatever ends it, the server's
-# whole process group is stopped.
+# With the environment variable DEMO_SERVER_PASSWORD set and not empty, the server
+# asks its clients for that password (it is taken from the environment, since every
+# user can read a command line). The server plays into a synchronised null sink, so
+# playback runs in real time without a sound card. When the server answers its
+# greeting the script prints one line "port N" on standard output; then it runs
+# until it gets TERM or INT, until its parent process exits, or until the server
+# dies. Whatever ends it, the server's whole process group is stopped.
 set -euo pipefail
 
 port=""
@@ -119,6 +121,8 @@ s.close()'
 }
 
 write_config() {
+  # The file may hold the password: readable by its owner only.
+  (umask 077 && : >"$dir/mopidy.conf")
   cat >"$dir/mopidy.conf" <<EOF
 [core]
 cache_dir = $dir/cache
@@ -139,6 +143,7 @@ output = fakesink sync=true
 enabled = true
 hostname = 127.0.0.1
 port = $1
+password = ${DEMO_SERVER_PASSWORD:-}
 zeroconf =
 command_blacklist =
 connection_timeout = 600
@@ -176,6 +181,9 @@ send_lines() {
   shift
   exec 4<>"/dev/tcp/127.0.0.1/$port"
   read -r -t 5 line <&4
+  if [ -n "${DEMO_SERVER_PASSWORD:-}" ]; then
+    set -- "password \"$DEMO_SERVER_PASSWORD\"" "$@"
+  fi
   for command in "$@"; do
     printf '%s\n' "$command" >&4
     while read -r -t 10 line <&4; do

@@ -107,6 +107,25 @@ bool MopidyPeer::start(std::string *why)
         return false;
     }
     std::string script = std::string(KORVO_SOURCE_DIR) + "/scripts/demo-server.sh";
+    const std::string portText = std::to_string(requestedPort);
+    std::vector<const char *> arguments = {"bash", script.c_str()};
+    if (requestedPort > 0) {
+        arguments.push_back("--port");
+        arguments.push_back(portText.c_str());
+    }
+    arguments.push_back(nullptr);
+    // The password goes through the environment, out of sight of other users; the
+    // environment is built before the fork, since the child may only exec.
+    std::vector<std::string> environment;
+    for (char **variable = environ; *variable != nullptr; variable++)
+        if (strncmp(*variable, "DEMO_SERVER_PASSWORD=", 21) != 0)
+            environment.push_back(*variable);
+    if (!serverPassword.empty())
+        environment.push_back("DEMO_SERVER_PASSWORD=" + serverPassword);
+    std::vector<char *> environmentPointers;
+    for (std::string &variable : environment)
+        environmentPointers.push_back(&variable[0]);
+    environmentPointers.push_back(nullptr);
     pid_t pid = fork();
     if (pid < 0) {
         *why = std::string("fork: ") + strerror(errno);
@@ -122,7 +141,7 @@ bool MopidyPeer::start(std::string *why)
         int devnull = open("/dev/null", O_RDONLY);
         if (devnull >= 0)
             dup2(devnull, STDIN_FILENO);
-        execlp("bash", "bash", script.c_str(), (char *)nullptr);
+        execvpe("bash", const_cast<char *const *>(arguments.data()), environmentPointers.data());
         _exit(127);
     }
     setpgid(pid, pid);
@@ -179,6 +198,15 @@ void MopidyPeer::stop()
     serverPort = -1;
 }
 
+bool MopidyPeer::restart(std::string *why)
+{
+    requestedPort = serverPort;
+    stop();
+    const bool started = start(why);
+    requestedPort = -1;
+    return started;
+}
+
 bool MopidyPeer::connectSocket(std::string *why)
 {
     if (socketFd >= 0)
@@ -208,6 +236,16 @@ bool MopidyPeer::connectSocket(std::string *why)
         return false;
     }
     greetingLine = greeting;
+    if (!serverPassword.empty()) {
+        const std::string line = "password " + quote(serverPassword) + "\n";
+        std::string answer;
+        if (send(socketFd, line.data(), line.size(), MSG_NOSIGNAL) != (ssize_t)line.size() ||
+            !readLine(&answer, 10000) || answer != "OK") {
+            *why = "the password was not taken: " + answer;
+            closeSocket();
+            return false;
+        }
+    }
     return true;
 }
 

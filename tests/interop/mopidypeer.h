@@ -34,6 +34,8 @@ class MopidyPeer
 {
 public:
     MopidyPeer() = default;
+    // A server that asks its clients for this password; the test's own socket gives it.
+    explicit MopidyPeer(std::string password) : serverPassword(std::move(password)) {}
     ~MopidyPeer();
     MopidyPeer(const MopidyPeer &) = delete;
     MopidyPeer &operator=(const MopidyPeer &) = delete;
@@ -42,6 +44,9 @@ public:
     // the reason in `why`.
     bool start(std::string *why);
     void stop();
+    // Stops the server and starts a new one on the same port, as a server restarted by
+    // its owner; the new one has an empty queue.
+    bool restart(std::string *why);
     int port() const { return serverPort; }
     // The greeting line of the test's own connection, without its line feed.
     const std::string &greeting() const { return greetingLine; }
@@ -93,6 +98,9 @@ private:
     int socketFd = -1;
     std::string pending;
     std::string greetingLine;
+    std::string serverPassword;
+    // The port the next start() listens on; a free one when 0 or less.
+    int requestedPort = -1;
 };
 
 // The one server of the test program, started by MopidyEnvironment.
