@@ -153,12 +153,102 @@
         <source>Connected</source>
         <translation>Verbunden</translation>
     </message>
+    <message>
+        <source>Options</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Gestoppt</translation>
+    </message>
+    <message>
+        <source>This server has no volume control</source>
+        <translation>Dieser Server hat keine Lautstärkeregelung</translation>
+    </message>
+    <message>
+        <source>Clear playlist</source>
+        <translation>Wiedergabeliste leeren</translation>
+    </message>
+    <message>
+        <source>Clear the whole playlist?</source>
+        <translation>Die ganze Wiedergabeliste leeren?</translation>
+    </message>
 </context>
 <context>
     <name>NoticeBar</name>
     <message>
         <source>Retry</source>
         <translation>Erneut versuchen</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsDialog</name>
+    <message>
+        <source>Options</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation>Wiedergabe</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Lautstärke</translation>
+    </message>
+    <message>
+        <source>Repeat</source>
+        <translation>Wiederholen</translation>
+    </message>
+    <message>
+        <source>Random</source>
+        <translation>Zufällig</translation>
+    </message>
+    <message>
+        <source>Connection</source>
+        <translation>Verbindung</translation>
+    </message>
+    <message>
+        <source>Reconnect automatically</source>
+        <translation>Automatisch neu verbinden</translation>
+    </message>
+    <message>
+        <source>seconds, 0.1 to 60</source>
+        <translation>Sekunden, 0.1 bis 60</translation>
+    </message>
+    <message>
+        <source>Server time-out</source>
+        <translation>Zeitlimit des Servers</translation>
+    </message>
+    <message>
+        <source>Enter a number of seconds from 0.1 to 60.</source>
+        <translation>Geben Sie eine Zahl von Sekunden zwischen 0.1 und 60 ein.</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistMenu</name>
+    <message>
+        <source>Playlist entry</source>
+        <translation>Eintrag der Wiedergabeliste</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Abspielen</translation>
+    </message>
+    <message>
+        <source>Remove from playlist</source>
+        <translation>Aus der Wiedergabeliste entfernen</translation>
+    </message>
+    <message>
+        <source>Move to top</source>
+        <translation>An den Anfang verschieben</translation>
+    </message>
+    <message>
+        <source>Clear playlist</source>
+        <translation>Wiedergabeliste leeren</translation>
     </message>
 </context>
 <context>

@@ -153,12 +153,102 @@
         <source>Connected</source>
         <translation>Connecté</translation>
     </message>
+    <message>
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Arrêté</translation>
+    </message>
+    <message>
+        <source>This server has no volume control</source>
+        <translation>Ce serveur n’a pas de réglage du volume</translation>
+    </message>
+    <message>
+        <source>Clear playlist</source>
+        <translation>Vider la liste de lecture</translation>
+    </message>
+    <message>
+        <source>Clear the whole playlist?</source>
+        <translation>Vider toute la liste de lecture&#xa0;?</translation>
+    </message>
 </context>
 <context>
     <name>NoticeBar</name>
     <message>
         <source>Retry</source>
         <translation>Réessayer</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsDialog</name>
+    <message>
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation>Lecture</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>Repeat</source>
+        <translation>Répéter</translation>
+    </message>
+    <message>
+        <source>Random</source>
+        <translation>Aléatoire</translation>
+    </message>
+    <message>
+        <source>Connection</source>
+        <translation>Connexion</translation>
+    </message>
+    <message>
+        <source>Reconnect automatically</source>
+        <translation>Se reconnecter automatiquement</translation>
+    </message>
+    <message>
+        <source>seconds, 0.1 to 60</source>
+        <translation>secondes, de 0.1 à 60</translation>
+    </message>
+    <message>
+        <source>Server time-out</source>
+        <translation>Délai du serveur</translation>
+    </message>
+    <message>
+        <source>Enter a number of seconds from 0.1 to 60.</source>
+        <translation>Saisissez un nombre de secondes entre 0.1 et 60.</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Mot de passe</translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistMenu</name>
+    <message>
+        <source>Playlist entry</source>
+        <translation>Entrée de la liste de lecture</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Lire</translation>
+    </message>
+    <message>
+        <source>Remove from playlist</source>
+        <translation>Retirer de la liste de lecture</translation>
+    </message>
+    <message>
+        <source>Move to top</source>
+        <translation>Placer en tête</translation>
+    </message>
+    <message>
+        <source>Clear playlist</source>
+        <translation>Vider la liste de lecture</translation>
     </message>
 </context>
 <context>
