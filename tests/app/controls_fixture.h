@@ -3,12 +3,10 @@
 #ifndef KORVO_TESTS_APP_CONTROLS_FIXTURE_H
 #define KORVO_TESTS_APP_CONTROLS_FIXTURE_H
 
-#include <QApplication>
-#include <QDialog>
-#include <QTimer>
 #include <algorithm>
 
 #include "tests/app/mainwidget_fixture.h"
+#include "tests/app/modaldialog.h"
 #include "views/noticebar.h"
 
 // A status answer with the playback options as well.
@@ -75,30 +73,6 @@ protected:
     std::string refusal(const std::string &message) const
     {
         return "127.0.0.1:" + std::to_string(server.port()) + " refused: " + message;
-    }
-
-    // Runs `open`, which brings up a modal dialog, and `act` on that dialog once it runs.
-    // False when no modal dialog came up.
-    static bool withModalDialog(const std::function<void()> &open,
-                                const std::function<void(QDialog *)> &act)
-    {
-        bool found = false;
-        QTimer poll;
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (dialog == nullptr)
-                return;
-            poll.stop();
-            found = true;
-            act(dialog);
-            // A dialog that act() left open is closed, so the test never hangs.
-            if (dialog->isVisible())
-                dialog->reject();
-        });
-        poll.start();
-        open();
-        return found;
     }
 };
 

@@ -1,0 +1,252 @@
+// The window's own controls against a real MPD-protocol server (mopidy): the volume keys,
+// seeking on the progress bar, the entry menu and the options dialog, each read back from
+// the server's status or playlist.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controller/mainwidget.h"
+#include "platform/qsoftmenubar.h"
+#include "platform/qtopiaapplication.h"
+#include "tests/app/eventloop.h"
+#include "tests/app/modaldialog.h"
+#include "tests/interop/mopidypeer.h"
+#include "views/generalui.h"
+#include "views/noticebar.h"
+#include "views/optionsdialog.h"
+#include "views/playlistmenu.h"
+
+namespace
+{
+
+class MopidyControls : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mopidy().reset();
+        QSettings settings;
+        settings.setValue("Host/hostname", "127.0.0.1");
+        settings.setValue("Host/port", mopidy().port());
+        settings.sync();
+    }
+
+    void TearDown() override
+    {
+        widget.reset();
+        QCoreApplication::processEvents();
+    }
+
+    // Queues the first songs of the library, builds the window and lets it connect and list
+    // them; the window is shown at a phone's size, so that taps land where a finger would.
+    void connectWindow(size_t songs)
+    {
+        for (size_t i = 0; i < songs; i++)
+            ASSERT_TRUE(mopidy().ask("add " + MopidyPeer::quote(mopidy().libraryUris().at(i))).ok);
+        widget.reset(new MainWidget);
+        panel = widget->findChild<GeneralUI *>();
+        ASSERT_NE(panel, nullptr);
+        widget->resize(480, 800);
+        widget->show();
+        ASSERT_TRUE(runUntil([&] { return isConnected(); }));
+        tick();
+        ASSERT_EQ(panel->playlistView->count(), (int)songs);
+    }
+
+    bool isConnected() const { return panel->prevButton->isEnabled(); }
+
+    void tick()
+    {
+        widget->updateStatus();
+        ASSERT_TRUE(isConnected()) << "the window disconnected during the tick";
+    }
+
+    int status(const char *key) { return mopidy().ask("status").number(key); }
+
+    std::vector<std::string> queue() { return mopidy().ask("playlistinfo").values("file"); }
+
+    const std::string &uri(size_t i) { return mopidy().libraryUris().at(i); }
+
+    std::string noticeText() const
+    {
+        return widget->findChild<NoticeBar *>()->text().toStdString();
+    }
+
+    // Right-clicks the entry and chooses from its menu.
+    void chooseForEntry(int row, const QString &entry)
+    {
+        QListWidget *list = panel->playlistView;
+        QTest::mouseClick(list->viewport(), Qt::RightButton, Qt::NoModifier,
+                          list->visualItemRect(list->item(row)).center());
+        QMenu *menu = list->findChild<PlaylistMenu *>()->menu();
+        ASSERT_TRUE(menu->isVisible());
+        for (QAction *action : menu->actions())
+            if (action->text() == entry) {
+                action->trigger();
+                return;
+            }
+        ADD_FAILURE() << "no entry " << entry.toStdString();
+    }
+
+    // Opens the options dialog from the menu and runs `act` on it.
+    void withOptions(const std::function<void(OptionsDialog *)> &act)
+    {
+        QAction *options = nullptr;
+        for (QAction *action : QSoftMenuBar::menuFor(panel, QSoftMenuBar::AnyFocus)->actions())
+            if (action->text() == "Options")
+                options = action;
+        ASSERT_NE(options, nullptr);
+        EXPECT_TRUE(withModalDialog([&] { options->trigger(); },
+                                    [&](QDialog *dialog) {
+                                        auto *optionsDialog = qobject_cast<OptionsDialog *>(dialog);
+                                        ASSERT_NE(optionsDialog, nullptr);
+                                        act(optionsDialog);
+                                    }));
+    }
+
+    static QCheckBox *box(QDialog *dialog, const QString &text)
+    {
+        for (QCheckBox *box : dialog->findChildren<QCheckBox *>())
+            if (box->text() == text)
+                return box;
+        return nullptr;
+    }
+
+    static void tap(QCheckBox *box)
+    {
+        ASSERT_NE(box, nullptr);
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
+    }
+
+    std::unique_ptr<MainWidget> widget;
+    GeneralUI *panel = nullptr;
+};
+
+TEST_F(MopidyControls, VolumeKeysStepTheServersVolume)
+{
+    connectWindow(1);
+    panel->playlistView->setFocus();
+    QTest::keyClick(panel->playlistView, Qt::Key_VolumeUp);
+    EXPECT_EQ(status("volume"), 55);
+    QTest::keyClick(panel->playlistView, Qt::Key_Minus);
+    QTest::keyClick(panel->playlistView, Qt::Key_Minus);
+    EXPECT_EQ(status("volume"), 45);
+    EXPECT_TRUE(isConnected());
+}
+
+TEST_F(MopidyControls, TapOnTheBarSeeksTheCurrentSong)
+{
+    connectWindow(2);
+    ASSERT_TRUE(mopidy().ask("play \"1\"").ok);
+    ASSERT_TRUE(mopidy().settle("play", 1, 1.0));
+    tick();
+    // Three quarters into the 20-second song.
+    QTest::mouseClick(panel->progress, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(panel->progress->width() * 3 / 4, panel->progress->height() / 2));
+    EXPECT_TRUE(isConnected());
+    PeerAnswer last;
+    ASSERT_TRUE(mopidy().settle("play", 1, 15.0, &last)) << last.value("time");
+    const int elapsed = atoi(mopidy().ask("status").value("time").c_str());
+    EXPECT_GE(elapsed, 15);
+    EXPECT_LE(elapsed, 18);
+    tick();
+    EXPECT_GE(panel->progress->value(), 15 * 512 / 20);
+}
+
+TEST_F(MopidyControls, EntryMenuRemovesAndMovesEntries)
+{
+    connectWindow(4);
+    chooseForEntry(1, "Remove from playlist");
+    EXPECT_EQ(queue(), (std::vector<std::string>{uri(0), uri(2), uri(3)}));
+    tick();
+    ASSERT_EQ(panel->playlistView->count(), 3);
+
+    chooseForEntry(2, "Move to top");
+    EXPECT_EQ(queue(), (std::vector<std::string>{uri(3), uri(0), uri(2)}));
+    EXPECT_TRUE(isConnected());
+}
+
+TEST_F(MopidyControls, RefusedRemovalShowsTheServersWordsAndKeepsTheConnection)
+{
+    connectWindow(3);
+    // Another client shortens the playlist before the view has followed.
+    ASSERT_TRUE(mopidy().ask("delete \"2\"").ok);
+    chooseForEntry(2, "Remove from playlist");
+    EXPECT_TRUE(isConnected());
+    const PeerAnswer refusal = mopidy().ask("delete \"7\"");
+    const std::string words = refusal.ack.substr(refusal.ack.find("} ") + 2);
+    EXPECT_EQ(noticeText(), "127.0.0.1:" + std::to_string(mopidy().port()) + " refused: " + words);
+    // The exchange is in step: the next tick reads the shortened playlist.
+    tick();
+    EXPECT_EQ(panel->playlistView->count(), 2);
+}
+
+TEST_F(MopidyControls, OptionsSetVolumeRepeatRandomAndOutputs)
+{
+    connectWindow(1);
+    std::vector<std::string> outputs;
+    withOptions([&](OptionsDialog *dialog) {
+        EXPECT_TRUE(dialog->volumeShown());
+        EXPECT_EQ(dialog->findChild<QSlider *>()->value(), 50);
+        dialog->findChild<QSlider *>()->setValue(40);
+        EXPECT_EQ(status("volume"), 40);
+
+        tap(box(dialog, "Repeat"));
+        tap(box(dialog, "Random"));
+        EXPECT_EQ(status("repeat"), 1);
+        EXPECT_EQ(status("random"), 1);
+        tap(box(dialog, "Random"));
+        EXPECT_EQ(status("random"), 0);
+
+        // mopidy offers one output, its mute switch.
+        for (QCheckBox *each : dialog->findChildren<QCheckBox *>())
+            outputs.push_back(each->text().toStdString());
+        const std::string name = mopidy().ask("outputs").value("outputname");
+        QCheckBox *output = box(dialog, QString::fromStdString(name));
+        ASSERT_NE(output, nullptr);
+        const bool before = output->isChecked();
+        EXPECT_EQ(mopidy().ask("outputs").number("outputenabled"), before ? 1 : 0);
+        tap(output);
+        EXPECT_EQ(mopidy().ask("outputs").number("outputenabled"), before ? 0 : 1);
+        tap(output);
+        EXPECT_EQ(mopidy().ask("outputs").number("outputenabled"), before ? 1 : 0);
+
+        // A tick shows what the server holds now.
+        tick();
+        EXPECT_TRUE(box(dialog, "Repeat")->isChecked());
+        EXPECT_FALSE(box(dialog, "Random")->isChecked());
+        EXPECT_EQ(dialog->findChild<QSlider *>()->value(), 40);
+    });
+    EXPECT_TRUE(isConnected());
+    EXPECT_EQ(noticeText(), "");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    // Settings in a private folder, so that no test reads or writes the user's own.
+    QTemporaryDir settingsDir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    QtopiaApplication app(argc, argv);
+    QCoreApplication::setOrganizationName("Lumeth");
+    QCoreApplication::setApplicationName("korvo");
+    ::testing::AddGlobalTestEnvironment(new MopidyEnvironment);
+    return RUN_ALL_TESTS();
+}
