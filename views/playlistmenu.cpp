@@ -6,7 +6,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 
-PlaylistMenu::PlaylistMenu(QListWidget *list) : QObject(list), list(list)
+PlaylistMenu::PlaylistMenu(QListWidget *list)
+    : QObject(list), list(list), viewport(list->viewport())
 {
     setObjectName(QStringLiteral("korvo_playlistmenu"));
     // No parent widget: a menu is a window of its own, and it goes with this object.
@@ -21,7 +22,7 @@ PlaylistMenu::PlaylistMenu(QListWidget *list) : QObject(list), list(list)
     connect(entryMenu, SIGNAL(triggered(QAction *)), this, SLOT(actionTriggered(QAction *)));
 
     // The platform delivers a held press as a right-button press on the viewport.
-    list->viewport()->installEventFilter(this);
+    viewport->installEventFilter(this);
 }
 
 PlaylistMenu::~PlaylistMenu()
@@ -37,7 +38,7 @@ void PlaylistMenu::openAt(int row, const QPoint &globalPos)
 
 bool PlaylistMenu::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!list || watched != list->viewport())
+    if (watched != viewport)
         return false;
     if (event->type() == QEvent::MouseButtonPress) {
         auto *mouse = static_cast<QMouseEvent *>(event);

@@ -4,7 +4,6 @@
 
 #include <QObject>
 #include <QPoint>
-#include <QPointer>
 
 class QAction;
 class QListWidget;
@@ -37,7 +36,11 @@ private slots:
     void actionTriggered(QAction *action);
 
 private:
-    QPointer<QListWidget> list;
+    // The menu object is a child of the list, so the list outlives it. The viewport is kept
+    // as a plain object: events may reach it while the list is being destroyed, when the
+    // list is no longer a list.
+    QListWidget *list;
+    QObject *viewport;
     QMenu *entryMenu;
     QAction *playAction;
     QAction *removeAction;

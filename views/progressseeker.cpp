@@ -5,7 +5,7 @@
 #include <QStyleOptionProgressBar>
 #include <QStylePainter>
 
-ProgressSeeker::ProgressSeeker(QProgressBar *bar) : QObject(bar), bar(bar)
+ProgressSeeker::ProgressSeeker(QProgressBar *bar) : QObject(bar), bar(bar), watchedBar(bar)
 {
     setObjectName(QStringLiteral("korvo_progressseeker"));
     bar->installEventFilter(this);
@@ -21,8 +21,7 @@ void ProgressSeeker::setIdleText(const QString &text)
     if (text == idle)
         return;
     idle = text;
-    if (bar)
-        bar->update();
+    bar->update();
 }
 
 // The point under the finger as a part of the bar's length. A pixel covers the span from its
@@ -49,7 +48,7 @@ void ProgressSeeker::follow(double fraction)
 
 bool ProgressSeeker::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != bar)
+    if (watched != watchedBar)
         return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress: {

@@ -3,7 +3,6 @@
 #define KORVO_VIEWS_PROGRESSSEEKER_H
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 class QMouseEvent;
@@ -39,7 +38,11 @@ private:
     void follow(double fraction);
     bool paintIdle();
 
-    QPointer<QProgressBar> bar;
+    // The seeker is a child of the bar, so the bar outlives it. Events are told apart by
+    // the plain object: they may arrive while the bar is being destroyed, when it is no
+    // longer a progress bar.
+    QProgressBar *bar;
+    QObject *watchedBar;
     QString idle;
     bool seekable = false;
     bool dragging = false;
