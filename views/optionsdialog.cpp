@@ -72,7 +72,12 @@ OptionsDialog::OptionsDialog(QWidget *parent) : QDialog(parent, Qt::WindowFlags(
     timeoutEdit->setMinimumHeight(fingerHeight(timeoutEdit));
     timeoutEdit->setPlaceholderText(tr("seconds, 0.1 to 60"));
     timeoutEdit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    form->addRow(tr("Server time-out"), timeoutEdit);
+    auto *timeoutRow = new QHBoxLayout;
+    timeoutRow->addWidget(timeoutEdit, 1);
+    timeoutRow->addWidget(new QLabel(tr("seconds"), connectionGroup));
+    auto *timeoutLabel = new QLabel(tr("Server time-out"), connectionGroup);
+    timeoutLabel->setBuddy(timeoutEdit);
+    form->addRow(timeoutLabel, timeoutRow);
     timeoutError = new QLabel(tr("Enter a number of seconds from 0.1 to 60."), connectionGroup);
     timeoutError->setWordWrap(true);
     timeoutError->hide();
