@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Draws the README's screenshots, docs/korvo-playing.png and docs/korvo-collection.png:
+# Draws the README's screenshots, docs/korvo-playing.png, docs/korvo-collection.png and
+# docs/korvo-options.png:
 # korvo, headless, connected to the demo server (scripts/demo-server.sh) while it plays.
 set -euo pipefail
 cd "$(dirname "$0")/.."

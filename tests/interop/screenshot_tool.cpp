@@ -1,15 +1,18 @@
-// Draws the README's two pictures of korvo connected to a server: the window while the server
-// plays, and the collection dialog at the titles of an album, just after one was chosen.
+// Draws the README's pictures of korvo connected to a server: the window while the server
+// plays, the collection dialog at the titles of an album, just after one was chosen, and the
+// options dialog at a phone's 480x800.
 //
 // Usage: korvo_screenshots PORT OUTPUT_DIR   (run offscreen; scripts/screenshots.sh does it)
 //
 // The window is the one the program shows, inside the platform's window with its soft-key
 // bar, connected to 127.0.0.1:PORT through settings of its own; each picture is rendered
 // with QWidget::grab(), so no display and no window manager are needed.
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QListWidget>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
@@ -20,8 +23,10 @@
 #include <functional>
 
 #include "controller/mainwidget.h"
+#include "platform/qsoftmenubar.h"
 #include "platform/qtopiaapplication.h"
 #include "tests/app/eventloop.h"
+#include "tests/app/modaldialog.h"
 #include "views/collectiondialog.h"
 #include "views/generalui.h"
 
@@ -117,6 +122,25 @@ int main(int argc, char **argv)
     list->setCurrentRow(3);
     settle(1500);
     ok = save(dialog->window(), outputDir + "/korvo-collection.png") && ok;
+    dialog->hide();
+
+    // The options dialog, opened from the menu as a user does, at the size of a phone's screen.
+    QAction *options = nullptr;
+    for (QAction *action : QSoftMenuBar::menuFor(panel, QSoftMenuBar::AnyFocus)->actions())
+        if (action->text() == QStringLiteral("Options"))
+            options = action;
+    const bool shown =
+        options != nullptr &&
+        withModalDialog([&] { options->trigger(); },
+                        [&](QDialog *optionsDialog) {
+                            optionsDialog->resize(480, 800);
+                            settle(500);
+                            ok = save(optionsDialog, outputDir + "/korvo-options.png") && ok;
+                        });
+    if (!shown) {
+        fprintf(stderr, "korvo_screenshots: the options dialog did not open\n");
+        ok = false;
+    }
 
     delete widget;
     return ok ? 0 : 1;
