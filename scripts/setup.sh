@@ -29,6 +29,9 @@ korvo_install_checks=(desktop-file-utils appstream python3)
 # The German-locale test compiles the locale (locales) and needs the C library's German
 # texts (libc-l10n), which show whether standard output stays in English.
 korvo_locale_checks=(locales libc-l10n)
+# The screen tests: a private X server and session bus, and the accessibility tree read
+# through Debian's Python bindings.
+korvo_screen_checks=(xvfb xauth dbus-daemon at-spi2-core python3-pyatspi)
 
 korvo_apt_updated=0
 
@@ -40,7 +43,7 @@ korvo_packages_for() {
   test)
     printf '%s\n' "${korvo_build[@]}" "${korvo_server[@]}" "${korvo_tests[@]}" \
       "${korvo_fuzzer[@]}" "${korvo_packaging[@]}" "${korvo_install_checks[@]}" \
-      "${korvo_locale_checks[@]}"
+      "${korvo_locale_checks[@]}" "${korvo_screen_checks[@]}"
     ;;
   fuzz) printf '%s\n' "${korvo_fuzzer[@]}" ;;
   bench) printf '%s\n' "${korvo_build[@]}" libbenchmark-dev libgtest-dev ;;

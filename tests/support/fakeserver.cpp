@@ -22,7 +22,7 @@ struct FakeServer::Step {
     Handler handler;
 };
 
-FakeServer::FakeServer() : steps(new std::vector<Step>)
+FakeServer::FakeServer(int port) : steps(new std::vector<Step>)
 {
     listenFd = socket(AF_INET, SOCK_STREAM, 0);
     int on = 1;
@@ -30,7 +30,7 @@ FakeServer::FakeServer() : steps(new std::vector<Step>)
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
+    address.sin_port = htons((uint16_t)port);
     bind(listenFd, (sockaddr *)&address, sizeof address);
     listen(listenFd, 8);
     socklen_t length = sizeof address;

@@ -29,7 +29,8 @@ public:
     using Handler = std::function<std::string(const std::string &line)>;
     static const std::string closeReply;
 
-    FakeServer();
+    // Listens on the given loopback port, or on an ephemeral one when it is 0.
+    explicit FakeServer(int port = 0);
     ~FakeServer();
     FakeServer(const FakeServer &) = delete;
     FakeServer &operator=(const FakeServer &) = delete;

@@ -1,0 +1,501 @@
+"""Drives the real korvo in a private X server and reads it as a screen reader does.
+
+A Session starts Xvfb at a given screen size (no window manager), a private D-Bus session
+bus with the accessibility bus behind it, and gives the tests two things to start inside it:
+the fake MPD server program (build/korvo_fakeserver) with a scripted answer table, and
+build/korvo itself, whose widgets are then found in its accessibility tree by role and name.
+
+    with Session(480, 800) as session:
+        server = session.fake_server(standard_answers())
+        server.start()
+        korvo = session.korvo(server.port)
+        korvo.find("push button", "Next")
+
+What korvo offers is found by role and name: korvo.find(role, name) waits for a node,
+korvo.nodes(role) lists them, korvo.click(node) taps it with a real mouse event, and
+korvo.choose("Connect") taps the soft-key Menu and then the entry. Popup menus are not
+children of the application in the tree; they are collected from the events that show them,
+so find() and nodes() see them too. korvo.output() is what korvo wrote to standard output.
+Environment for korvo goes in session.korvo(port, env={...}) (the session runs it with
+LC_ALL=C.UTF-8 unless that says otherwise).
+
+The fake server answers from a table of command line -> reply (FakeServer.set_answer changes
+it while korvo runs); server.lines() are the lines received, server.commands() those besides
+the ones each status tick sends.
+
+Every wait is bounded and polls; nothing sleeps for a fixed time. The accessibility library
+binds to the session bus when it is first used, so one process holds one Session. Every
+process started here gets SIGTERM if the test process dies, and close() ends the
+accessibility services that the bus started.
+"""
+
+import ctypes
+import os
+import select
+import shutil
+import signal
+import socket
+import subprocess
+import tempfile
+import time
+
+REPOSITORY = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+# How long any one wait may take before the test fails; generous for a loaded CI machine.
+TIMEOUT = float(os.environ.get("KORVO_SCREEN_TIMEOUT", "20"))
+
+
+class ScreenError(Exception):
+    """A wait ran out, or a helper process did not start."""
+
+
+def wait_until(condition, timeout=TIMEOUT, what="the condition", interval=0.05):
+    """Polls condition() until it returns a true value, which is returned."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise ScreenError("timed out after %.0f s waiting for %s" % (timeout, what))
+        time.sleep(interval)
+
+
+def free_port():
+    """A loopback port on which nothing listens now."""
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def _binary(variable, name):
+    path = os.environ.get(variable) or os.path.join(REPOSITORY, "build", name)
+    if not os.access(path, os.X_OK):
+        raise ScreenError("%s is not built (set %s or build it)" % (path, variable))
+    return path
+
+
+def status_answer(state, song=0, elapsed=0, total=0, version=1, length=3):
+    """The server's answer to "status"."""
+    text = ("volume: 50\nrepeat: 0\nrandom: 0\nplaylist: %d\nplaylistlength: %d\n"
+            "xfade: 0\nstate: %s\n" % (version, length, state))
+    if state != "stop":
+        text += "song: %d\ntime: %d:%d\n" % (song, elapsed, total)
+    return text + "OK\n"
+
+
+def song_lines(song, pos):
+    """One song of a playlist or current-song answer; song is a dict of file and tags."""
+    text = "file: %s\n" % song["file"]
+    for tag in ("Artist", "Title", "Album"):
+        if song.get(tag.lower()):
+            text += "%s: %s\n" % (tag, song[tag.lower()])
+    return text + "Time: 200\nPos: %d\nId: %d\n" % (pos, pos + 10)
+
+
+def three_songs():
+    return [{"file": "a.ogg", "title": "Song A", "artist": "Artist", "album": "Album"},
+            {"file": "b.ogg", "title": "Song B", "artist": "Artist", "album": "Album"},
+            {"file": "c.ogg", "title": "Song C", "artist": "Artist", "album": "Album"}]
+
+
+def standard_answers(songs=None, state="play", current=0):
+    """A server that plays entry `current` of a playlist (three songs by default)."""
+    songs = three_songs() if songs is None else songs
+    answers = {
+        "status": status_answer(state, current, 10, 200, length=len(songs)),
+        "playlistinfo \"-1\"": "".join(song_lines(s, i) for i, s in enumerate(songs)) + "OK\n",
+    }
+    if 0 <= current < len(songs):
+        answers["currentsong"] = song_lines(songs[current], current) + "OK\n"
+    return answers
+
+
+class FakeServer:
+    """build/korvo_fakeserver: answers from a table that can change while korvo runs."""
+
+    def __init__(self, directory, answers, port=None):
+        self.directory = directory
+        self.answers = dict(answers)
+        self.port = port or free_port()
+        self.answer_file = os.path.join(directory, "answers-%d" % self.port)
+        self.record_file = os.path.join(directory, "received-%d" % self.port)
+        self.process = None
+        self._write_answers()
+        open(self.record_file, "w").close()
+
+    def _write_answers(self):
+        # Written aside and renamed, so the server never reads half a table.
+        partial = self.answer_file + ".new"
+        with open(partial, "w", encoding="utf-8") as out:
+            for line, reply in self.answers.items():
+                out.write("> %s\n%s" % (line, reply if reply.endswith("\n") else reply + "\n"))
+        os.replace(partial, self.answer_file)
+
+    def set_answer(self, line, reply):
+        """Changes the reply to one command line; the server uses it from its next line on."""
+        self.answers[line] = reply
+        self._write_answers()
+
+    def set_answers(self, answers):
+        self.answers.update(answers)
+        self._write_answers()
+
+    def start(self):
+        self.process = _start(
+            [_binary("KORVO_FAKESERVER", "korvo_fakeserver"), "--answers", self.answer_file,
+             "--record", self.record_file, "--port", str(self.port)],
+            stdout=subprocess.PIPE, text=True)
+        line = self.process.stdout.readline()
+        if line.strip() != "port %d" % self.port:
+            raise ScreenError("the fake server did not start on port %d: %r" % (self.port, line))
+        return self
+
+    def lines(self):
+        """Every command line received so far, over every connection."""
+        with open(self.record_file, encoding="utf-8", errors="replace") as record:
+            return record.read().splitlines()
+
+    def commands(self):
+        """The received lines other than those every status tick sends."""
+        polling = {"status", "currentsong", "playlistinfo \"-1\""}
+        return [line for line in self.lines() if line not in polling]
+
+    def wait_for_line(self, line, timeout=TIMEOUT):
+        return wait_until(lambda: line in self.lines(), timeout, "the server to receive %r" % line)
+
+    def stop(self):
+        _stop(self.process)
+        self.process = None
+
+
+def _die_with_parent():
+    """Run in a child before it starts: it gets SIGTERM when the test process dies."""
+    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+
+
+def _start(command, **options):
+    return subprocess.Popen(command, preexec_fn=_die_with_parent, stdin=subprocess.DEVNULL,
+                            **options)
+
+
+def _stop(process, timeout=5):
+    if process is None or process.poll() is not None:
+        return
+    process.terminate()
+    try:
+        process.wait(timeout)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+class Session:
+    """Xvfb at width x height without a window manager, and a private session bus."""
+
+    def __init__(self, width=480, height=800):
+        self.width = width
+        self.height = height
+        self.directory = None
+        self.processes = []
+        self.servers = []
+        self.env = None
+
+    def __enter__(self):
+        self.start()
+        return self
+
+    def __exit__(self, *error):
+        self.close()
+
+    def start(self):
+        self.directory = tempfile.mkdtemp(prefix="korvo-screen-")
+        runtime = os.path.join(self.directory, "runtime")
+        os.mkdir(runtime, 0o700)
+        env = dict(os.environ)
+        for name in ("WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS",
+                     "SESSION_MANAGER", "XAUTHORITY"):
+            env.pop(name, None)
+        env.update({"XDG_RUNTIME_DIR": runtime, "HOME": self.directory,
+                    "XDG_CONFIG_HOME": os.path.join(self.directory, "config"),
+                    "LC_ALL": "C.UTF-8"})
+        # The bus starts the accessibility services on demand, detached from this process;
+        # they inherit this mark, by which close() finds them.
+        env["KORVO_SCREEN_SESSION"] = self.directory
+
+        # Xvfb writes the number of the display it took to the descriptor it is given.
+        read_end, write_end = os.pipe()
+        xvfb = _start(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+             "%dx%dx24" % (self.width, self.height), "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            env=env)
+        self.processes.append(xvfb)
+        os.close(write_end)
+        env["DISPLAY"] = ":" + self._read_line(read_end, "Xvfb to take a display")
+
+        # The bus is started with the display set, so that the accessibility services it
+        # starts on demand can generate input on that display.
+        read_end, write_end = os.pipe()
+        bus = _start(
+            ["dbus-daemon", "--session", "--nofork", "--nopidfile",
+             "--print-address=%d" % write_end],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            env=env)
+        self.processes.append(bus)
+        os.close(write_end)
+        env["DBUS_SESSION_BUS_ADDRESS"] = self._read_line(read_end, "the session bus")
+
+        self.env = env
+        # The accessibility library reads these when it first connects.
+        for name in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"):
+            os.environ[name] = env[name]
+        return self
+
+    def _read_line(self, descriptor, what):
+        data = b""
+        deadline = time.monotonic() + TIMEOUT
+        try:
+            while not data.endswith(b"\n"):
+                if time.monotonic() > deadline:
+                    raise ScreenError("timed out waiting for %s" % what)
+                ready, _, _ = select.select([descriptor], [], [], 0.1)
+                if ready:
+                    chunk = os.read(descriptor, 256)
+                    if not chunk:
+                        raise ScreenError("%s did not start" % what)
+                    data += chunk
+        finally:
+            os.close(descriptor)
+        return data.decode().strip()
+
+    def _stop_bus_services(self):
+        if not self.directory:
+            return
+        pids = _marked_processes(self.directory)
+        for pid in pids:
+            try:
+                os.kill(pid, signal.SIGTERM)
+            except OSError:
+                pass
+        wait_until(lambda: not _marked_processes(self.directory), 5,
+                   "the accessibility services to end")
+
+    def fake_server(self, answers, port=None):
+        """A fake server with the answer table; call start() on it."""
+        server = FakeServer(self.directory, answers, port)
+        self.servers.append(server)
+        return server
+
+    def korvo(self, port, host="127.0.0.1", env=None):
+        """Starts build/korvo configured for the server at host:port and waits for its tree."""
+        return Korvo(self, host, port, env or {}).start()
+
+    def close(self):
+        for server in self.servers:
+            server.stop()
+        for process in reversed(self.processes):
+            _stop(process)
+        self.processes = []
+        self._stop_bus_services()
+        if self.directory:
+            shutil.rmtree(self.directory, ignore_errors=True)
+            self.directory = None
+
+
+def _marked_processes(mark):
+    """Processes whose environment carries KORVO_SCREEN_SESSION=mark."""
+    wanted = ("KORVO_SCREEN_SESSION=" + mark).encode()
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit() or int(entry) == os.getpid():
+            continue
+        try:
+            with open("/proc/%s/environ" % entry, "rb") as environ:
+                if wanted in environ.read().split(b"\0"):
+                    found.append(int(entry))
+        except OSError:
+            continue
+    return found
+
+
+def _atspi():
+    import gi
+    gi.require_version("Atspi", "2.0")
+    import pyatspi  # imported late: it binds to the bus named in the environment then
+    return pyatspi
+
+
+def _pump_events():
+    """Delivers the accessibility events that have arrived to their listeners."""
+    from gi.repository import GLib
+    context = GLib.MainContext.default()
+    while context.iteration(False):
+        pass
+
+
+def name_of(node):
+    try:
+        return node.name or ""
+    except Exception:
+        return ""
+
+
+def role_of(node):
+    try:
+        return node.getRoleName()
+    except Exception:
+        return ""
+
+
+def children_of(node):
+    try:
+        return [node.getChildAtIndex(i) for i in range(node.childCount)]
+    except Exception:
+        return []
+
+
+def walk(node):
+    """The node and all its descendants, depth first."""
+    yield node
+    for child in children_of(node):
+        if child is not None:
+            yield from walk(child)
+
+
+def states_of(node):
+    pyatspi = _atspi()
+    try:
+        state_set = node.getState()
+    except Exception:
+        return set()
+    return {pyatspi.stateToString(s) for s in state_set.getStates()}
+
+
+def is_enabled(node):
+    return "enabled" in states_of(node)
+
+
+def extents_of(node):
+    """(x, y, width, height) on the screen."""
+    pyatspi = _atspi()
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return (box.x, box.y, box.width, box.height)
+
+
+class Korvo:
+    """build/korvo inside the session, with its accessibility tree."""
+
+    def __init__(self, session, host, port, env):
+        self.session = session
+        self.host = host
+        self.port = port
+        self.extra_env = env
+        self.process = None
+        self.output_file = None
+        self.app = None
+        # Popup menus are not children of the application in the tree; they are found
+        # through the events that announce them.
+        self.popups = []
+        self.listener = None
+
+    def start(self):
+        config = os.path.join(self.session.directory, "config", "Lumeth")
+        os.makedirs(config, exist_ok=True)
+        with open(os.path.join(config, "korvo.conf"), "w") as settings:
+            settings.write("[Host]\nhostname=%s\nport=%d\n" % (self.host, self.port))
+        env = dict(self.session.env)
+        env.update({"QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+                    "QT_ACCESSIBILITY": "1"})
+        env.update(self.extra_env)
+        self.output_file = os.path.join(self.session.directory, "korvo-%d.out" % self.port)
+        _atspi()
+        from gi.repository import Atspi
+        self.listener = Atspi.EventListener.new(self._shown)
+        self.listener.register("object:state-changed:showing")
+        with open(self.output_file, "w") as out:
+            self.process = _start([_binary("KORVO_BINARY", "korvo")], cwd=REPOSITORY, env=env,
+                                  stdout=out, stderr=subprocess.STDOUT)
+        self.session.processes.append(self.process)
+        self.app = wait_until(self._find_app, what="korvo in the accessibility tree")
+        return self
+
+    def _find_app(self):
+        if self.process.poll() is not None:
+            raise ScreenError("korvo exited with %s:\n%s" % (self.process.returncode,
+                                                            self.output()))
+        desktop = _atspi().Registry.getDesktop(0)
+        for app in children_of(desktop):
+            try:
+                if app is not None and app.get_process_id() == self.process.pid:
+                    # Read fresh values on every query; the tree changes all the time.
+                    app.set_cache_mask(0)
+                    return app
+            except Exception:
+                continue
+        return None
+
+    def _shown(self, event):
+        try:
+            if (event.detail1 and role_of(event.source) in ("popup menu", "menu", "window")
+                    and event.source.get_process_id() == self.process.pid):
+                self.popups.append(event.source)
+        except Exception:
+            pass
+
+    def output(self):
+        """Everything korvo wrote to standard output and standard error so far."""
+        with open(self.output_file, encoding="utf-8", errors="replace") as out:
+            return out.read()
+
+    def nodes(self, role=None, name=None):
+        """Every node of the tree with the role (and the name), in tree order."""
+        _pump_events()
+        self.app.clear_cache()
+        self.popups = [popup for popup in self.popups if "showing" in states_of(popup)]
+        roots = [self.app] + self.popups
+        return [node for root in roots for node in walk(root)
+                if (role is None or role_of(node) == role)
+                and (name is None or name_of(node) == name)]
+
+    def find(self, role, name=None, timeout=TIMEOUT):
+        """The first node with the role and name, waiting for it to appear."""
+        try:
+            return wait_until(lambda: (self.nodes(role, name) or [None])[0], timeout,
+                              "a %s named %r" % (role, name))
+        except ScreenError as error:
+            raise ScreenError("%s; the tree holds %s" % (error, self.describe())) from None
+
+    def describe(self):
+        """The tree's roles and names, for a failure's message."""
+        return ", ".join("%s %r" % (role_of(node), name_of(node)) for node in self.nodes())
+
+    def window(self):
+        """The main window: the application's first top-level node."""
+        return wait_until(lambda: (children_of(self.app) or [None])[0], what="the main window")
+
+    def choose(self, entry):
+        """Opens the soft-key menu with a tap on its key and taps the entry."""
+        self.click(self.find("push button", "Menu"))
+        self.click(self.find("menu item", entry))
+
+    def label_text(self):
+        """The now-playing label: the first label of the main window."""
+        return name_of(self.find("label"))
+
+    def wait_for_label(self, text, timeout=TIMEOUT):
+        try:
+            return wait_until(lambda: self.label_text() == text, timeout,
+                              "the label to read %r" % text)
+        except ScreenError as error:
+            raise ScreenError("%s; it reads %r" % (error, self.label_text())) from None
+
+    def click(self, node):
+        """A left click at the middle of the node, as a finger tap gives it."""
+        x, y, width, height = extents_of(node)
+        _atspi().Registry.generateMouseEvent(x + width // 2, y + height // 2, "b1c")
+
+    def stop(self):
+        if self.listener is not None:
+            self.listener.deregister("object:state-changed:showing")
+            self.listener = None
+        _stop(self.process)

@@ -1,0 +1,192 @@
+// The fake server as a program of its own, for tests that drive the real korvo from outside.
+//
+// Usage: korvo_fakeserver --answers FILE --record FILE [--port N] [--greeting TEXT]
+//
+// Listens on 127.0.0.1 (at port N, or an ephemeral port), prints "port <number>" on standard
+// output once it listens, and then greets and serves one connection after another until it
+// receives SIGTERM or SIGINT. Every command line received is appended to the record file at
+// once, one per line. Each line is answered from the answers file, which is read again
+// whenever it has been replaced, so a test can change the server's state while korvo runs
+// (write a new file and rename it over the old one). A command without an entry gets "OK".
+//
+// The answers file holds entries; each starts with a line "> " followed by the command line,
+// and its reply is every line after it up to the next entry:
+//
+//     > status
+//     state: play
+//     OK
+//     > currentsong
+//     OK
+//
+// A reply whose first line is "<pause MS>" is sent MS milliseconds late; a reply that is the
+// line "<close>" closes the connection instead of answering.
+#include <sys/stat.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "tests/support/fakeserver.h"
+
+namespace
+{
+
+// Connections served before the program stops accepting; far more than any test makes.
+const int connectionLimit = 1000;
+
+class AnswerTable
+{
+public:
+    explicit AnswerTable(std::string path) : path(std::move(path)) {}
+
+    // The reply to a command line, reading the file again first if it was replaced.
+    std::string replyTo(const std::string &line)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        reloadIfChanged();
+        auto found = table.find(line);
+        return found == table.end() ? "OK\n" : found->second;
+    }
+
+private:
+    void reloadIfChanged()
+    {
+        struct stat info;
+        if (stat(path.c_str(), &info) != 0)
+            return;
+        if (loaded && info.st_ino == inode && info.st_mtim.tv_sec == modified.tv_sec &&
+            info.st_mtim.tv_nsec == modified.tv_nsec && info.st_size == size)
+            return;
+        std::ifstream file(path, std::ios::binary);
+        if (!file)
+            return;
+        std::map<std::string, std::string> fresh;
+        std::string line;
+        std::string *reply = nullptr;
+        while (std::getline(file, line)) {
+            if (line.compare(0, 2, "> ") == 0)
+                reply = &fresh[line.substr(2)];
+            else if (reply != nullptr)
+                *reply += line + "\n";
+        }
+        table.swap(fresh);
+        loaded = true;
+        inode = info.st_ino;
+        modified = info.st_mtim;
+        size = info.st_size;
+    }
+
+    std::string path;
+    std::mutex mutex;
+    std::map<std::string, std::string> table;
+    bool loaded = false;
+    ino_t inode = 0;
+    timespec modified = {};
+    off_t size = 0;
+};
+
+void usage()
+{
+    fprintf(stderr, "usage: korvo_fakeserver --answers FILE --record FILE [--port N] "
+                    "[--greeting TEXT]\n");
+    exit(2);
+}
+
+// Serves connections until a quit signal arrives; the server's destructor then stops its
+// thread and closes the connection.
+int serveUntilQuit(AnswerTable &table, FILE *record, int port, const std::string &greeting,
+                   const sigset_t &quit)
+{
+    FakeServer server(port);
+    if (server.port() == 0 || (port != 0 && server.port() != port)) {
+        fprintf(stderr, "korvo_fakeserver: cannot listen on port %d\n", port);
+        return 1;
+    }
+
+    std::mutex recordMutex;
+    FakeServer::Handler handler = [&](const std::string &line) {
+        {
+            std::lock_guard<std::mutex> lock(recordMutex);
+            fprintf(record, "%s\n", line.c_str());
+            fflush(record);
+        }
+        std::string reply = table.replyTo(line);
+        if (reply == "<close>\n")
+            return FakeServer::closeReply;
+        if (reply.compare(0, 7, "<pause ") == 0) {
+            const size_t end = reply.find('\n');
+            const int ms = atoi(reply.c_str() + 7);
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            reply.erase(0, end == std::string::npos ? reply.size() : end + 1);
+        }
+        return reply;
+    };
+    for (int i = 0; i < connectionLimit; i++) {
+        if (i > 0)
+            server.nextConnection();
+        server.greet(greeting + "\n").serve(handler);
+    }
+    server.start();
+
+    printf("port %d\n", server.port());
+    fflush(stdout);
+
+    int signal = 0;
+    sigwait(&quit, &signal);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::string answers;
+    std::string recordPath;
+    std::string greeting = "OK MPD 0.13.0";
+    int port = 0;
+    for (int i = 1; i < argc; i++) {
+        const std::string option = argv[i];
+        if (i + 1 >= argc)
+            usage();
+        const char *value = argv[++i];
+        if (option == "--answers")
+            answers = value;
+        else if (option == "--record")
+            recordPath = value;
+        else if (option == "--port")
+            port = atoi(value);
+        else if (option == "--greeting")
+            greeting = value;
+        else
+            usage();
+    }
+    if (answers.empty() || recordPath.empty())
+        usage();
+
+    // The quit signals are taken with sigwait below, so they are blocked before the server's
+    // thread exists and that thread never receives them.
+    sigset_t quit;
+    sigemptyset(&quit);
+    sigaddset(&quit, SIGTERM);
+    sigaddset(&quit, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &quit, nullptr);
+
+    FILE *record = fopen(recordPath.c_str(), "a");
+    if (record == nullptr) {
+        perror(recordPath.c_str());
+        return 1;
+    }
+
+    AnswerTable table(answers);
+    const int status = serveUntilQuit(table, record, port, greeting, quit);
+    fclose(record);
+    return status;
+}
