@@ -1,17 +1,14 @@
 // The options dialog: what it shows of the server, what it sends, and the connection settings.
 #include "tests/app/controls_fixture.h"
+#include "tests/app/optionsprobe.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QSlider>
-#include <QTest>
 
 #include "platform/qsoftmenubar.h"
-#include "views/optionsdialog.h"
 
 namespace
 {
@@ -28,41 +25,6 @@ protected:
         server.setAnswer("outputs", twoOutputs);
         state.volume = 50;
         state.random = 1;
-    }
-
-    // Opens the dialog from the menu, as a user does, and runs `act` on it.
-    bool withOptions(const std::function<void(OptionsDialog *)> &act)
-    {
-        QMenu *menu = QSoftMenuBar::menuFor(panel, QSoftMenuBar::AnyFocus);
-        QAction *options = nullptr;
-        for (QAction *action : menu->actions())
-            if (action->text() == "Options")
-                options = action;
-        if (options == nullptr) {
-            ADD_FAILURE() << "no Options entry";
-            return false;
-        }
-        return withModalDialog([&] { options->trigger(); },
-                               [&](QDialog *dialog) {
-                                   auto *optionsDialog = qobject_cast<OptionsDialog *>(dialog);
-                                   ASSERT_NE(optionsDialog, nullptr);
-                                   act(optionsDialog);
-                               });
-    }
-
-    static QCheckBox *box(QDialog *dialog, const QString &text)
-    {
-        for (QCheckBox *box : dialog->findChildren<QCheckBox *>())
-            if (box->text() == text)
-                return box;
-        ADD_FAILURE() << "no switch " << text.toStdString();
-        return nullptr;
-    }
-
-    // A tap on a switch's box, where a finger hits it.
-    static void tap(QCheckBox *box)
-    {
-        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
     }
 
     static QLineEdit *field(QDialog *dialog, bool password)
@@ -94,7 +56,7 @@ TEST_F(OptionsTest, ShowsTheServersStateInFingerSizedControls)
     bool sliderShown = false;
     int volume = -1;
     std::vector<std::pair<std::string, bool>> switches;
-    EXPECT_TRUE(withOptions([&](OptionsDialog *dialog) {
+    EXPECT_TRUE(withOptionsDialog(panel, [&](OptionsDialog *dialog) {
         title = dialog->windowTitle().toStdString();
         QSlider *slider = dialog->findChild<QSlider *>();
         sliderShown = !slider->isHidden();
@@ -123,12 +85,12 @@ TEST_F(OptionsTest, ShowsTheServersStateInFingerSizedControls)
 TEST_F(OptionsTest, EachControlSendsItsCommand)
 {
     connectWith(state);
-    EXPECT_TRUE(withOptions([&](OptionsDialog *dialog) {
+    EXPECT_TRUE(withOptionsDialog(panel, [&](OptionsDialog *dialog) {
         dialog->findChild<QSlider *>()->setValue(40);
-        tap(box(dialog, "Repeat"));
-        tap(box(dialog, "Random"));
-        tap(box(dialog, "Speakers"));
-        tap(box(dialog, "Speakers"));
+        tap(switchNamed(dialog, "Repeat"));
+        tap(switchNamed(dialog, "Random"));
+        tap(switchNamed(dialog, "Speakers"));
+        tap(switchNamed(dialog, "Speakers"));
         dialog->reject();
     }));
     EXPECT_EQ(sent(), (Lines{"setvol \"40\"", "repeat \"1\"", "random \"0\"", "enableoutput \"0\"",
@@ -141,7 +103,8 @@ TEST_F(OptionsTest, SliderIsHiddenWithoutAVolumeControl)
     state.volume = -1;
     connectWith(state);
     bool sliderShown = true;
-    EXPECT_TRUE(withOptions([&](OptionsDialog *dialog) { sliderShown = dialog->volumeShown(); }));
+    EXPECT_TRUE(withOptionsDialog(
+        panel, [&](OptionsDialog *dialog) { sliderShown = dialog->volumeShown(); }));
     EXPECT_FALSE(sliderShown);
 }
 
@@ -149,15 +112,15 @@ TEST_F(OptionsTest, TicksBringTheOpenDialogUpToDate)
 {
     connectWith(state);
     bool repeat = false, headphones = true, sliderShown = true;
-    EXPECT_TRUE(withOptions([&](OptionsDialog *dialog) {
+    EXPECT_TRUE(withOptionsDialog(panel, [&](OptionsDialog *dialog) {
         ServerState changed = state;
         changed.repeat = 1;
         changed.volume = -1;
         server.setAnswer("outputs", "outputid: 0\noutputname: Speakers\noutputenabled: 0\n"
                                     "outputid: 1\noutputname: Headphones\noutputenabled: 0\nOK\n");
         tick(changed);
-        repeat = box(dialog, "Repeat")->isChecked();
-        headphones = box(dialog, "Headphones")->isChecked();
+        repeat = switchNamed(dialog, "Repeat")->isChecked();
+        headphones = switchNamed(dialog, "Headphones")->isChecked();
         sliderShown = dialog->volumeShown();
     }));
     EXPECT_TRUE(repeat);
@@ -170,11 +133,11 @@ TEST_F(OptionsTest, RefusedOptionShowsTheServersWordsAndKeepsTheConnection)
     server.setAnswer("repeat \"1\"", "ACK [5@0] {repeat} Not implemented\n");
     connectWith(state);
     bool repeatAfter = true;
-    EXPECT_TRUE(withOptions([&](OptionsDialog *dialog) {
-        tap(box(dialog, "Repeat"));
+    EXPECT_TRUE(withOptionsDialog(panel, [&](OptionsDialog *dialog) {
+        tap(switchNamed(dialog, "Repeat"));
         // The switch goes back to what the server has.
-        repeatAfter = box(dialog, "Repeat")->isChecked();
-        tap(box(dialog, "Random"));
+        repeatAfter = switchNamed(dialog, "Repeat")->isChecked();
+        tap(switchNamed(dialog, "Random"));
     }));
     EXPECT_FALSE(repeatAfter);
     EXPECT_TRUE(isConnected());
@@ -186,9 +149,9 @@ TEST_F(OptionsTest, RefusalStaysOnTheNoticeUntilACommandSucceeds)
 {
     server.setAnswer("enableoutput \"0\"", "ACK [50@0] {enableoutput} No such audio output\n");
     connectWith(state);
-    EXPECT_TRUE(withOptions([&](OptionsDialog *dialog) {
-        tap(box(dialog, "Speakers"));
-        EXPECT_FALSE(box(dialog, "Speakers")->isChecked());
+    EXPECT_TRUE(withOptionsDialog(panel, [&](OptionsDialog *dialog) {
+        tap(switchNamed(dialog, "Speakers"));
+        EXPECT_FALSE(switchNamed(dialog, "Speakers")->isChecked());
     }));
     EXPECT_TRUE(isConnected());
     EXPECT_EQ(noticeText(), refusal("No such audio output"));
@@ -201,7 +164,7 @@ TEST_F(OptionsTest, ServerThatWillNotListItsOutputsIsAskedOnce)
     server.setAnswer("outputs", "ACK [5@0] {outputs} unknown command \"outputs\"\n");
     connectWith(state);
     int switchCount = 0;
-    EXPECT_TRUE(withOptions([&](OptionsDialog *dialog) {
+    EXPECT_TRUE(withOptionsDialog(panel, [&](OptionsDialog *dialog) {
         tick(state);
         tick(state);
         switchCount = (int)dialog->findChildren<QCheckBox *>().size();
@@ -215,8 +178,8 @@ TEST_F(OptionsTest, ServerThatWillNotListItsOutputsIsAskedOnce)
 TEST_F(OptionsTest, ConnectionSettingsAreStoredWhenAccepted)
 {
     connectWith(state);
-    EXPECT_TRUE(withOptions([&](OptionsDialog *dialog) {
-        tap(box(dialog, "Reconnect automatically"));
+    EXPECT_TRUE(withOptionsDialog(panel, [&](OptionsDialog *dialog) {
+        tap(switchNamed(dialog, "Reconnect automatically"));
         field(dialog, false)->setText("2.5");
         field(dialog, true)->setText("se\"cret");
         pressOk(dialog);
@@ -230,8 +193,8 @@ TEST_F(OptionsTest, ConnectionSettingsAreStoredWhenAccepted)
     // The dialog offers them again, the password masked.
     std::string timeout, password;
     bool reconnect = false;
-    EXPECT_TRUE(withOptions([&](OptionsDialog *dialog) {
-        reconnect = box(dialog, "Reconnect automatically")->isChecked();
+    EXPECT_TRUE(withOptionsDialog(panel, [&](OptionsDialog *dialog) {
+        reconnect = switchNamed(dialog, "Reconnect automatically")->isChecked();
         timeout = field(dialog, false)->text().toStdString();
         password = field(dialog, true)->text().toStdString();
     }));
@@ -243,8 +206,8 @@ TEST_F(OptionsTest, ConnectionSettingsAreStoredWhenAccepted)
 TEST_F(OptionsTest, UnchangedOrCancelledSettingsAreNotWritten)
 {
     connectWith(state);
-    EXPECT_TRUE(withOptions([&](OptionsDialog *dialog) { pressOk(dialog); }));
-    EXPECT_TRUE(withOptions([&](OptionsDialog *dialog) {
+    EXPECT_TRUE(withOptionsDialog(panel, [&](OptionsDialog *dialog) { pressOk(dialog); }));
+    EXPECT_TRUE(withOptionsDialog(panel, [&](OptionsDialog *dialog) {
         field(dialog, false)->setText("5");
         dialog->reject();
     }));
@@ -259,7 +222,7 @@ TEST_F(OptionsTest, TimeOutThatIsNoNumberOrOutOfRangeIsRefused)
     for (const char *text : {"abc", "", "0.05", "60.5", "-1", "nan", "1,5"}) {
         SCOPED_TRACE(text);
         bool stillOpen = false, saysWhy = false;
-        EXPECT_TRUE(withOptions([&](OptionsDialog *dialog) {
+        EXPECT_TRUE(withOptionsDialog(panel, [&](OptionsDialog *dialog) {
             field(dialog, false)->setText(text);
             pressOk(dialog);
             stillOpen = dialog->isVisible();
@@ -273,7 +236,7 @@ TEST_F(OptionsTest, TimeOutThatIsNoNumberOrOutOfRangeIsRefused)
     }
     for (const char *text : {"0.1", "60", " 7 "}) {
         SCOPED_TRACE(text);
-        EXPECT_TRUE(withOptions([&](OptionsDialog *dialog) {
+        EXPECT_TRUE(withOptionsDialog(panel, [&](OptionsDialog *dialog) {
             field(dialog, false)->setText(text);
             pressOk(dialog);
             EXPECT_FALSE(dialog->isVisible());
@@ -288,8 +251,8 @@ TEST_F(OptionsTest, WithoutAConnectionOnlyTheSettingsCanBeChanged)
     createAndConnect();
     ASSERT_FALSE(isConnected());
     bool playbackEnabled = true;
-    EXPECT_TRUE(withOptions([&](OptionsDialog *dialog) {
-        playbackEnabled = box(dialog, "Repeat")->isEnabled();
+    EXPECT_TRUE(withOptionsDialog(panel, [&](OptionsDialog *dialog) {
+        playbackEnabled = switchNamed(dialog, "Repeat")->isEnabled();
         EXPECT_TRUE(field(dialog, true)->isEnabled());
         field(dialog, true)->setText("pw");
         pressOk(dialog);
@@ -302,10 +265,10 @@ TEST_F(OptionsTest, ConnectionLostWhileOpenDisablesThePlaybackOptions)
 {
     connectWith(state);
     bool before = false, after = true;
-    EXPECT_TRUE(withOptions([&](OptionsDialog *dialog) {
-        before = box(dialog, "Repeat")->isEnabled();
+    EXPECT_TRUE(withOptionsDialog(panel, [&](OptionsDialog *dialog) {
+        before = switchNamed(dialog, "Repeat")->isEnabled();
         widget->doDisconnect();
-        after = box(dialog, "Repeat")->isEnabled();
+        after = switchNamed(dialog, "Repeat")->isEnabled();
     }));
     EXPECT_TRUE(before);
     EXPECT_FALSE(after);

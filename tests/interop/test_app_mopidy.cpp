@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QThread>
 #include <algorithm>
@@ -28,6 +27,7 @@
 #include "tests/app/eventloop.h"
 #include "tests/app/panelprobe.h"
 #include "tests/interop/mopidypeer.h"
+#include "tests/interop/mopidywindow.h"
 #include "views/collectiondialog.h"
 #include "views/generalui.h"
 #include "views/icons.h"
@@ -375,14 +375,5 @@ TEST_F(MopidyApp, VolumeStepsAndClearingReachTheServer)
 
 int main(int argc, char **argv)
 {
-    ::testing::InitGoogleTest(&argc, argv);
-    // Settings in a private folder, so that no test reads or writes the user's own.
-    QTemporaryDir settingsDir;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-    QtopiaApplication app(argc, argv);
-    QCoreApplication::setOrganizationName("Lumeth");
-    QCoreApplication::setApplicationName("korvo");
-    ::testing::AddGlobalTestEnvironment(new MopidyEnvironment);
-    return RUN_ALL_TESTS();
+    return runWindowTests(argc, argv);
 }

@@ -8,7 +8,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <atomic>
 #include <cstdio>
 #include <memory>
@@ -22,6 +21,7 @@
 #include "tests/app/eventloop.h"
 #include "tests/app/panelprobe.h"
 #include "tests/interop/mopidypeer.h"
+#include "tests/interop/mopidywindow.h"
 #include "views/generalui.h"
 #include "views/noticebar.h"
 
@@ -204,14 +204,5 @@ TEST_F(MopidyConnection, ATenThousandSongQueueLoadsWithALongerTimeout)
 
 int main(int argc, char **argv)
 {
-    ::testing::InitGoogleTest(&argc, argv);
-    // Settings in a private folder, so that no test reads or writes the user's own.
-    QTemporaryDir settingsDir;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-    QtopiaApplication app(argc, argv);
-    QCoreApplication::setOrganizationName("Lumeth");
-    QCoreApplication::setApplicationName("korvo");
-    ::testing::AddGlobalTestEnvironment(new MopidyEnvironment);
-    return RUN_ALL_TESTS();
+    return runWindowTests(argc, argv);
 }

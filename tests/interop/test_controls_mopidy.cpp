@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSlider>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cstdlib>
 #include <memory>
@@ -23,8 +22,9 @@
 #include "platform/qsoftmenubar.h"
 #include "platform/qtopiaapplication.h"
 #include "tests/app/eventloop.h"
-#include "tests/app/modaldialog.h"
+#include "tests/app/optionsprobe.h"
 #include "tests/interop/mopidypeer.h"
+#include "tests/interop/mopidywindow.h"
 #include "views/generalui.h"
 #include "views/noticebar.h"
 #include "views/optionsdialog.h"
@@ -39,10 +39,7 @@ protected:
     void SetUp() override
     {
         mopidy().reset();
-        QSettings settings;
-        settings.setValue("Host/hostname", "127.0.0.1");
-        settings.setValue("Host/port", mopidy().port());
-        settings.sync();
+        storeServerAddress(mopidy().port());
     }
 
     void TearDown() override
@@ -100,36 +97,6 @@ protected:
                 return;
             }
         ADD_FAILURE() << "no entry " << entry.toStdString();
-    }
-
-    // Opens the options dialog from the menu and runs `act` on it.
-    void withOptions(const std::function<void(OptionsDialog *)> &act)
-    {
-        QAction *options = nullptr;
-        for (QAction *action : QSoftMenuBar::menuFor(panel, QSoftMenuBar::AnyFocus)->actions())
-            if (action->text() == "Options")
-                options = action;
-        ASSERT_NE(options, nullptr);
-        EXPECT_TRUE(withModalDialog([&] { options->trigger(); },
-                                    [&](QDialog *dialog) {
-                                        auto *optionsDialog = qobject_cast<OptionsDialog *>(dialog);
-                                        ASSERT_NE(optionsDialog, nullptr);
-                                        act(optionsDialog);
-                                    }));
-    }
-
-    static QCheckBox *box(QDialog *dialog, const QString &text)
-    {
-        for (QCheckBox *box : dialog->findChildren<QCheckBox *>())
-            if (box->text() == text)
-                return box;
-        return nullptr;
-    }
-
-    static void tap(QCheckBox *box)
-    {
-        ASSERT_NE(box, nullptr);
-        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
     }
 
     std::unique_ptr<MainWidget> widget;
@@ -199,24 +166,24 @@ TEST_F(MopidyControls, OptionsSetVolumeRepeatRandomAndOutputs)
 {
     connectWindow(1);
     std::vector<std::string> outputs;
-    withOptions([&](OptionsDialog *dialog) {
+    EXPECT_TRUE(withOptionsDialog(panel, [&](OptionsDialog *dialog) {
         EXPECT_TRUE(dialog->volumeShown());
         EXPECT_EQ(dialog->findChild<QSlider *>()->value(), 50);
         dialog->findChild<QSlider *>()->setValue(40);
         EXPECT_EQ(status("volume"), 40);
 
-        tap(box(dialog, "Repeat"));
-        tap(box(dialog, "Random"));
+        tap(switchNamed(dialog, "Repeat"));
+        tap(switchNamed(dialog, "Random"));
         EXPECT_EQ(status("repeat"), 1);
         EXPECT_EQ(status("random"), 1);
-        tap(box(dialog, "Random"));
+        tap(switchNamed(dialog, "Random"));
         EXPECT_EQ(status("random"), 0);
 
         // mopidy offers one output, its mute switch.
         for (QCheckBox *each : dialog->findChildren<QCheckBox *>())
             outputs.push_back(each->text().toStdString());
         const std::string name = mopidy().ask("outputs").value("outputname");
-        QCheckBox *output = box(dialog, QString::fromStdString(name));
+        QCheckBox *output = switchNamed(dialog, QString::fromStdString(name));
         ASSERT_NE(output, nullptr);
         const bool before = output->isChecked();
         EXPECT_EQ(mopidy().ask("outputs").number("outputenabled"), before ? 1 : 0);
@@ -227,10 +194,10 @@ TEST_F(MopidyControls, OptionsSetVolumeRepeatRandomAndOutputs)
 
         // A tick shows what the server holds now.
         tick();
-        EXPECT_TRUE(box(dialog, "Repeat")->isChecked());
-        EXPECT_FALSE(box(dialog, "Random")->isChecked());
+        EXPECT_TRUE(switchNamed(dialog, "Repeat")->isChecked());
+        EXPECT_FALSE(switchNamed(dialog, "Random")->isChecked());
         EXPECT_EQ(dialog->findChild<QSlider *>()->value(), 40);
-    });
+    }));
     EXPECT_TRUE(isConnected());
     EXPECT_EQ(noticeText(), "");
 }
@@ -239,14 +206,5 @@ TEST_F(MopidyControls, OptionsSetVolumeRepeatRandomAndOutputs)
 
 int main(int argc, char **argv)
 {
-    ::testing::InitGoogleTest(&argc, argv);
-    // Settings in a private folder, so that no test reads or writes the user's own.
-    QTemporaryDir settingsDir;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-    QtopiaApplication app(argc, argv);
-    QCoreApplication::setOrganizationName("Lumeth");
-    QCoreApplication::setApplicationName("korvo");
-    ::testing::AddGlobalTestEnvironment(new MopidyEnvironment);
-    return RUN_ALL_TESTS();
+    return runWindowTests(argc, argv);
 }
