@@ -112,6 +112,15 @@ inline void ensureTestApplication()
     QCoreApplication::setApplicationName("korvo");
 }
 
+// Starts a test with empty settings.
+inline void clearTestSettings()
+{
+    ensureTestApplication();
+    QSettings settings;
+    settings.clear();
+    settings.sync();
+}
+
 // Answers of a server, as the fake server sends them.
 inline std::string statusAnswer(const std::string &state, int song = 0, int elapsed = 0,
                                 int total = 0, long long version = 1)
@@ -170,10 +179,7 @@ class MainWidgetTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ensureTestApplication();
-        QSettings settings;
-        settings.clear();
-        settings.sync();
+        clearTestSettings();
         server.setAnswer("status", statusAnswer("play", 0, 10, 200, 1));
         server.setAnswer("currentsong", currentSongAnswer(threeSongs()[0]));
         server.setAnswer("playlistinfo \"-1\"", playlistAnswer(threeSongs()));
@@ -218,6 +224,8 @@ protected:
     }
 
     bool isConnected() const { return panel->prevButton->isEnabled(); }
+
+    QString noticeText() const { return shownNotice(widget.get()); }
 
     std::vector<std::string> entryTexts() const
     {

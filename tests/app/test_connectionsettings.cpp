@@ -17,11 +17,8 @@ class ConnectionSettingsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ensureTestApplication();
-        QSettings settings;
-        settings.clear();
-        settings.sync();
-        QFile::remove(settings.fileName());
+        clearTestSettings();
+        QFile::remove(QSettings().fileName());
     }
 
     static void store(const char *key, const QVariant &value)

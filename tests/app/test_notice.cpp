@@ -80,14 +80,6 @@ class NoticeTest : public MainWidgetTest
 protected:
     NoticeBar *noticeBar() const { return widget->findChild<NoticeBar *>(); }
 
-    // The notice as a person sees it: empty while the bar is hidden.
-    QString noticeText() const
-    {
-        NoticeBar *bar = noticeBar();
-        return bar != nullptr && bar->isVisibleTo(widget.get()) ? bar->textLabel->text()
-                                                                : QString();
-    }
-
     bool retryOffered() const
     {
         NoticeBar *bar = noticeBar();

@@ -2,7 +2,6 @@
 #include "tests/app/mainwidget_fixture.h"
 
 #include "controller/connectionsettings.h"
-#include "views/noticebar.h"
 
 namespace
 {
@@ -19,12 +18,6 @@ protected:
     static void storePassword(const QString &text, bool reconnect = false)
     {
         writeConnectionSettings({reconnect, 1.0, text});
-    }
-
-    QString noticeText() const
-    {
-        auto *bar = widget->findChild<NoticeBar *>();
-        return bar->isVisibleTo(widget.get()) ? bar->textLabel->text() : QString();
     }
 };
 

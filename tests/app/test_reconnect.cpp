@@ -3,7 +3,6 @@
 
 #include "controller/connectionsettings.h"
 #include "controller/reconnectschedule.h"
-#include "views/noticebar.h"
 
 namespace
 {
@@ -26,12 +25,6 @@ protected:
         ConnectionSettings settings = readConnectionSettings();
         settings.reconnect = on;
         writeConnectionSettings(settings);
-    }
-
-    QString noticeText() const
-    {
-        auto *bar = widget->findChild<NoticeBar *>();
-        return bar->isVisibleTo(widget.get()) ? bar->textLabel->text() : QString();
     }
 
     std::string address() const { return "127.0.0.1:" + std::to_string(server.port()); }

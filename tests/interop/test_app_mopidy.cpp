@@ -23,7 +23,6 @@
 #include <vector>
 
 #include "controller/mainwidget.h"
-#include "platform/qtopiaapplication.h"
 #include "tests/app/eventloop.h"
 #include "tests/app/panelprobe.h"
 #include "tests/interop/mopidypeer.h"

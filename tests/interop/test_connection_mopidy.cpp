@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSettings>
 #include <atomic>
 #include <cstdio>
 #include <memory>
@@ -17,13 +16,11 @@
 
 #include "controller/connectionsettings.h"
 #include "controller/mainwidget.h"
-#include "platform/qtopiaapplication.h"
 #include "tests/app/eventloop.h"
 #include "tests/app/panelprobe.h"
 #include "tests/interop/mopidypeer.h"
 #include "tests/interop/mopidywindow.h"
 #include "views/generalui.h"
-#include "views/noticebar.h"
 
 namespace
 {
@@ -34,21 +31,13 @@ protected:
     void SetUp() override
     {
         mopidy().reset();
-        storeServer(mopidy().port());
+        storeServerAddress(mopidy().port());
     }
 
     void TearDown() override
     {
         widget.reset();
         QCoreApplication::processEvents();
-    }
-
-    static void storeServer(int port)
-    {
-        QSettings settings;
-        settings.setValue("Host/hostname", "127.0.0.1");
-        settings.setValue("Host/port", port);
-        settings.sync();
     }
 
     // Builds the window; its scheduled attempt runs once the event loop does.
@@ -61,11 +50,7 @@ protected:
 
     bool isConnected() const { return panel->prevButton->isEnabled(); }
 
-    QString noticeText() const
-    {
-        auto *bar = widget->findChild<NoticeBar *>();
-        return bar->isVisibleTo(widget.get()) ? bar->textLabel->text() : QString();
-    }
+    QString noticeText() const { return shownNotice(widget.get()); }
 
     bool labelShows(const std::string &title) const
     {
@@ -128,7 +113,7 @@ TEST_F(MopidyConnection, APasswordServerTakesTheRightPasswordAndRefusesAWrongOne
     std::string why;
     ASSERT_TRUE(guarded.start(&why)) << why;
     ASSERT_TRUE(guarded.ask("add " + MopidyPeer::quote(mopidy().libraryUris().at(0))).ok);
-    storeServer(guarded.port());
+    storeServerAddress(guarded.port());
 
     writeConnectionSettings({false, 1.0, QStringLiteral("korvo test pass")});
     createWidget();
