@@ -1,15 +1,34 @@
 #include "views/noticebar.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
 
 // The smallest height, in pixels, of something to be tapped with a finger.
 static const int fingerTargetHeight = 40;
 
+// A screen reader sees only the current page of a stacked widget. A stack that holds a
+// notice bar beside its pages is offered as a plain widget instead, with the bar among its
+// children. The factory answers for the stack's own class only, so that it comes before the
+// stacked widget's usual interface, which is found under a base class's name.
+static QAccessibleInterface *stackWithNotice(const QString &className, QObject *object)
+{
+    auto *stack = qobject_cast<QStackedWidget *>(object);
+    if (stack == nullptr || className != QLatin1String(object->metaObject()->className()) ||
+        stack->findChild<NoticeBar *>(QString(), Qt::FindDirectChildrenOnly) == nullptr)
+        return nullptr;
+    return new QAccessibleWidget(stack, QAccessible::LayeredPane);
+}
+
 NoticeBar::NoticeBar(QWidget *parent) : QFrame(parent)
 {
+    static const bool factoryInstalled = (QAccessible::installFactory(stackWithNotice), true);
+    Q_UNUSED(factoryInstalled);
+
     setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
     setAutoFillBackground(true);
     auto *layout = new QHBoxLayout(this);

@@ -286,9 +286,12 @@ class Session:
         self.servers.append(server)
         return server
 
-    def korvo(self, port, host="127.0.0.1", env=None):
-        """Starts build/korvo configured for the server at host:port and waits for its tree."""
-        return Korvo(self, host, port, env or {}).start()
+    def korvo(self, port, host="127.0.0.1", env=None, settings=""):
+        """Starts build/korvo configured for the server at host:port and waits for its tree.
+
+        settings is more of korvo's settings file, such as "[Connection]\nreconnect=true\n".
+        """
+        return Korvo(self, host, port, env or {}, settings).start()
 
     def close(self):
         for server in self.servers:
@@ -385,11 +388,12 @@ def extents_of(node):
 class Korvo:
     """build/korvo inside the session, with its accessibility tree."""
 
-    def __init__(self, session, host, port, env):
+    def __init__(self, session, host, port, env, settings=""):
         self.session = session
         self.host = host
         self.port = port
         self.extra_env = env
+        self.extra_settings = settings
         self.process = None
         self.output_file = None
         self.app = None
@@ -403,6 +407,7 @@ class Korvo:
         os.makedirs(config, exist_ok=True)
         with open(os.path.join(config, "korvo.conf"), "w") as settings:
             settings.write("[Host]\nhostname=%s\nport=%d\n" % (self.host, self.port))
+            settings.write(self.extra_settings)
         env = dict(self.session.env)
         env.update({"QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
                     "QT_ACCESSIBILITY": "1"})
