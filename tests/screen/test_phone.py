@@ -34,7 +34,9 @@ class Phone(unittest.TestCase):
 
     def transport_states(self, korvo):
         """Whether each of the panel's four buttons is enabled, left to right."""
-        buttons = [b for b in korvo.nodes("push button") if b.name != "Menu"]
+        # The panel's buttons come first in the tree; the notice's Retry and the soft keys
+        # follow.
+        buttons = korvo.nodes("push button")[:4]
         return [is_enabled(button) for button in buttons]
 
     def test_the_label_reads_not_connected_until_a_connect_from_the_menu_reaches_the_server(self):
