@@ -14,6 +14,7 @@
 #include "app/translations.h"
 #include "platform/qsoftmenubar.h"
 #include "tests/app/mainwidget_fixture.h"
+#include "views/noticebar.h"
 
 namespace
 {
@@ -102,6 +103,32 @@ TEST_F(Translations, TheFirstFolderThatHoldsTheLanguageServes)
     removeTranslations();
     EXPECT_EQ(installTranslations(QLocale("de_DE"), {empty.path()}), "");
     EXPECT_EQ(windowTexts().front(), "Not connected");
+}
+
+// A notice is put together from translated pieces: the sentence and the system's reason.
+TEST_F(Translations, ARefusedAttemptIsToldInTheLanguage)
+{
+    const std::vector<std::pair<const char *, std::string>> cases = {
+        {"de_DE", "127.0.0.1:%1 ist nicht erreichbar: Verbindung abgelehnt"},
+        {"fr_FR", "Impossible de joindre 127.0.0.1:%1\u00a0: connexion refusée"},
+        {"en_US", "Cannot reach 127.0.0.1:%1: connection refused"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.first);
+        installTranslations(QLocale(c.first), {builtTranslations()});
+        const int port = FakeServer::unusedPort();
+        storeServer("127.0.0.1", port);
+        output.start();
+        createAndConnect();
+        NoticeBar *notice = widget->findChild<NoticeBar *>();
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(waitUntil([notice] { return !notice->text().isEmpty(); }));
+        output.stop();
+        EXPECT_EQ(notice->text().toStdString(),
+                  QString::fromStdString(c.second).arg(port).toStdString());
+        widget.reset();
+        removeTranslations();
+    }
 }
 
 // Every text of each translation is finished, and keeps the placeholders of its source, so
