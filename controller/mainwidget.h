@@ -99,6 +99,7 @@ private:
     void showProgress();
     void showPlayState();
     void showProgressText();
+    bool canSeek() const;
     // Finishes a command of the window's own controls. A refusal by the server (an ACK)
     // leaves the exchange in step, so it shows the server's message and keeps the
     // connection; any other failure ends it as checkError() does. True when it succeeded.

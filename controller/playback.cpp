@@ -111,8 +111,7 @@ void MainWidget::showSong(const MpdSong *song)
 void MainWidget::showProgress()
 {
     const int state = lastStatus.state;
-    seeker->setSeekable((state == MpdStatePlay || state == MpdStatePause) &&
-                        lastStatus.timeTotal > 0);
+    seeker->setSeekable(canSeek());
     // While a finger is on the bar the bar follows the finger, not the server.
     if (seeker->isDragging())
         return;
@@ -175,12 +174,17 @@ void MainWidget::showSeekTarget(double fraction)
     panel->progress->setFormat(timeText(qRound(fraction * total), total));
 }
 
+// Only a song that is playing or paused, and has a length, has a point to seek to.
+bool MainWidget::canSeek() const
+{
+    const int state = lastStatus.state;
+    return (state == MpdStatePlay || state == MpdStatePause) && lastStatus.timeTotal > 0;
+}
+
 // The seek goes to the current song, at the point of its length where the finger lifted.
 void MainWidget::seekTo(double fraction)
 {
-    const int state = lastStatus.state;
-    if (!connected || (state != MpdStatePlay && state != MpdStatePause) ||
-        lastStatus.timeTotal <= 0)
+    if (!connected || !canSeek())
         return;
     mpdSendSeek(connection, lastStatus.song, qRound(fraction * lastStatus.timeTotal));
     finishUserCommand();
