@@ -1,17 +1,12 @@
-// libFuzzer entry: arbitrary server bytes, cut at arbitrary points, through every reader.
-//
-// An input is three parts:
-//   1. a line of operation letters (at most 32 of them), ended by a line feed;
-//   2. one control byte: bit 7 keeps the connection open after the last byte (the last
-//      wait then runs out) instead of ending the stream; bit 6 counts piece sizes in
-//      units of 512 bytes; bits 0-5 are the largest piece (0: the whole stream at once);
-//   3. the server's bytes, greeting first.
+// libFuzzer entry: arbitrary server bytes, cut at arbitrary points, through every reader,
+// over a real socket. The input form is described in fuzz/input.h.
 // The first letter "O" opens the connection with mpdOpen on a loopback listener, so that
 // the greeting wait itself reads the pieces; otherwise the record is built as mpdOpen
 // builds it, on a socket pair, and the greeting line goes to mpdParseGreeting.
 // Every other letter is one exchange (see runOperation). After each one the record's
 // invariants are checked; a broken invariant aborts, which the fuzzer reports.
 #include "fuzz/feeder.h"
+#include "fuzz/input.h"
 #include "fuzz/operations.h"
 #include "protocol/mpd.h"
 
@@ -29,27 +24,6 @@ namespace
 {
 
 const float ioTimeout = 0.01f;
-const size_t maxOperations = 32;
-const size_t maxPieces = 256;
-
-std::vector<std::string> cutIntoPieces(const uint8_t *data, size_t size, unsigned control)
-{
-    std::vector<std::string> pieces;
-    unsigned largest = control & 0x3f;
-    size_t unit = (control & 0x40) ? 512 : 1;
-    uint32_t state = control * 2654435761u + size;
-    size_t at = 0;
-    while (at < size) {
-        size_t length = size - at;
-        if (largest != 0 && pieces.size() + 1 < maxPieces) {
-            state = state * 1103515245u + 12345u;
-            length = std::min(length, (1 + (state >> 16) % largest) * unit);
-        }
-        pieces.emplace_back((const char *)data + at, length);
-        at += length;
-    }
-    return pieces;
-}
 
 // The listener for inputs that go through mpdOpen, made once for the whole run.
 int loopbackListener(int *port)
@@ -137,16 +111,12 @@ MpdConnection *openOnPair(std::vector<std::string> &pieces, int *feederFd)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const uint8_t *lineEnd = (const uint8_t *)memchr(data, '\n', std::min(size, maxOperations + 1));
-    if (lineEnd == nullptr || lineEnd + 1 >= data + size)
+    FuzzInput input;
+    if (!splitInput(data, size, &input))
         return 0;
-    std::string operations((const char *)data, (size_t)(lineEnd - data));
-    unsigned control = lineEnd[1];
-    const uint8_t *bytes = lineEnd + 2;
-    size_t byteCount = size - (size_t)(bytes - data);
-
-    std::vector<std::string> pieces = cutIntoPieces(bytes, byteCount, control);
-    bool closeAtEnd = !(control & 0x80);
+    std::string operations = input.operations;
+    std::vector<std::string> pieces = cutIntoPieces(input);
+    bool closeAtEnd = !(input.control & 0x80);
     MpdConnection *conn;
     std::unique_ptr<Feeder> feeder;
     if (!operations.empty() && operations[0] == 'O') {
@@ -167,8 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (char operation : operations) {
         runOperation(conn, operation);
         checkConnection(conn);
-        // The stream has ended: every later wait would only run out again.
-        if (conn->error == MpdErrTimeout)
+        // The stream is out of step: every later command is refused without a wait.
+        if (conn->outOfStep != nullptr)
             break;
     }
 

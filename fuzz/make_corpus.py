@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the fuzzer's seed corpus into fuzz/corpus/: real answers of an MPD server, each
-in the input form of fuzz_response (operation letters, a line feed, one control byte,
-then the server's bytes, greeting first). Run it again after changing the seeds."""
+"""Writes the fuzzers' seed corpus into fuzz/corpus/: real answers of an MPD server, each
+in the input form that both targets read (operation letters, a line feed, one control
+byte, then the server's bytes, greeting first). Run it again after changing the seeds."""
 import os
 
 GREETING = b"OK MPD 0.13.0\n"

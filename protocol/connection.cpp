@@ -1,6 +1,7 @@
 // Opening a connection to the server: name lookup, non-blocking connect, greeting check.
 #include "protocol/internal.h"
 #include "protocol/lookup.h"
+#include "protocol/transport.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -8,7 +9,6 @@
 #include <fcntl.h>
 #include <limits>
 #include <netinet/in.h>
-#include <sys/select.h>
 #include <unistd.h>
 
 MpdConnection *mpdOpen(const char *host, int port, float timeoutSeconds)
@@ -25,18 +25,9 @@ MpdConnection *mpdOpen(const char *host, int port, float timeoutSeconds)
 
     char *newline;
     while ((newline = (char *)memchr(conn->readBuffer, '\n', conn->bufferFill)) == nullptr) {
-        fd_set readSet;
-        FD_ZERO(&readSet);
-        int ready = -1;
-        // select cannot watch a descriptor beyond its set; such a wait counts as failed.
-        if (conn->socketFd < FD_SETSIZE) {
-            FD_SET(conn->socketFd, &readSet);
-            // Every wait for the greeting gets the whole time-out.
-            struct timeval wait = conn->ioTimeout;
-            ready = select(conn->socketFd + 1, &readSet, nullptr, nullptr, &wait);
-        } else {
-            errno = EBADF;
-        }
+        // Every wait for the greeting gets the whole time-out.
+        struct timeval wait = conn->ioTimeout;
+        int ready = mpdWaitForSocket(conn->socketFd, false, &wait);
         if (ready > 0) {
             ssize_t got = recv(conn->socketFd, conn->readBuffer + conn->bufferFill,
                                MpdBufferSize - conn->bufferFill, 0);

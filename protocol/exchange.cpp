@@ -1,11 +1,11 @@
-// Writing command lines and reading the answer one key/value element at a time.
+// The command exchange: writing command lines, reading answers one element at a time, and
+// the accounting that tells when an answer is complete.
 #include "protocol/internal.h"
+#include "protocol/parser.h"
+#include "protocol/transport.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/select.h>
 
 char *mpdQuoteArg(const char *arg)
 {
@@ -73,25 +73,6 @@ static const char *shownLine(const char *line)
     return line;
 }
 
-// Waits with select until the socket is ready for reading or writing. Returns select's
-// result; a descriptor that select cannot watch (none yet, or beyond its set) fails the
-// wait, as select itself would for a bad descriptor.
-static int waitForSocket(int fd, bool forWriting, struct timeval *timeout)
-{
-    if (fd < 0 || fd >= FD_SETSIZE) {
-        errno = EBADF;
-        return -1;
-    }
-    fd_set set;
-    FD_ZERO(&set);
-    FD_SET(fd, &set);
-    int ready =
-        select(fd + 1, forWriting ? nullptr : &set, forWriting ? &set : nullptr, nullptr, timeout);
-    if (ready > 0 && !FD_ISSET(fd, &set))
-        return 0;
-    return ready;
-}
-
 void mpdSendCommand(MpdConnection *conn, const char *line)
 {
     if (conn->outOfStep != nullptr) {
@@ -104,31 +85,14 @@ void mpdSendCommand(MpdConnection *conn, const char *line)
     }
     mpdResetError(conn);
 
-    // One time value for the whole line: select takes off what each wait used.
-    struct timeval timeout = conn->ioTimeout;
-    size_t length = strlen(line);
-    size_t sent = 0;
-    while (sent < length) {
-        int ready = waitForSocket(conn->socketFd, true, &timeout);
-        if (ready <= 0) {
-            // A wait that runs out leaves errno as an earlier call set it; the text printed
-            // is then that of the time-out itself, and of the failure when the wait failed.
-            if (ready == 0)
-                errno = ETIMEDOUT;
-            perror("");
-            mpdSetError(conn, MpdErrTimeout, "timeout sending command \"%s\"", shownLine(line));
-            // Part of the line may be on the wire: the next line would be glued to it.
-            conn->outOfStep = "timeout sending command";
-            return;
-        }
-        // MSG_NOSIGNAL: a server that has gone away is an error to report, not SIGPIPE.
-        ssize_t n = send(conn->socketFd, line + sent, length - sent, MSG_DONTWAIT | MSG_NOSIGNAL);
-        if (n > 0) {
-            sent += (size_t)n;
-            continue;
-        }
-        if (errno == EINTR || errno == EAGAIN)
-            continue;
+    int result = mpdSendLine(conn, line);
+    if (result == MpdTransportTimeout) {
+        mpdSetError(conn, MpdErrTimeout, "timeout sending command \"%s\"", shownLine(line));
+        // Part of the line may be on the wire: the next line would be glued to it.
+        conn->outOfStep = "timeout sending command";
+        return;
+    }
+    if (result != MpdTransportDone) {
         mpdSetError(conn, MpdErrSend, "problems giving command \"%s\"", shownLine(line));
         conn->outOfStep = "problems giving command";
         return;
@@ -140,7 +104,7 @@ void mpdSendCommand(MpdConnection *conn, const char *line)
         conn->pendingListOks++;
 }
 
-// Ends the current response after a failure that leaves nothing more to read in it.
+// Ends the current response: an ACK line, or a failure that leaves nothing more to read.
 static void mpdEndResponse(MpdConnection *conn, int error, const char *text)
 {
     mpdSetError(conn, error, "%s", text);
@@ -159,99 +123,52 @@ static void mpdEndStream(MpdConnection *conn, int error, const char *text)
     conn->outOfStep = text;
 }
 
-// Finds the next complete line, receiving as needed. Returns the index of its line feed,
-// or -1 when the response ended with a failure (set on the connection).
-static int mpdFindLine(MpdConnection *conn)
+// Cuts the next complete line, receiving as needed. Returns 0 when the response ended with
+// a failure (set on the connection).
+static int mpdNextLine(MpdConnection *conn, MpdLine *line)
 {
     int searchFrom = conn->bufferStart;
-    for (;;) {
-        if (conn->bufferStart < conn->bufferFill) {
-            char *found = (char *)memchr(conn->readBuffer + searchFrom, '\n',
-                                         (size_t)(conn->bufferFill - searchFrom));
-            if (found != nullptr)
-                return (int)(found - conn->readBuffer);
-        }
-
-        // The consumed bytes are dropped only once the buffer is full.
-        if (conn->bufferFill >= MpdBufferSize) {
-            memmove(conn->readBuffer, conn->readBuffer + conn->bufferStart,
-                    (size_t)(conn->bufferFill - conn->bufferStart + 1));
-            conn->bufferFill -= conn->bufferStart;
-            searchFrom -= conn->bufferStart;
-            conn->bufferStart = 0;
-        }
-        if (conn->bufferFill >= MpdBufferSize) {
+    while (!mpdCutLine(conn, &searchFrom, line)) {
+        int room = mpdMakeRoom(conn, &searchFrom);
+        if (room == 0) {
             mpdEndStream(conn, MpdErrOverrun, "buffer overrun");
-            return -1;
+            return 0;
         }
-
-        // Every wait for response data gets the whole time-out.
-        struct timeval timeout = conn->ioTimeout;
-        if (waitForSocket(conn->socketFd, false, &timeout) <= 0) {
+        int result = mpdReceive(conn, room);
+        if (result == MpdTransportTimeout) {
             mpdEndStream(conn, MpdErrTimeout, "connection timeout");
-            return -1;
+            return 0;
         }
-
-        ssize_t got = recv(conn->socketFd, conn->readBuffer + conn->bufferFill,
-                           (size_t)(MpdBufferSize - conn->bufferFill), MSG_DONTWAIT);
-        if (got < 0 && (errno == EINTR || errno == EAGAIN))
-            continue;
-        if (got <= 0) {
+        if (result == MpdTransportFailed) {
             mpdEndStream(conn, MpdErrClosed, "connection closed");
-            return -1;
+            return 0;
         }
-        // Only the new bytes can hold the line feed still missing.
-        searchFrom = conn->bufferFill;
-        conn->bufferFill += (int)got;
-        conn->readBuffer[conn->bufferFill] = '\0';
     }
-}
-
-// Reads the error number and the command index out of an ACK line's "[number@index]".
-static void mpdParseAck(MpdConnection *conn, const char *line)
-{
-    const char *bracket = strchr(line, '[');
-    if (bracket == nullptr)
-        return;
-    char *end;
-    long code = strtol(bracket + 1, &end, 10);
-    if (*end != '@')
-        return;
-    conn->errorCode = (int)code;
-    long at = strtol(end + 1, &end, 10);
-    if (*end == ']')
-        conn->errorAt = (int)at;
+    return 1;
 }
 
 // Reads one element as mpdReadElement does. The pair of a key/value line takes over the
 // allocation `*spare` when it fits, and then clears `*spare`.
 static void mpdReadLine(MpdConnection *conn, MpdPair **spare)
 {
-    if (conn->responseDone || (conn->pendingListOks != 0 && conn->listOkSeen)) {
+    if (mpdAnswerFinished(conn)) {
         mpdSetError(conn, MpdErrGeneral, "already done processing current command");
         return;
     }
 
-    int lineEnd = mpdFindLine(conn);
-    if (lineEnd < 0)
+    MpdLine line;
+    if (!mpdNextLine(conn, &line))
         return;
 
-    // The line is cut in place; no copy is made except for the pair.
-    char *line = conn->readBuffer + conn->bufferStart;
-    conn->readBuffer[lineEnd] = '\0';
-    conn->bufferStart = lineEnd + 1;
-
-    // Testing the first letter before comparing spares the comparisons for nearly every line.
-    if (line[0] == 'O' && strcmp(line, "OK") == 0) {
+    switch (line.kind) {
+    case MpdLineOk:
         if (conn->pendingListOks > 0)
             mpdSetError(conn, MpdErrGeneral, "expected more list_OK's");
         conn->listOkSeen = 0;
         conn->responseDone = 1;
         conn->pendingListOks = 0;
         return;
-    }
-
-    if (line[0] == 'l' && strcmp(line, "list_OK") == 0) {
+    case MpdLineListOk:
         if (conn->pendingListOks == 0) {
             mpdSetError(conn, MpdErrGeneral, "got an unexpected list_OK");
             return;
@@ -259,34 +176,28 @@ static void mpdReadLine(MpdConnection *conn, MpdPair **spare)
         conn->pendingListOks--;
         conn->listOkSeen = 1;
         return;
-    }
-
-    if (strncmp(line, "ACK", 3) == 0) {
-        mpdEndResponse(conn, MpdErrAck, line);
-        conn->errorCode = -1;
-        conn->errorAt = -1;
-        mpdParseAck(conn, line);
+    case MpdLineAck:
+        mpdEndResponse(conn, MpdErrAck, line.text);
+        conn->errorCode = line.ackCode;
+        conn->errorAt = line.ackAt;
         return;
-    }
-
-    // A line without a colon is skipped without a pair and without an error.
-    char *colon = strchr(line, ':');
-    if (colon == nullptr)
+    case MpdLineNoColon:
+        // Skipped without a pair and without an error.
         return;
-    *colon = '\0';
-    if (colon[1] != ' ') {
-        mpdSetError(conn, MpdErrGeneral, "error parsing: %s:%s", line, colon + 1);
+    case MpdLineMalformed:
+        mpdSetError(conn, MpdErrGeneral, "error parsing: %s:%s", line.key, line.value);
         return;
+    default:
+        break;
     }
-    const char *value = colon + 2;
-    size_t keyLength = (size_t)(colon - line);
-    size_t valueLength = (size_t)(conn->readBuffer + lineEnd - value);
-    if (*spare != nullptr && mpdPairSize(keyLength, valueLength) <= MpdPairBlock) {
-        conn->currentPair = mpdFillPair(*spare, line, keyLength, value, valueLength);
+    if (*spare != nullptr && mpdPairSize(line.keyLength, line.valueLength) <= MpdPairBlock) {
+        conn->currentPair =
+            mpdFillPair(*spare, line.key, line.keyLength, line.value, line.valueLength);
         *spare = nullptr;
         return;
     }
-    conn->currentPair = mpdCreatePairOfLengths(line, keyLength, value, valueLength);
+    conn->currentPair =
+        mpdCreatePairOfLengths(line.key, line.keyLength, line.value, line.valueLength);
 }
 
 void mpdReadElement(MpdConnection *conn)

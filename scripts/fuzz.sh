@@ -1,19 +1,42 @@
 #!/usr/bin/env bash
-# Builds the response-side fuzzer with clang (libFuzzer, AddressSanitizer, UBSan) and runs
-# it for a bounded time; any crash, leak, hang or broken invariant fails the run.
-# Usage: scripts/fuzz.sh [seconds]   (default 60)
+# Builds the response-side fuzzers with clang (libFuzzer, AddressSanitizer, UBSan) and runs
+# both for a bounded time, side by side: fuzz_response plays the server's bytes over a real
+# socket, fuzz_parser feeds them to the parser in memory. Any crash, leak, hang or broken
+# invariant fails the run.
+# Usage: scripts/fuzz.sh [seconds] [target...]   (default 60, both targets)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
-bash scripts/setup.sh fuzz
+shift || true
+targets=("$@")
+[ ${#targets[@]} -eq 0 ] && targets=(fuzz_response fuzz_parser)
+bash scripts/setup.sh test
 
 CC=clang CXX=clang++ cmake -S fuzz -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz -j "$(nproc)"
 
-# New inputs go to build-fuzz/corpus; the seeds in fuzz/corpus are only read.
-mkdir -p build-fuzz/corpus build-fuzz/artifacts
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-./build-fuzz/fuzz_response build-fuzz/corpus fuzz/corpus -dict=fuzz/mpd.dict \
-  -max_total_time="$seconds" -timeout=10 -max_len=131072 -print_final_stats=1 \
-  -artifact_prefix=build-fuzz/artifacts/
+# New inputs go to build-fuzz/corpus-<target>; the seeds in fuzz/corpus are only read.
+pids=()
+for target in "${targets[@]}"; do
+  mkdir -p "build-fuzz/corpus-$target" "build-fuzz/artifacts-$target"
+  "./build-fuzz/$target" "build-fuzz/corpus-$target" fuzz/corpus -dict=fuzz/mpd.dict \
+    -max_total_time="$seconds" -timeout=10 -max_len=131072 -print_final_stats=1 \
+    -artifact_prefix="build-fuzz/artifacts-$target/" >"build-fuzz/$target.log" 2>&1 &
+  pids+=($!)
+done
+
+status=0
+for i in "${!targets[@]}"; do
+  target="${targets[$i]}"
+  if wait "${pids[$i]}"; then
+    echo "$target:"
+    grep '^stat::' "build-fuzz/$target.log" || true
+  else
+    status=1
+    echo "$target failed:"
+    tail -n 60 "build-fuzz/$target.log"
+  fi
+done
+exit $status

@@ -1,0 +1,52 @@
+// The answer parser: cuts lines out of the receive buffer and tells their kind, in memory.
+#ifndef KORVO_PROTOCOL_PARSER_H
+#define KORVO_PROTOCOL_PARSER_H
+
+#include <cstddef>
+
+#include "protocol/mpd.h"
+
+// The kinds of line an answer is made of.
+enum MpdLineKind {
+    MpdLinePair,     // a key, a colon, a space and a value
+    MpdLineOk,       // exactly "OK": the answer is complete
+    MpdLineListOk,   // exactly "list_OK": one command of an ok list is answered
+    MpdLineAck,      // begins with "ACK": the server refused a command
+    MpdLineNoColon,  // holds no colon: neither a pair nor an error
+    MpdLineMalformed // its first colon is not followed by a space
+};
+
+// One line as the parser tells it. The texts point into the buffer the line was cut from
+// and stay valid until its bytes are moved or overwritten.
+struct MpdLine {
+    int kind;
+    // The whole line, terminated where its line feed was.
+    char *text;
+    // Pair and malformed line: the text before the first colon, terminated there, and the
+    // text after the colon and its space (a malformed line: after the colon alone).
+    char *key;
+    size_t keyLength;
+    char *value;
+    size_t valueLength;
+    // ACK line: the error number and the command index in "[number@index]", -1 when absent.
+    int ackCode;
+    int ackAt;
+};
+
+// Tells the kind of a line of `length` bytes, its line feed already replaced by a
+// terminator. A pair's colon is replaced by a terminator too.
+void mpdParseLine(char *line, size_t length, MpdLine *parsed);
+
+// Cuts the next complete line out of the connection's receive buffer: the line feed
+// becomes a terminator, `bufferStart` moves past it, and the line is parsed into `parsed`.
+// The search for the line feed begins at `*searchFrom`, so that bytes already searched
+// are not searched again. Returns 1 for a line, 0 when the buffer holds no complete line;
+// `*searchFrom` then points at the end of the bytes, where the next ones will arrive.
+int mpdCutLine(MpdConnection *conn, int *searchFrom, MpdLine *parsed);
+
+// Makes room for more bytes when the buffer is full by moving the unconsumed bytes to its
+// front; `*searchFrom` moves with them. Returns the number of bytes that may now be
+// received: 0 when one unfinished line fills the whole buffer.
+int mpdMakeRoom(MpdConnection *conn, int *searchFrom);
+
+#endif
