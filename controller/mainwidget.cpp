@@ -304,6 +304,9 @@ void MainWidget::reloadConnectionSettings()
 {
     const bool reconnectBefore = connectionSettings.reconnect;
     connectionSettings = readConnectionSettings();
+    // A longer time-out is what keeps a slow server's connection: it bounds the next wait.
+    if (connected)
+        mpdSetTimeout(connection, (float)connectionSettings.timeout);
     // An attempt that is letting events run decides on its own outcome.
     if (connectionSettings.reconnect == reconnectBefore || attemptInProgress || !failed)
         return;

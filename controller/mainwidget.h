@@ -52,8 +52,8 @@ public slots:
     void showHostInputDialog();
     void showCollectionDialog();
     void collectionItemSelected(QString str, int role);
-    // Reads the connection's settings again; a change of reconnection applies at once, the
-    // time-out and the password at the next connect.
+    // Reads the connection's settings again; a change of reconnection or of the time-out
+    // applies at once, the password at the next connect.
     void reloadConnectionSettings();
 
 private slots:

@@ -176,6 +176,31 @@ TEST_F(TimeoutSettingTest, ALongerTimeoutWaitsForASlowAnswer)
     EXPECT_EQ(panel->infoLabel->text().toStdString(), "<big>Song A</big><br />Artist - \"Album\"");
 }
 
+TEST_F(TimeoutSettingTest, AChangedTimeoutBoundsTheOpenConnectionsNextWait)
+{
+    const std::string status = statusAnswer("play", 0, 10, 200, 1);
+    const std::string song = currentSongAnswer(threeSongs()[0]);
+    server.greet()
+        .answer("status\n", status)
+        .answer("currentsong\n", song)
+        .answer("playlistinfo \"-1\"\n", playlistAnswer(threeSongs()))
+        .answerLate("status\n", 1500, status)
+        .answer("currentsong\n", song)
+        // The first tick after a connect builds the view again.
+        .answer("playlistinfo \"-1\"\n", playlistAnswer(threeSongs()))
+        .hold();
+    server.start();
+    storeServer("127.0.0.1", server.port());
+    createAndConnect();
+    ASSERT_TRUE(isConnected());
+
+    writeConnectionSettings({false, 2.5, QString()});
+    widget->reloadConnectionSettings();
+    widget->updateStatus();
+    EXPECT_TRUE(isConnected());
+    EXPECT_TRUE(server.errors().empty());
+}
+
 TEST_F(TimeoutSettingTest, AShorterTimeoutGivesUpSooner)
 {
     writeConnectionSettings({false, 0.3, QString()});
