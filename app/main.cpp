@@ -1,4 +1,5 @@
 // The program entry: picks the main widget by program name, runs the event loop, tears down.
+#include <QGuiApplication>
 #include <QMetaObject>
 #include <QSocketNotifier>
 #include <QWidget>
@@ -67,6 +68,8 @@ int main(int argc, char **argv)
     // the user's language. The user's language still selects the translation of the window.
     setlocale(LC_MESSAGES, "C");
     installTranslations(QLocale(), translationFolders());
+    // Shells match the window to its desktop entry (icon, name, task switcher) by this id.
+    QGuiApplication::setDesktopFileName(QStringLiteral(KORVO_APP_ID));
 
     WidgetFactory factory = findApplication(applicationTable(), name);
     QWidget *widget = factory != nullptr ? factory(nullptr, Qt::WindowFlags()) : nullptr;

@@ -1,8 +1,6 @@
 # Install rules and the Debian package: the program, its icons, desktop entry, metainfo,
 # application icon and translations, all below relative destinations of the prefix.
 
-# The reverse-DNS id that names the desktop entry, the metainfo and the application icon.
-set(KORVO_APP_ID org.lumeth.korvo)
 set(KORVO_HOMEPAGE_URL "https://lumeth.org/korvo" CACHE STRING
     "Home page; the metainfo's screenshots are found below it, in docs/")
 
