@@ -44,11 +44,3 @@ int mpdParseInt(const char *text)
     // The low 32 bits are what atoi yields in practice.
     return (int)(unsigned int)value;
 }
-
-int mpdRefuseLineFeed(MpdConnection *conn, const char *arg)
-{
-    if (arg == nullptr || strchr(arg, '\n') == nullptr)
-        return 0;
-    mpdSetError(conn, MpdErrGeneral, "argument contains a line feed");
-    return 1;
-}

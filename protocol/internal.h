@@ -16,6 +16,18 @@ int mpdParseInt(const char *text);
 // and let its rest run as a second command. Returns 1 (with the error set) when refused.
 int mpdRefuseLineFeed(MpdConnection *conn, const char *arg);
 
+// Escapes a text argument with mpdQuoteArg, for the caller to release. Returns null, with
+// the error set, when the text holds a line feed; nothing is then to be sent.
+char *mpdEscapeArg(MpdConnection *conn, const char *arg);
+
+// Formats a command line into a buffer of exactly the size it needs, which the caller
+// releases. The format holds no conversions but "%i" (an int), "%lld" (a long long) and
+// "%s" (an escaped text). The size is the format's characters other than its conversions,
+// plus 12 for each "%i" and 22 for each "%lld" (the longest int, -2147483648, has 11
+// characters and the longest long long 20), plus the length of each text, plus 1 for the
+// terminator.
+char *mpdFormatLine(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
 // True when the current answer, or inside an ok command list the current command's
 // answer, has been read to its end: the record readers and iterators then take nothing.
 inline bool mpdAnswerFinished(const MpdConnection *conn)

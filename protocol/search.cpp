@@ -20,14 +20,32 @@ char lowerFirst(const char *name)
     return (char)tolower((unsigned char)name[0]);
 }
 
+// Refuses to begin a request while another is being built; true when refused.
+bool requestInProgress(MpdConnection *conn)
+{
+    if (conn->searchRequest == nullptr)
+        return false;
+    mpdSetError(conn, MpdErrGeneral, "search already in progress");
+    return true;
+}
+
 // Starts a request with its command word, unless one is already being built.
 void beginRequest(MpdConnection *conn, const char *word)
 {
-    if (conn->searchRequest != nullptr) {
-        mpdSetError(conn, MpdErrGeneral, "search already in progress");
+    if (!requestInProgress(conn))
+        conn->searchRequest = strdup(word);
+}
+
+// A request of one term: begin, the term, submit. The steps run whatever the one before
+// left in the error, so that a request already being built takes the term and is sent.
+void sendOneTerm(MpdConnection *conn, int exact, int tagKind, const char *value)
+{
+    // Refused as a whole: a refused term would otherwise leave a bare command word to send.
+    if (mpdRefuseLineFeed(conn, value))
         return;
-    }
-    conn->searchRequest = strdup(word);
+    mpdBeginSearch(conn, exact);
+    mpdAddSearchTerm(conn, tagKind, value);
+    mpdSubmitSearch(conn);
 }
 
 } // namespace
@@ -45,20 +63,15 @@ void mpdSendList(MpdConnection *conn, int table, const char *filter)
         mpdSetError(conn, MpdErrGeneral, "unknown table for list");
         return;
     }
-    if (mpdRefuseLineFeed(conn, filter))
-        return;
-
-    char *escaped = nullptr;
     char *line;
+    char *escaped = nullptr;
     if (filter != nullptr) {
-        escaped = mpdQuoteArg(filter);
-        size_t size = strlen(tableText) + strlen(escaped) + 10;
-        line = (char *)malloc(size);
-        snprintf(line, size, "list %s \"%s\"\n", tableText, escaped);
+        escaped = mpdEscapeArg(conn, filter);
+        if (escaped == nullptr)
+            return;
+        line = mpdFormatLine("list %s \"%s\"\n", tableText, escaped);
     } else {
-        size_t size = strlen(tableText) + 7;
-        line = (char *)malloc(size);
-        snprintf(line, size, "list %s\n", tableText);
+        line = mpdFormatLine("list %s\n", tableText);
     }
     // The line is echoed with its own line feed, so an empty line follows it.
     puts(line);
@@ -84,10 +97,8 @@ void mpdBeginCount(MpdConnection *conn)
 
 void mpdBeginTagList(MpdConnection *conn, int tagKind)
 {
-    if (conn->searchRequest != nullptr) {
-        mpdSetError(conn, MpdErrGeneral, "search already in progress");
+    if (requestInProgress(conn))
         return;
-    }
     if (!validTagKind(tagKind)) {
         mpdSetError(conn, MpdErrGeneral, "invalid type specified");
         return;
@@ -147,20 +158,10 @@ void mpdSubmitSearch(MpdConnection *conn)
 
 void mpdSendSearch(MpdConnection *conn, int tagKind, const char *value)
 {
-    // Refused as a whole: a refused term would otherwise leave a bare command word to send.
-    if (mpdRefuseLineFeed(conn, value))
-        return;
-    mpdBeginSearch(conn, 0);
-    mpdAddSearchTerm(conn, tagKind, value);
-    mpdSubmitSearch(conn);
+    sendOneTerm(conn, 0, tagKind, value);
 }
 
 void mpdSendFind(MpdConnection *conn, int tagKind, const char *value)
 {
-    // Refused as a whole: a refused term would otherwise leave a bare command word to send.
-    if (mpdRefuseLineFeed(conn, value))
-        return;
-    mpdBeginSearch(conn, 1);
-    mpdAddSearchTerm(conn, tagKind, value);
-    mpdSubmitSearch(conn);
+    sendOneTerm(conn, 1, tagKind, value);
 }
