@@ -22,8 +22,7 @@ char *mpdEscapeArg(MpdConnection *conn, const char *arg)
     return mpdQuoteArg(arg);
 }
 
-// The buffer size of a line, as mpdFormatLine states it; `args` are the line's arguments.
-static size_t mpdLineSize(const char *format, va_list args)
+size_t mpdLineSize(const char *format, va_list args)
 {
     size_t size = 1;
     for (const char *at = format; *at != '\0'; at++) {

@@ -4,6 +4,9 @@
 
 #include "protocol/mpd.h"
 
+#include <cstdarg>
+#include <cstddef>
+
 // Sets `error` and formats `errorText` in the manner of printf, cut to 999 characters.
 void mpdSetError(MpdConnection *conn, int error, const char *format, ...)
     __attribute__((format(printf, 3, 4)));
@@ -27,6 +30,9 @@ char *mpdEscapeArg(MpdConnection *conn, const char *arg);
 // characters and the longest long long 20), plus the length of each text, plus 1 for the
 // terminator.
 char *mpdFormatLine(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+// The buffer size that mpdFormatLine gives a line of this format and these arguments.
+size_t mpdLineSize(const char *format, va_list args);
 
 // True when the current answer, or inside an ok command list the current command's
 // answer, has been read to its end: the record readers and iterators then take nothing.

@@ -1,10 +1,12 @@
 // The command senders' exact lines, their refusals, and the outputs and single-value readers.
+#include "protocol/internal.h"
 #include "protocol/mpd.h"
 #include "tests/support/fakeserver.h"
 #include "tests/support/tableconnection.h"
 
 #include <chrono>
 #include <climits>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -164,6 +166,34 @@ TEST_F(CommandTest, ALongEscapedArgumentGrowsTheLineByOneBytePerEscape)
         escaped += std::string("\\") + ch;
     EXPECT_EQ(server.received(),
               "playlistmove \"" + escaped + "\" \"-2147483648\" \"-2147483648\"\n");
+}
+
+size_t lineSize(const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    size_t size = mpdLineSize(format, args);
+    va_end(args);
+    return size;
+}
+
+// The buffer is exactly the format's own characters, 12 per int, 22 per long long, the
+// escaped texts and the terminator: never smaller than the longest line, never larger.
+TEST(LineSizeTest, FollowsTheSizingRule)
+{
+    EXPECT_EQ(lineSize("play \"%i\"\n", 0), 21u);
+    EXPECT_EQ(lineSize("move \"%i\" \"%i\"\n", 1, 2), 36u);
+    EXPECT_EQ(lineSize("plchanges \"%lld\"\n", 5LL), 36u);
+    EXPECT_EQ(lineSize("add \"%s\"\n", "a\\\"b"), 4u + 8);
+    EXPECT_EQ(lineSize("rename \"%s\" \"%s\"\n", "ab", "cde"), 5u + 14);
+    EXPECT_EQ(lineSize("playlistmove \"%s\" \"%i\" \"%i\"\n", "list", 1, 2), 4u + 47);
+    EXPECT_EQ(lineSize("volume %s\n", "+5"), 2u + 9);
+    EXPECT_EQ(lineSize("list %s \"%s\"\n", "artist", "B"), 6u + 1 + 10);
+    EXPECT_EQ(lineSize("list %s\n", "album"), 5u + 7);
+    // The longest numbers fit: 11 and 20 characters within the 12 and 22 reserved.
+    char *line = mpdFormatLine("move \"%i\" \"%lld\"\n", INT_MIN, LLONG_MIN);
+    EXPECT_STREQ(line, "move \"-2147483648\" \"-9223372036854775808\"\n");
+    free(line);
 }
 
 TEST_F(CommandTest, ASenderWhileAnAnswerIsOutstandingIsRefusedByTheExchange)
