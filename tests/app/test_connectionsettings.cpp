@@ -60,18 +60,18 @@ TEST_F(ConnectionSettingsTest, WithoutKeysKeepsTheSpecifiedBehaviour)
 
 TEST_F(ConnectionSettingsTest, WrittenValuesAreReadBackUnderTheirKeys)
 {
-    writeConnectionSettings({true, 12.5, QStringLiteral("s3cr\"et \\ pass")});
+    writeConnectionSettings({true, 12.5, QStringLiteral("s3cr\"et, \\ pass; x ")});
     std::string errors;
     const ConnectionSettings read = readCapturingErrors(&errors);
     EXPECT_TRUE(read.reconnect);
     EXPECT_EQ(read.timeout, 12.5);
-    EXPECT_EQ(read.password, QStringLiteral("s3cr\"et \\ pass"));
+    EXPECT_EQ(read.password, QStringLiteral("s3cr\"et, \\ pass; x "));
     EXPECT_EQ(errors, "");
 
     QSettings settings;
     EXPECT_TRUE(settings.value("Connection/reconnect").toBool());
     EXPECT_EQ(settings.value("Connection/timeout").toDouble(), 12.5);
-    EXPECT_EQ(settings.value("Host/password").toString(), QStringLiteral("s3cr\"et \\ pass"));
+    EXPECT_EQ(settings.value("Host/password").toString(), QStringLiteral("s3cr\"et, \\ pass; x "));
 }
 
 struct TimeoutCase {
