@@ -80,7 +80,7 @@
     </message>
     <message>
         <source>%1 sent a line too long to read</source>
-        <translation>%1 hat eine Zeile gesendet, die zu lang zum Lesen ist</translation>
+        <translation>%1 hat eine zu lange Zeile gesendet</translation>
     </message>
     <message>
         <source>The password cannot be sent: it holds a line break</source>
@@ -221,7 +221,7 @@
     </message>
     <message>
         <source>Enter a number of seconds from 0.1 to 60.</source>
-        <translation>Geben Sie eine Zahl von Sekunden zwischen 0.1 und 60 ein.</translation>
+        <translation>Geben Sie eine Sekundenzahl von 0.1 bis 60 ein.</translation>
     </message>
     <message>
         <source>Password</source>
