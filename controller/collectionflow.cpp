@@ -10,6 +10,55 @@
 // The entry at the head of the album and title lists that leads one level up.
 static const QString upEntry = QStringLiteral("..");
 
+namespace
+{
+
+// Sends one list request and gathers the values of its answer in the server's order.
+// `check` is the window's error check: once it fails, it has closed the connection, and
+// the names gathered so far are returned at once. `connection` is the window's own member,
+// read afresh at each step.
+template <typename Check>
+QStringList listNames(MpdConnection *const &connection, int table, const char *filter,
+                      char *(*next)(MpdConnection *), Check check)
+{
+    QStringList names;
+    mpdSendList(connection, table, filter);
+    if (!check())
+        return names;
+    while (char *value = next(connection)) {
+        names.append(QString::fromUtf8(value));
+        free(value);
+    }
+    mpdDrainResponse(connection);
+    check();
+    return names;
+}
+
+// Builds and submits the exact find of the values that are set, checking after every
+// step; false once a check has failed and closed the connection. Only the values that are
+// set become terms; with none the find has no terms at all.
+template <typename Check>
+bool submitFind(MpdConnection *const &connection, const QString &artist, const QString &album,
+                const QString &title, Check check)
+{
+    mpdBeginSearch(connection, 1);
+    if (!check())
+        return false;
+    const int tags[] = {MpdTagArtist, MpdTagAlbum, MpdTagTitle};
+    const QString *values[] = {&artist, &album, &title};
+    for (int i = 0; i < 3; ++i) {
+        if (values[i]->isEmpty())
+            continue;
+        mpdAddSearchTerm(connection, tags[i], values[i]->toUtf8().constData());
+        if (!check())
+            return false;
+    }
+    mpdSubmitSearch(connection);
+    return check();
+}
+
+} // namespace
+
 void MainWidget::showCollectionDialog()
 {
     if (!connected)
@@ -66,37 +115,19 @@ void MainWidget::collectionItemSelected(QString str, int role)
 
 QStringList MainWidget::listArtists()
 {
-    QStringList artists;
     // An error may have closed the connection while the dialog stayed open.
     if (connection == nullptr)
-        return artists;
-    mpdSendList(connection, MpdListArtists, nullptr);
-    if (!checkError())
-        return artists;
-    while (char *value = mpdNextArtist(connection)) {
-        artists.append(QString::fromUtf8(value));
-        free(value);
-    }
-    mpdDrainResponse(connection);
-    checkError();
-    return artists;
+        return QStringList();
+    return listNames(connection, MpdListArtists, nullptr, mpdNextArtist,
+                     [this] { return checkError(); });
 }
 
 QStringList MainWidget::listAlbums(const QString &artist)
 {
-    QStringList albums;
     if (connection == nullptr)
-        return albums;
-    mpdSendList(connection, MpdListAlbums, artist.toUtf8().constData());
-    if (!checkError())
-        return albums;
-    while (char *value = mpdNextAlbum(connection)) {
-        albums.append(QString::fromUtf8(value));
-        free(value);
-    }
-    mpdDrainResponse(connection);
-    checkError();
-    return albums;
+        return QStringList();
+    return listNames(connection, MpdListAlbums, artist.toUtf8().constData(), mpdNextAlbum,
+                     [this] { return checkError(); });
 }
 
 QStringList MainWidget::listTitles(const QString &artist, const QString &album)
@@ -104,22 +135,8 @@ QStringList MainWidget::listTitles(const QString &artist, const QString &album)
     QStringList titles;
     if (!connected || connection == nullptr)
         return titles;
-    mpdBeginSearch(connection, 1);
-    if (!checkError())
-        return titles;
     // An empty name drops its term, so the find matches every artist or album.
-    if (!artist.isEmpty()) {
-        mpdAddSearchTerm(connection, MpdTagArtist, artist.toUtf8().constData());
-        if (!checkError())
-            return titles;
-    }
-    if (!album.isEmpty()) {
-        mpdAddSearchTerm(connection, MpdTagAlbum, album.toUtf8().constData());
-        if (!checkError())
-            return titles;
-    }
-    mpdSubmitSearch(connection);
-    if (!checkError())
+    if (!submitFind(connection, artist, album, QString(), [this] { return checkError(); }))
         return titles;
     while (MpdEntity *entity = mpdNextEntity(connection)) {
         // A song without a title still gives an entry, an empty one.
@@ -136,21 +153,7 @@ void MainWidget::addToPlaylist(QString artist, QString album, QString title)
 {
     if (!connected || connection == nullptr)
         return;
-    mpdBeginSearch(connection, 1);
-    if (!checkError())
-        return;
-    // Only the values that are set become terms; with none the find has no terms at all.
-    const int tags[] = {MpdTagArtist, MpdTagAlbum, MpdTagTitle};
-    const QString values[] = {artist, album, title};
-    for (int i = 0; i < 3; ++i) {
-        if (values[i].isEmpty())
-            continue;
-        mpdAddSearchTerm(connection, tags[i], values[i].toUtf8().constData());
-        if (!checkError())
-            return;
-    }
-    mpdSubmitSearch(connection);
-    if (!checkError())
+    if (!submitFind(connection, artist, album, title, [this] { return checkError(); }))
         return;
     QStringList paths;
     while (MpdEntity *entity = mpdNextEntity(connection)) {
