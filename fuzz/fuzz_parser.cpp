@@ -5,20 +5,13 @@
 // parser cuts is checked against the same line taken straight from the input. The checks
 // are built without coverage, so that the fuzzer's time and guidance go to the parser.
 #include "fuzz/input.h"
+#include "fuzz/require.h"
 #include "protocol/parser.h"
 
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-#define REQUIRE(condition)                                                                         \
-    do {                                                                                           \
-        if (!(condition)) {                                                                        \
-            fprintf(stderr, "broken rule: %s\n", #condition);                                      \
-            abort();                                                                               \
-        }                                                                                          \
-    } while (0)
 
 namespace
 {

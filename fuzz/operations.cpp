@@ -1,17 +1,10 @@
 // One exchange per letter, each as a caller of the protocol client would run it.
 #include "fuzz/operations.h"
+#include "fuzz/require.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-#define REQUIRE(condition)                                                                         \
-    do {                                                                                           \
-        if (!(condition)) {                                                                        \
-            fprintf(stderr, "broken invariant: %s\n", #condition);                                 \
-            abort();                                                                               \
-        }                                                                                          \
-    } while (0)
 
 namespace
 {
