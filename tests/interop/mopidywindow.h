@@ -1,16 +1,20 @@
 // What the interop programs that drive the window share: the window's settings pointed at the
-// program's mopidy, and the program's main.
+// program's mopidy, the fixture of a test with one window, and the program's main.
 #ifndef KORVO_TESTS_INTEROP_MOPIDYWINDOW_H
 #define KORVO_TESTS_INTEROP_MOPIDYWINDOW_H
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <memory>
 
+#include "controller/mainwidget.h"
 #include "platform/qtopiaapplication.h"
 #include "tests/interop/mopidypeer.h"
+#include "views/generalui.h"
 
 // Stores the server's address where the next window reads it.
 inline void storeServerAddress(int port)
@@ -20,6 +24,44 @@ inline void storeServerAddress(int port)
     settings.setValue("Host/port", port);
     settings.sync();
 }
+
+// A test of one window against the program's mopidy: the server is reset and the window's
+// settings point at it before each test; the window goes after it.
+class MopidyWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mopidy().reset();
+        storeServerAddress(mopidy().port());
+    }
+
+    void TearDown() override
+    {
+        widget.reset();
+        QCoreApplication::processEvents();
+    }
+
+    // Queues songs of the library by their place in libraryUris().
+    static void queueSongs(size_t first, size_t count)
+    {
+        for (size_t i = first; i < first + count; i++)
+            ASSERT_TRUE(mopidy().ask("add " + MopidyPeer::quote(mopidy().libraryUris().at(i))).ok);
+    }
+
+    // Builds the window; its scheduled attempt runs once the event loop does.
+    void createWidget()
+    {
+        widget.reset(new MainWidget);
+        panel = widget->findChild<GeneralUI *>();
+        ASSERT_NE(panel, nullptr);
+    }
+
+    bool isConnected() const { return panel->prevButton->isEnabled(); }
+
+    std::unique_ptr<MainWidget> widget;
+    GeneralUI *panel = nullptr;
+};
 
 // Runs the program's tests with the application object and one mopidy for all of them.
 inline int runWindowTests(int argc, char **argv)

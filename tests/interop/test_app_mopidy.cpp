@@ -47,43 +47,16 @@ QStringList utf8List(const std::vector<std::string> &texts)
     return list;
 }
 
-class MopidyApp : public ::testing::Test
+class MopidyApp : public MopidyWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        mopidy().reset();
-        // The window reads the server's address from its settings, which live in a
-        // private folder for the whole program (see main).
-        QSettings settings;
-        settings.setValue("Host/hostname", "127.0.0.1");
-        settings.setValue("Host/port", mopidy().port());
-        settings.sync();
-    }
-
-    void TearDown() override
-    {
-        widget.reset();
-        QCoreApplication::processEvents();
-    }
-
-    static void queueSongs(size_t first, size_t count)
-    {
-        for (size_t i = first; i < first + count; i++)
-            ASSERT_TRUE(mopidy().ask("add " + MopidyPeer::quote(mopidy().libraryUris().at(i))).ok);
-    }
-
     // Builds the window and lets its scheduled connection attempt and first update run.
     void connectWindow()
     {
-        widget.reset(new MainWidget);
-        panel = widget->findChild<GeneralUI *>();
-        ASSERT_NE(panel, nullptr);
+        createWidget();
         ASSERT_TRUE(runUntil([&] { return isConnected(); }))
             << panel->infoLabel->text().toStdString();
     }
-
-    bool isConnected() const { return panel->prevButton->isEnabled(); }
 
     // One timer tick, run directly: whatever the server settled on must show after it.
     void tick()
@@ -143,9 +116,6 @@ protected:
         ASSERT_FALSE(items.isEmpty()) << text.toStdString();
         emit list->itemActivated(items.first());
     }
-
-    std::unique_ptr<MainWidget> widget;
-    GeneralUI *panel = nullptr;
 };
 
 TEST_F(MopidyApp, ConnectsAndListsTheServersPlaylist)

@@ -25,52 +25,21 @@
 namespace
 {
 
-class MopidyConnection : public ::testing::Test
+class MopidyConnection : public MopidyWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        mopidy().reset();
-        storeServerAddress(mopidy().port());
-    }
-
-    void TearDown() override
-    {
-        widget.reset();
-        QCoreApplication::processEvents();
-    }
-
-    // Builds the window; its scheduled attempt runs once the event loop does.
-    void createWidget()
-    {
-        widget.reset(new MainWidget);
-        panel = widget->findChild<GeneralUI *>();
-        ASSERT_NE(panel, nullptr);
-    }
-
-    bool isConnected() const { return panel->prevButton->isEnabled(); }
-
     QString noticeText() const { return shownNotice(widget.get()); }
 
     bool labelShows(const std::string &title) const
     {
         return panel->infoLabel->text().contains(QString::fromStdString(title));
     }
-
-    static void queueAlbumA(size_t count)
-    {
-        for (size_t i = 0; i < count; i++)
-            ASSERT_TRUE(mopidy().ask("add " + MopidyPeer::quote(mopidy().libraryUris().at(i))).ok);
-    }
-
-    std::unique_ptr<MainWidget> widget;
-    GeneralUI *panel = nullptr;
 };
 
 TEST_F(MopidyConnection, ReconnectsByItselfWhenTheServerIsBackOnTheSamePort)
 {
     writeConnectionSettings({true, 1.0, QString()});
-    queueAlbumA(3);
+    queueSongs(0, 3);
     ASSERT_TRUE(mopidy().ask("play \"0\"").ok);
     ASSERT_TRUE(mopidy().settle("play", 0));
     createWidget();
@@ -97,7 +66,7 @@ TEST_F(MopidyConnection, ReconnectsByItselfWhenTheServerIsBackOnTheSamePort)
     EXPECT_EQ(noticeText().toStdString(), "");
 
     // The new server starts empty; the panel follows what it plays.
-    queueAlbumA(3);
+    queueSongs(0, 3);
     ASSERT_TRUE(mopidy().ask("play \"1\"").ok);
     ASSERT_TRUE(mopidy().settle("play", 1));
     EXPECT_TRUE(runUntil([&] {
@@ -145,7 +114,7 @@ TEST_F(MopidyConnection, ATenThousandSongQueueLoadsWithALongerTimeout)
 {
     const int queueLength = 10000;
     // Doubling through a stored playlist builds the queue in a few commands.
-    queueAlbumA(6);
+    queueSongs(0, 6);
     for (int length = 6; length < queueLength;) {
         const int more = std::min(length, queueLength - length);
         mopidy().ask("rm \"korvo-large\"");

@@ -33,38 +33,21 @@
 namespace
 {
 
-class MopidyControls : public ::testing::Test
+class MopidyControls : public MopidyWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        mopidy().reset();
-        storeServerAddress(mopidy().port());
-    }
-
-    void TearDown() override
-    {
-        widget.reset();
-        QCoreApplication::processEvents();
-    }
-
     // Queues the first songs of the library, builds the window and lets it connect and list
     // them; the window is shown at a phone's size, so that taps land where a finger would.
     void connectWindow(size_t songs)
     {
-        for (size_t i = 0; i < songs; i++)
-            ASSERT_TRUE(mopidy().ask("add " + MopidyPeer::quote(mopidy().libraryUris().at(i))).ok);
-        widget.reset(new MainWidget);
-        panel = widget->findChild<GeneralUI *>();
-        ASSERT_NE(panel, nullptr);
+        queueSongs(0, songs);
+        createWidget();
         widget->resize(480, 800);
         widget->show();
         ASSERT_TRUE(runUntil([&] { return isConnected(); }));
         tick();
         ASSERT_EQ(panel->playlistView->count(), (int)songs);
     }
-
-    bool isConnected() const { return panel->prevButton->isEnabled(); }
 
     void tick()
     {
@@ -98,9 +81,6 @@ protected:
             }
         ADD_FAILURE() << "no entry " << entry.toStdString();
     }
-
-    std::unique_ptr<MainWidget> widget;
-    GeneralUI *panel = nullptr;
 };
 
 TEST_F(MopidyControls, VolumeKeysStepTheServersVolume)
