@@ -131,6 +131,20 @@ TEST_F(ReconnectTest, DisconnectDuringTheWaitStopsTheRetries)
     EXPECT_FALSE(isConnected());
 }
 
+TEST_F(ReconnectTest, TheUsersDisconnectIsNotRetried)
+{
+    setReconnect(true);
+    server.greet().serveTable().nextConnection().greet().serveTable();
+    server.start();
+    storeServer("127.0.0.1", server.port());
+    createAndConnect();
+    ASSERT_TRUE(isConnected());
+    widget->doDisconnect();
+    EXPECT_EQ(noticeText().toStdString(), "");
+    EXPECT_FALSE(waitUntil([&] { return server.connections() > 1; }, 1500));
+    EXPECT_FALSE(isConnected());
+}
+
 TEST_F(ReconnectTest, ConnectDuringTheWaitTriesAtOnceAndEndsTheWait)
 {
     setReconnect(true);
