@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "platform/phonescreen.h"
+#include "platform/phonestyle.h"
 #include "platform/platformwindow.h"
 #include "platform/stylusfilter.h"
 
@@ -18,36 +20,18 @@
 static QPointer<PlatformWindow> platformWindow;
 static bool mainNoMaximize = false;
 
-// Below this many pixels on the screen's shorter side the screen is a phone's, where windows
-// fill the screen; on a desktop they get a size of their own.
-static const int smallScreenSide = 600;
 // The main window's size on a desktop: that of a phone held upright.
 static const QSize desktopMainSize(400, 640);
 // Dialog buttons tall enough to hit with a finger.
 static const int dialogButtonHeight = 40;
 
-static QScreen *screenOf(QWidget *widget)
-{
-    QWidget *owner = widget->parentWidget() ? widget->parentWidget()->window() : widget;
-    QScreen *screen = owner->screen();
-    return screen ? screen : QGuiApplication::primaryScreen();
-}
-
-static bool isSmallScreen(QScreen *screen)
-{
-    if (!screen)
-        return false;
-    const QSize size = screen->availableSize();
-    return qMin(size.width(), size.height()) < smallScreenSide;
-}
-
-// Maximised on a phone's screen unless the caller forbids it; elsewhere the dialog's own size,
+// Filling a phone's screen unless the caller forbids it; elsewhere the dialog's own size,
 // grown to its owner's window when the dialog can use the room (a list), as a phone would show it.
 static void presentDialog(QDialog *dialog, bool noMaximize)
 {
     QScreen *screen = screenOf(dialog);
-    if (!noMaximize && isSmallScreen(screen)) {
-        dialog->setWindowState(dialog->windowState() | Qt::WindowMaximized);
+    if (!noMaximize && isPhoneScreen(screen)) {
+        fillScreen(dialog, screen);
         return;
     }
     QSize size = dialog->sizeHint();
@@ -93,7 +77,11 @@ static void ensureDialogButtons(QDialog *dialog, QDialogButtonBox::StandardButto
     }
 }
 
-QtopiaApplication::QtopiaApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+QtopiaApplication::QtopiaApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    // The phone's look and feel: a tap activates a list entry, a drag scrolls the list.
+    setStyle(new PhoneStyle);
+}
 
 QtopiaApplication::~QtopiaApplication()
 {
@@ -116,9 +104,10 @@ void QtopiaApplication::showMainWidget()
         return;
     if (QWidget *content = platformWindow->mainWidget())
         content->show();
-    QScreen *screen = platformWindow->screen();
-    if (!mainNoMaximize && isSmallScreen(screen)) {
-        platformWindow->showMaximized();
+    QScreen *screen = screenOf(platformWindow);
+    if (!mainNoMaximize && isPhoneScreen(screen)) {
+        fillScreen(platformWindow, screen);
+        platformWindow->show();
         return;
     }
     QSize size = desktopMainSize.expandedTo(platformWindow->minimumSizeHint());

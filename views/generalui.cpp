@@ -8,17 +8,31 @@
 #include <QVBoxLayout>
 
 #include "platform/qtopiaitemdelegate.h"
+#include "views/lineelider.h"
 
 // The progress bar's scale: elapsed time is mapped onto 0..512.
 static const int progressScale = 512;
+
+// The transport buttons' icons, and how much of their frame a button keeps when the row is
+// short of room (four of them fit a screen 240 pixels wide).
+static const int transportIconSide = 48;
+static const int transportMinimumPadding = 4;
 
 static QPushButton *transportButton(QWidget *row, const char *iconName)
 {
     auto *button = new QPushButton(row);
     button->setIcon(loadIcon(QLatin1String(iconName)));
-    button->setIconSize(QSize(48, 48));
+    button->setIconSize(QSize(transportIconSide, transportIconSide));
     button->setFlat(true);
+    button->setMinimumWidth(transportIconSide + transportMinimumPadding);
     return button;
+}
+
+// Names a control for screen readers, and for the pointer as its tool tip.
+static void nameControl(QWidget *widget, const QString &name)
+{
+    widget->setAccessibleName(name);
+    widget->setToolTip(name);
 }
 
 GeneralUI::GeneralUI(QWidget *parent) : QFrame(parent, Qt::WindowFlags())
@@ -30,6 +44,8 @@ GeneralUI::GeneralUI(QWidget *parent) : QFrame(parent, Qt::WindowFlags())
     infoLabel = new QLabel(this, Qt::WindowFlags());
     infoLabel->setAlignment(Qt::AlignVCenter);
     infoLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    // However long a title, the label never widens the window; its lines end in "…".
+    new LineElider(infoLabel);
     layout->addWidget(infoLabel, 0);
 
     progress = new QProgressBar(this);
@@ -48,6 +64,10 @@ GeneralUI::GeneralUI(QWidget *parent) : QFrame(parent, Qt::WindowFlags())
     for (QPushButton *button : {prevButton, stopButton, playButton, nextButton})
         rowLayout->addWidget(button, 0);
     layout->addWidget(buttonRow, 0);
+    nameControl(prevButton, tr("Previous"));
+    nameControl(stopButton, tr("Stop"));
+    showPlaying(false);
+    nameControl(nextButton, tr("Next"));
 
     layout->addSpacing(5);
 
@@ -63,7 +83,15 @@ GeneralUI::GeneralUI(QWidget *parent) : QFrame(parent, Qt::WindowFlags())
     playlistView->setUniformItemSizes(true);
     // The list owns its painter, so it goes with the panel instead of outliving it.
     playlistView->setItemDelegate(new QtopiaItemDelegate(playlistView));
+    playlistView->setAccessibleName(tr("Playlist"));
     layout->addWidget(playlistView, 0);
+}
+
+void GeneralUI::showPlaying(bool playing)
+{
+    // The button offers what a press does: pause while the server plays, play otherwise.
+    playButton->setIcon(loadIcon(playing ? "media-playback-pause" : "media-playback-start"));
+    nameControl(playButton, playing ? tr("Pause") : tr("Play"));
 }
 
 GeneralUI::~GeneralUI() {}

@@ -18,6 +18,10 @@ public:
     explicit GeneralUI(QWidget *parent = nullptr);
     ~GeneralUI() override;
 
+    // Shows the play button's icon for the server's state, pause while it plays and play
+    // otherwise, and names the button after it for screen readers and tool tips.
+    void showPlaying(bool playing);
+
     // The controller reads and writes the children directly.
     QListWidget *playlistView;
     QPushButton *prevButton;

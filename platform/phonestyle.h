@@ -1,0 +1,28 @@
+// The phone's look and feel over the desktop style: tap-to-activate lists, finger-drag
+// scrolling, the Select key, and slim margins on a phone's screen.
+#ifndef KORVO_PLATFORM_PHONESTYLE_H
+#define KORVO_PLATFORM_PHONESTYLE_H
+
+#include <QProxyStyle>
+
+class PhoneStyle : public QProxyStyle
+{
+    Q_OBJECT
+public:
+    PhoneStyle();
+
+    int styleHint(StyleHint hint, const QStyleOption *option = nullptr,
+                  const QWidget *widget = nullptr,
+                  QStyleHintReturn *returnData = nullptr) const override;
+    int pixelMetric(PixelMetric metric, const QStyleOption *option = nullptr,
+                    const QWidget *widget = nullptr) const override;
+    void polish(QWidget *widget) override;
+    void unpolish(QWidget *widget) override;
+    using QProxyStyle::polish;
+    using QProxyStyle::unpolish;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+#endif
