@@ -105,8 +105,10 @@ void MainWidget::collectionItemSelected(QString str, int role)
         }
         printf("Selected title \"%s\"\n", str.toUtf8().constData());
         addToPlaylist(selectedArtist, selectedAlbum, str);
-        // The title is shown whether or not adding worked; the list stays as it is.
-        collectionDialog->setInfo(tr("\"%1\"").arg(str));
+        // Every failure of the add ends the connection; the title slides in only when the
+        // songs were added. The list stays as it is.
+        if (connected)
+            collectionDialog->setInfo(tr("\"%1\"").arg(str));
         break;
     default:
         break;

@@ -189,7 +189,9 @@ void MainWidget::setConnected(bool on)
 
     if (on) {
         panel->prevButton->setEnabled(true);
-        panel->stopButton->setEnabled(true);
+        // The ticks change the stop button only when the state changes, so it starts as the
+        // state last seen left it: a server still stopped after a reconnect keeps it off.
+        panel->stopButton->setEnabled(previousState != MpdStateStop);
         panel->playButton->setEnabled(true);
         panel->nextButton->setEnabled(true);
         return;

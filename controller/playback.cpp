@@ -5,7 +5,6 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
-#include <climits>
 
 #include "views/generalui.h"
 #include "views/progressseeker.h"
@@ -40,8 +39,6 @@ void MainWidget::updateStatus()
     lastStatus.error = nullptr;
     mpdReleaseStatus(status);
 
-    moveCurrentMark(lastStatus.song);
-
     mpdSendCurrentSong(connection);
     if (!checkError())
         return;
@@ -51,8 +48,11 @@ void MainWidget::updateStatus()
             mpdReleaseEntity(entity);
         return;
     }
+    // Without a current song the status still names position 0, yet no entry is playing.
+    const bool songIsCurrent = entity != nullptr && entity->kind == MpdEntitySong;
+    moveCurrentMark(songIsCurrent ? lastStatus.song : -1);
     if (entity != nullptr) {
-        if (entity->kind == MpdEntitySong)
+        if (songIsCurrent)
             showSong(entity->song);
         mpdReleaseEntity(entity);
     }
@@ -89,9 +89,10 @@ void MainWidget::showSong(const MpdSong *song)
 {
     // A song without a title is shown by its path, as stored, without markup.
     if (song->title == nullptr) {
-        // Plain text even where the path looks like markup.
+        // Plain text even where the path looks like markup. The path is UTF-8 like every
+        // other text from the server, so it reads as the playlist shows it.
         panel->infoLabel->setTextFormat(Qt::PlainText);
-        panel->infoLabel->setText(QString::fromLatin1(song->file));
+        panel->infoLabel->setText(QString::fromUtf8(song->file));
         return;
     }
     panel->infoLabel->setTextFormat(Qt::AutoText);
@@ -123,10 +124,10 @@ void MainWidget::showProgress()
     }
     // elapsed * 512 overflows 32 bits after about 49 days of play, so it is taken in 64.
     long long value = (long long)lastStatus.timeElapsed * 512 / lastStatus.timeTotal;
-    if (value > INT_MAX)
-        value = INT_MAX;
-    else if (value < INT_MIN)
-        value = INT_MIN;
+    // A server's clock may run past the song's end; the bar then shows full, where a value
+    // outside its range would leave it at the last tick's.
+    value =
+        qBound((long long)panel->progress->minimum(), value, (long long)panel->progress->maximum());
     panel->progress->setValue((int)value);
 }
 
@@ -196,9 +197,9 @@ void MainWidget::showPlayState()
 {
     const int state = lastStatus.state;
     if (state == MpdStatePlay && previousState != MpdStatePlay)
-        panel->playButton->setIcon(loadIcon("media-playback-pause"));
+        panel->showPlaying(true);
     else if (state != MpdStatePlay && previousState == MpdStatePlay)
-        panel->playButton->setIcon(loadIcon("media-playback-start"));
+        panel->showPlaying(false);
 
     if (state == MpdStateStop && previousState != MpdStateStop)
         panel->stopButton->setEnabled(false);

@@ -2,6 +2,7 @@
 #include "tests/app/mainwidget_fixture.h"
 
 #include <QListWidget>
+#include <QTimeLine>
 
 #include "views/collectiondialog.h"
 #include "views/qslidelabel.h"
@@ -328,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.label);
     });
 
-TEST_F(CollectionTest, FailedAddStopsTheAddsButStillShowsTheTitle)
+TEST_F(CollectionTest, FailedAddStopsTheAddsAndShowsNoTitle)
 {
     server.setAnswer("find artist \"A\" album \"B\" title \"T\"",
                      "file: 1.ogg\nTitle: T\nfile: 2.ogg\nTitle: T\nOK\n");
@@ -349,7 +350,10 @@ TEST_F(CollectionTest, FailedAddStopsTheAddsButStillShowsTheTitle)
     EXPECT_EQ(printed.find("\"2.ogg\" matches"), std::string::npos) << printed;
     EXPECT_FALSE(isConnected());
     EXPECT_EQ(shown(), before);
-    EXPECT_TRUE(waitUntil([&] { return infoText() == "\"T\""; })) << infoText();
+    // No text is on its way onto the information line: nothing slides.
+    const QSlideLabel *line = dialog->findChild<QSlideLabel *>();
+    EXPECT_EQ(line->findChild<QTimeLine *>()->state(), QTimeLine::NotRunning);
+    EXPECT_EQ(infoText(), "");
 }
 
 TEST_F(CollectionTest, NothingOpensOrIsSentWhileDisconnected)

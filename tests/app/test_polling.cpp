@@ -58,10 +58,13 @@ TEST_F(PollingTest, LabelShowsTheCurrentSongInEachForm)
         {"texts decoded as UTF-8 and simplified",
          currentSongAnswer({"a.mp3", "  Caf\xc3\xa9 \t del   Mar ", " Los  Ni\xc3\xb1os ", "Uno "}),
          "<big>Caf\xc3\xa9 del Mar</big><br />Los Ni\xc3\xb1os - \"Uno\""},
-        // The path is shown byte for byte as Latin-1, its blanks kept.
+        // The path is decoded as UTF-8, as the playlist shows it, with its blanks kept.
         {"no title: the file path",
          currentSongAnswer({"dir/Caf\xc3\xa9  live.ogg", "", "Band", "Record"}),
-         "dir/Caf\xc3\x83\xc2\xa9  live.ogg"},
+         "dir/Caf\xc3\xa9  live.ogg"},
+        {"no title: a path of other scripts",
+         currentSongAnswer({"b/Bj\xc3\xb6rk/\xe6\x97\xa5\xe6\x9c\xac.ogg", "", "", ""}),
+         "b/Bj\xc3\xb6rk/\xe6\x97\xa5\xe6\x9c\xac.ogg"},
         // A placeholder inside the artist's name is text, not a slot for the album.
         {"percent signs in the tags",
          currentSongAnswer({"a.mp3", "100%", "Mr %1 and %2", "Best %1"}),
@@ -139,6 +142,46 @@ TEST_F(PollingTest, LongElapsedTimesDoNotOverflowTheBar)
     EXPECT_EQ(panel->progress->value(), 256);
 }
 
+TEST_F(PollingTest, A300CharacterSongNeverWidensTheWindow)
+{
+    connectToTableServer();
+    widget->resize(400, 640);
+    widget->show();
+    QCoreApplication::processEvents();
+    const QSize before = widget->size();
+
+    const std::string title(300, 'T');
+    server.setAnswer("currentsong", currentSongAnswer({"a.ogg", title, std::string(300, 'A'),
+                                                       std::string(300, 'B')}));
+    tick(statusAnswer("play", 0, 1, 100));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(label().substr(0, 305), "<big>" + title);
+    EXPECT_EQ(widget->size(), before);
+    EXPECT_LE(widget->minimumSizeHint().width(), before.width());
+
+    // Nor does a path without a title.
+    server.setAnswer("currentsong",
+                     currentSongAnswer({std::string(300, 'p') + ".ogg", "", "", ""}));
+    tick(statusAnswer("play", 0, 2, 100));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(widget->size(), before);
+}
+
+TEST_F(PollingTest, ElapsedTimePastTheSongsEndShowsAFullBar)
+{
+    connectToTableServer();
+    tick(statusAnswer("play", 0, 100, 200));
+    ASSERT_EQ(panel->progress->value(), 256);
+    // The server's clock runs past the total: the bar is full, not left at the last value.
+    for (const int elapsed : {250, 201, 200, 5000000}) {
+        SCOPED_TRACE(elapsed);
+        tick(statusAnswer("pause", 0, elapsed, 200));
+        EXPECT_EQ(panel->progress->value(), 512);
+        tick(statusAnswer("play", 0, 100, 200));
+        EXPECT_EQ(panel->progress->value(), 256);
+    }
+}
+
 TEST_F(PollingTest, SongWithoutLengthResetsTheBar)
 {
     connectToTableServer();
@@ -168,15 +211,29 @@ TEST_F(PollingTest, CurrentMarkMovesByTwoIconsWithoutRebuildingTheView)
     EXPECT_EQ(server.receivedLines(), (Lines{"status", "currentsong"}));
 }
 
-TEST_F(PollingTest, NoCurrentSongMarksTheFirstEntry)
+TEST_F(PollingTest, NoCurrentSongMarksNoEntry)
 {
+    // The status names no song, which reads as position 0; the current song's answer is empty.
     server.setAnswer("status", statusAnswer("stop", 0, 0, 0, 7));
     server.setAnswer("currentsong", "OK\n");
     startTableServer();
     createAndConnect();
     ASSERT_TRUE(isConnected());
-    EXPECT_EQ(markedRows(), (std::vector<int>{0}));
+    ASSERT_EQ(panel->playlistView->count(), 3);
+    EXPECT_EQ(markedRows(), (std::vector<int>{}));
     EXPECT_EQ(label(), "Connected");
+
+    // The third song plays, and then the playlist runs out: its mark goes with it.
+    server.setAnswer("currentsong", currentSongAnswer(threeSongs()[2], 2));
+    tick(statusAnswer("play", 2, 1, 100, 7));
+    EXPECT_EQ(markedRows(), (std::vector<int>{2}));
+    server.setAnswer("currentsong", "OK\n");
+    tick(statusAnswer("stop", 0, 0, 0, 7));
+    EXPECT_EQ(markedRows(), (std::vector<int>{}));
+    // A rebuild of the view marks nothing either.
+    tick(statusAnswer("stop", 0, 0, 0, 8));
+    EXPECT_EQ(panel->playlistView->count(), 3);
+    EXPECT_EQ(markedRows(), (std::vector<int>{}));
 }
 
 TEST_F(PollingTest, ViewIsRebuiltOnlyWhenThePlaylistVersionChanges)
@@ -302,7 +359,7 @@ TEST_F(PollingTest, TimerPollsEverySecondUntilDisconnected)
     EXPECT_EQ(server.receivedLines().front(), "status");
 }
 
-TEST_F(PollingTest, ReconnectKeepsThePreviousStateAndRebuildsTheView)
+TEST_F(PollingTest, ReconnectToAStoppedServerLeavesTheStopButtonOffAndRebuildsTheView)
 {
     // Stopped, with the second song chosen to play next.
     const std::string stopped = "state: stop\nsong: 1\nplaylist: 4\nOK\n";
@@ -320,15 +377,41 @@ TEST_F(PollingTest, ReconnectKeepsThePreviousStateAndRebuildsTheView)
     again.start();
     widget->setServer("127.0.0.1", again.port());
     widget->doConnect();
-    // Still stopped, as before the disconnect: nothing switches the stop button off again.
+    // Still stopped, as before the disconnect: the stop button stays off, the others are on.
     EXPECT_TRUE(panel->prevButton->isEnabled());
-    EXPECT_TRUE(panel->stopButton->isEnabled());
+    EXPECT_FALSE(panel->stopButton->isEnabled());
     EXPECT_TRUE(panel->playButton->isEnabled());
     EXPECT_TRUE(panel->nextButton->isEnabled());
 
+    again.setAnswer("currentsong", currentSongAnswer(threeSongs()[1], 1));
     widget->updateStatus();
+    EXPECT_FALSE(panel->stopButton->isEnabled());
     EXPECT_EQ(entryTexts(), (std::vector<std::string>{"Song A", "Song B", "Song C"}));
     EXPECT_EQ(markedRows(), (std::vector<int>{1}));
+
+    // Playing again switches it on at the next tick.
+    again.setAnswer("status", statusAnswer("play", 1, 5, 100, 4));
+    widget->updateStatus();
+    EXPECT_TRUE(panel->stopButton->isEnabled());
+}
+
+TEST_F(PollingTest, ReconnectToAPlayingServerAfterAStopEnablesTheStopButtonAtTheFirstTick)
+{
+    server.setAnswer("status", statusAnswer("stop"));
+    connectToTableServer();
+    ASSERT_FALSE(panel->stopButton->isEnabled());
+    widget->doDisconnect();
+
+    FakeServer again;
+    again.setAnswer("status", statusAnswer("play", 0, 5, 100));
+    again.setAnswer("currentsong", currentSongAnswer(threeSongs()[0]));
+    again.greet().serveTable();
+    again.start();
+    widget->setServer("127.0.0.1", again.port());
+    widget->doConnect();
+    // doConnect() ticks once: the state has changed from stopped to playing.
+    EXPECT_TRUE(panel->stopButton->isEnabled());
+    EXPECT_TRUE(showsPauseIcon());
 }
 
 struct Command {

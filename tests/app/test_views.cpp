@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
@@ -24,6 +26,7 @@
 #include "tests/app/eventloop.h"
 #include "views/collectiondialog.h"
 #include "views/generalui.h"
+#include "views/lineelider.h"
 #include "views/qslidelabel.h"
 
 // Reaches the dialog's private state, which the tests check after driving it.
@@ -181,6 +184,100 @@ TEST(GeneralUI, ALongEntryNeverScrollsTheListSideways)
     EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
     EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
     EXPECT_LE(list->visualItemRect(list->item(0)).width(), list->viewport()->width());
+}
+
+TEST(GeneralUI, ButtonsAndPlaylistAreNamedAndThePlayButtonIsNamedAfterItsIcon)
+{
+    GeneralUI panel(nullptr);
+    const std::pair<QWidget *, const char *> named[] = {{panel.prevButton, "Previous"},
+                                                        {panel.stopButton, "Stop"},
+                                                        {panel.playButton, "Play"},
+                                                        {panel.nextButton, "Next"}};
+    for (const auto &n : named) {
+        EXPECT_EQ(n.first->accessibleName().toStdString(), n.second);
+        EXPECT_EQ(n.first->toolTip().toStdString(), n.second);
+    }
+    EXPECT_EQ(panel.playlistView->accessibleName().toStdString(), "Playlist");
+
+    const QRect before = panel.playButton->geometry();
+    panel.showPlaying(true);
+    EXPECT_EQ(panel.playButton->icon().cacheKey(),
+              loadIcon(QStringLiteral("media-playback-pause")).cacheKey());
+    EXPECT_EQ(panel.playButton->accessibleName().toStdString(), "Pause");
+    EXPECT_EQ(panel.playButton->toolTip().toStdString(), "Pause");
+    panel.showPlaying(false);
+    EXPECT_EQ(panel.playButton->icon().cacheKey(),
+              loadIcon(QStringLiteral("media-playback-start")).cacheKey());
+    EXPECT_EQ(panel.playButton->accessibleName().toStdString(), "Play");
+    EXPECT_EQ(panel.playButton->toolTip().toStdString(), "Play");
+    EXPECT_EQ(panel.playButton->geometry(), before);
+    EXPECT_EQ(panel.playButton->iconSize(), QSize(48, 48));
+}
+
+struct ElisionCase {
+    const char *name;
+    QString text;
+    Qt::TextFormat format;
+    QStringList shown; // the lines when they fit; "…" marks a line that must be cut
+};
+
+TEST(InfoLabel, LinesWiderThanTheLabelEndInAnEllipsisAndTheTextStaysWhole)
+{
+    const QString longTitle(300, QLatin1Char('T'));
+    const QString ellipsis(QChar(0x2026));
+    const std::vector<ElisionCase> cases = {
+        {"short song",
+         "<big>Song &amp; Dance</big><br />Band - \"Record\"",
+         Qt::AutoText,
+         {"Song & Dance", "Band - \"Record\""}},
+        {"long title, short artist",
+         "<big>" + longTitle + "</big><br />Band",
+         Qt::AutoText,
+         {ellipsis, "Band"}},
+        {"long title, artist and album",
+         "<big>" + longTitle + "</big><br />" + QString(300, 'A') + " - \"" + QString(300, 'B') +
+             "\"",
+         Qt::AutoText,
+         {ellipsis, ellipsis}},
+        {"long path", "dir/" + QString(300, 'p') + ".ogg", Qt::PlainText, {ellipsis}},
+        {"markup-looking path", "<b>" + QString(300, 'p'), Qt::PlainText, {ellipsis}},
+    };
+    GeneralUI panel(nullptr);
+    panel.resize(300, 400);
+    panel.show();
+    QCoreApplication::processEvents();
+    QLabel *label = panel.infoLabel;
+    for (const ElisionCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        label->setTextFormat(c.format);
+        label->setText(c.text);
+        QCoreApplication::processEvents();
+        // The panel never asks for more room than it has, and the label keeps its text.
+        EXPECT_LE(panel.minimumSizeHint().width(), 300);
+        EXPECT_LE(label->geometry().right(), panel.width());
+        EXPECT_EQ(label->text(), c.text);
+
+        const int width = label->contentsRect().width();
+        const QVector<LineElider::Line> lines = LineElider::elidedLines(label, width);
+        ASSERT_EQ(lines.size(), c.shown.size());
+        for (int i = 0; i < lines.size(); ++i) {
+            EXPECT_LE(QFontMetrics(lines[i].font).horizontalAdvance(lines[i].text), width);
+            if (c.shown[i] == ellipsis) {
+                EXPECT_TRUE(lines[i].text.endsWith(ellipsis)) << lines[i].text.toStdString();
+                EXPECT_GT(lines[i].text.size(), 2);
+            } else {
+                EXPECT_EQ(lines[i].text, c.shown[i]);
+            }
+        }
+        // Painting goes through the elider's own drawing when a line is cut.
+        EXPECT_FALSE(label->grab().isNull());
+    }
+    // The title line is drawn in the bigger font of the title.
+    label->setTextFormat(Qt::AutoText);
+    label->setText("<big>Title</big><br />Band");
+    const QVector<LineElider::Line> lines = LineElider::elidedLines(label, 300);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_GT(QFontInfo(lines[0].font).pixelSize(), QFontInfo(lines[1].font).pixelSize());
 }
 
 TEST(GeneralUI, ThePlaylistPainterGoesWithThePanel)

@@ -165,6 +165,8 @@ class FakeServer:
 
     def stop(self):
         _stop(self.process)
+        if self.process is not None:
+            self.process.stdout.close()
         self.process = None
 
 
@@ -498,6 +500,51 @@ class Korvo:
         """A left click at the middle of the node, as a finger tap gives it."""
         x, y, width, height = extents_of(node)
         _atspi().Registry.generateMouseEvent(x + width // 2, y + height // 2, "b1c")
+
+    def tap(self, role, name):
+        """Clicks the node with the role and name, finding it again should it be replaced
+        between finding and clicking (a list recreates its entries' nodes as it scrolls)."""
+        def try_click():
+            self.find(role, name)
+            for node in self.nodes(role, name):
+                try:
+                    self.click(node)
+                    return True
+                except Exception:
+                    continue
+            return False
+        wait_until(try_click, what="a %s named %r to tap" % (role, name))
+
+    def drag(self, node, dy, steps=30, step_seconds=0.01):
+        """A finger put down inside the node and drawn dy pixels up (negative: down) in steps,
+        as a touch screen reports it; the steps' pauses give the motion its speed."""
+        x, y, width, height = extents_of(node)
+        at_x = x + width // 2
+        at_y = y + height - 40 if dy > 0 else y + 40
+        generate = _atspi().Registry.generateMouseEvent
+        generate(at_x, at_y, "abs")
+        generate(at_x, at_y, "b1p")
+        for step in range(steps):
+            time.sleep(step_seconds)
+            generate(at_x, at_y - dy * (step + 1) // steps, "abs")
+        generate(at_x, at_y - dy, "b1r")
+
+    def showing(self, role):
+        """The names of the nodes with the role that are on the screen now, in tree order."""
+        return [name_of(node) for node in self.nodes(role) if "showing" in states_of(node)]
+
+    def wait_until_still(self, role, still_seconds=0.3, timeout=TIMEOUT):
+        """Waits until the nodes with the role on the screen stay the same for a while: a
+        flicked list has come to rest. Returns their names."""
+        last = [None, time.monotonic()]
+
+        def still():
+            now = self.showing(role)
+            if now != last[0]:
+                last[0], last[1] = now, time.monotonic()
+                return None
+            return now if time.monotonic() - last[1] >= still_seconds else None
+        return wait_until(still, timeout, "the %ss on the screen to come to rest" % role)
 
     def stop(self):
         if self.listener is not None:

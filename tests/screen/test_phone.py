@@ -5,14 +5,16 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from korvoscreen import Session, free_port, is_enabled, standard_answers  # noqa: E402
+from korvoscreen import (Session, extents_of, free_port, is_enabled,  # noqa: E402
+                         standard_answers, three_songs, wait_until)
 
+WIDTH, HEIGHT = 480, 800
 session = None
 
 
 def setUpModule():
     global session
-    session = Session(480, 800).start()
+    session = Session(WIDTH, HEIGHT).start()
 
 
 def tearDownModule():
@@ -20,6 +22,7 @@ def tearDownModule():
 
 
 PLAYING_LABEL = 'Song A\nArtist - "Album"'
+TRANSPORT = ("Previous", "Stop", "Play", "Pause", "Next")
 
 
 class Phone(unittest.TestCase):
@@ -32,28 +35,105 @@ class Phone(unittest.TestCase):
         self.addCleanup(korvo.stop)
         return server, korvo
 
-    def transport_states(self, korvo):
-        """Whether each of the panel's four buttons is enabled, left to right."""
-        # The panel's buttons come first in the tree; the notice's Retry and the soft keys
-        # follow.
-        buttons = korvo.nodes("push button")[:4]
-        return [is_enabled(button) for button in buttons]
+    def transport(self, korvo):
+        """The panel's four buttons, left to right, as (name, enabled) pairs."""
+        buttons = [b for b in korvo.nodes("push button") if b.name in TRANSPORT]
+        return [(b.name, is_enabled(b)) for b in buttons]
+
+    def assertInside(self, node, area):
+        x, y, width, height = extents_of(node)
+        left, top, area_width, area_height = area
+        self.assertGreaterEqual(x, left, node.name)
+        self.assertGreaterEqual(y, top, node.name)
+        self.assertLessEqual(x + width, left + area_width, node.name)
+        self.assertLessEqual(y + height, top + area_height, node.name)
 
     def test_the_label_reads_not_connected_until_a_connect_from_the_menu_reaches_the_server(self):
         server, korvo = self.start(standard_answers(), port=free_port(), serve=False)
         korvo.wait_for_label("Not connected")
-        self.assertEqual(self.transport_states(korvo), [False] * 4)
+        self.assertEqual(self.transport(korvo), [("Previous", False), ("Stop", False),
+                                                 ("Play", False), ("Next", False)])
 
         server.start()
         korvo.choose("Connect")
         korvo.wait_for_label(PLAYING_LABEL)
-        self.assertEqual(self.transport_states(korvo), [True] * 4)
         self.assertEqual(server.lines()[:3], ["status", "currentsong", "playlistinfo \"-1\""])
+        # The play button offers what a press does: the server plays, so it reads Pause.
+        wait_until(lambda: self.transport(korvo) == [("Previous", True), ("Stop", True),
+                                                     ("Pause", True), ("Next", True)],
+                   what="the buttons of a playing server")
+        self.assertEqual(korvo.find("list", "Playlist").childCount, 3)
 
-    def test_a_stopped_server_leaves_only_the_stop_button_disabled(self):
+    def test_a_stopped_server_leaves_only_the_stop_button_disabled_and_offers_play(self):
         server, korvo = self.start(standard_answers(state="stop"))
         korvo.find("list item", "Song C")
-        self.assertEqual(self.transport_states(korvo), [True, False, True, True])
+        self.assertEqual(self.transport(korvo), [("Previous", True), ("Stop", False),
+                                                 ("Play", True), ("Next", True)])
+        # Playing again renames the button at the next tick.
+        server.set_answers(standard_answers(state="play"))
+        wait_until(lambda: self.transport(korvo)[2] == ("Pause", True), what="Pause")
+        self.assertTrue(self.transport(korvo)[1][1])
+
+    def test_a_single_tap_on_the_third_entry_plays_it(self):
+        server, korvo = self.start(standard_answers())
+        korvo.tap("list item", "Song C")
+        server.wait_for_line('play "2"')
+        self.assertEqual(server.commands(), ['play "2"'])
+
+    def test_the_window_fills_the_screen_without_a_window_manager(self):
+        server, korvo = self.start(standard_answers())
+        korvo.find("list item", "Song C")
+        self.assertEqual(extents_of(korvo.window()), (0, 0, WIDTH, HEIGHT))
+        for button in korvo.nodes("push button"):
+            self.assertInside(button, (0, 0, WIDTH, HEIGHT))
+
+    def test_a_300_character_title_neither_widens_the_window_nor_pushes_a_button_off(self):
+        songs = three_songs()
+        songs[0].update(title="T" * 300, artist="A" * 300, album="B" * 300)
+        server, korvo = self.start(standard_answers(songs))
+        # A screen reader still reads the whole text; only what is drawn is cut.
+        korvo.wait_for_label("T" * 300 + "\n" + "A" * 300 + ' - "' + "B" * 300 + '"')
+        self.assertEqual(extents_of(korvo.window()), (0, 0, WIDTH, HEIGHT))
+        for node in self.transport_nodes(korvo) + [korvo.find("label")]:
+            self.assertInside(node, (0, 0, WIDTH, HEIGHT))
+
+        # A short title after it leaves the window as it was.
+        server.set_answers(standard_answers())
+        korvo.wait_for_label(PLAYING_LABEL)
+        self.assertEqual(extents_of(korvo.window()), (0, 0, WIDTH, HEIGHT))
+
+    def transport_nodes(self, korvo):
+        return [b for b in korvo.nodes("push button") if b.name in TRANSPORT]
+
+    def test_a_finger_drag_scrolls_the_playlist_and_plays_nothing(self):
+        songs = [{"file": "s%d.ogg" % i, "title": "Song %d" % i} for i in range(60)]
+        server, korvo = self.start(standard_answers(songs))
+        korvo.find("list item", "Song 59")
+        self.assertEqual(korvo.showing("list item")[0], "Song 0")
+
+        korvo.drag(korvo.find("list", "Playlist"), 360)
+        shown = korvo.wait_until_still("list item")
+        self.assertNotIn(shown[0], ("Song 0", "Song 1"))
+        # A tap after the drag plays its entry; had the drag activated one, its play would
+        # have come first.
+        entry = shown[3]
+        korvo.tap("list item", entry)
+        row = int(entry.split()[1])
+        server.wait_for_line('play "%d"' % row)
+        self.assertEqual(server.commands(), ['play "%d"' % row])
+
+    def test_the_collection_dialog_fills_the_screen_and_a_tap_opens_an_artist(self):
+        answers = standard_answers()
+        answers["list artist"] = "Artist: Björk\nArtist: Nico\nOK\n"
+        answers["list album \"Björk\""] = "Album: Post\nOK\n"
+        server, korvo = self.start(answers)
+        korvo.find("list item", "Song C")
+        korvo.choose("Collection")
+        dialog = korvo.find("dialog", "MPD collection")
+        self.assertEqual(extents_of(dialog), (0, 0, WIDTH, HEIGHT))
+        korvo.tap("list item", "Björk")
+        korvo.find("list item", "Post")
+        self.assertEqual(server.commands(), ["list artist", 'list album "Björk"'])
 
 
 if __name__ == "__main__":
