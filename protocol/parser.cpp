@@ -20,45 +20,44 @@ static void parseAck(const char *text, MpdLine *line)
         line->ackAt = (int)at;
 }
 
-// The line is told in a local record and handed over once, so that the work per line
-// touches the caller's record only once.
-static MpdLine classify(char *text, size_t length)
+void mpdParseLine(char *text, size_t length, MpdLine *line)
 {
-    MpdLine line = {MpdLineNoColon, text, nullptr, 0, nullptr, 0, -1, -1};
+    line->kind = MpdLineNoColon;
+    line->text = text;
+    line->key = nullptr;
+    line->keyLength = 0;
+    line->value = nullptr;
+    line->valueLength = 0;
+    line->ackCode = -1;
+    line->ackAt = -1;
     // Testing the first letter before comparing spares the comparisons for nearly every line;
     // the three letters of ACK are tested one by one for the same reason (a shorter line
     // ends in its terminator, which matches none of them).
     if (text[0] == 'O' && strcmp(text, "OK") == 0) {
-        line.kind = MpdLineOk;
-        return line;
+        line->kind = MpdLineOk;
+        return;
     }
     if (text[0] == 'l' && strcmp(text, "list_OK") == 0) {
-        line.kind = MpdLineListOk;
-        return line;
+        line->kind = MpdLineListOk;
+        return;
     }
     if (text[0] == 'A' && text[1] == 'C' && text[2] == 'K') {
-        line.kind = MpdLineAck;
-        parseAck(text, &line);
-        return line;
+        line->kind = MpdLineAck;
+        parseAck(text, line);
+        return;
     }
 
     char *colon = strchr(text, ':');
     if (colon == nullptr)
-        return line;
+        return;
     *colon = '\0';
-    line.key = text;
-    line.keyLength = (size_t)(colon - text);
+    line->key = text;
+    line->keyLength = (size_t)(colon - text);
     // A malformed line's value is what follows the colon; a pair's begins after the space.
     size_t separator = colon[1] == ' ' ? 2 : 1;
-    line.kind = separator == 2 ? MpdLinePair : MpdLineMalformed;
-    line.value = colon + separator;
-    line.valueLength = length - line.keyLength - separator;
-    return line;
-}
-
-void mpdParseLine(char *line, size_t length, MpdLine *parsed)
-{
-    *parsed = classify(line, length);
+    line->kind = separator == 2 ? MpdLinePair : MpdLineMalformed;
+    line->value = colon + separator;
+    line->valueLength = length - line->keyLength - separator;
 }
 
 int mpdCutLine(MpdConnection *conn, int *searchFrom, MpdLine *parsed)
@@ -74,7 +73,7 @@ int mpdCutLine(MpdConnection *conn, int *searchFrom, MpdLine *parsed)
             // The line is cut in place; no copy is made.
             *found = '\0';
             conn->bufferStart = (int)(found - buffer) + 1;
-            *parsed = classify(buffer + start, (size_t)(found - buffer - start));
+            mpdParseLine(buffer + start, (size_t)(found - buffer - start), parsed);
             return 1;
         }
     }
