@@ -1,6 +1,6 @@
 // Draws the README's pictures of korvo connected to a server: the window while the server
 // plays, the collection dialog at the titles of an album, just after one was chosen, and the
-// options dialog at a phone's 480x800.
+// options dialog, each as it fills a phone's screen.
 //
 // Usage: korvo_screenshots PORT OUTPUT_DIR   (run offscreen; scripts/screenshots.sh does it)
 //
@@ -82,9 +82,9 @@ int main(int argc, char **argv)
     auto *widget = new MainWidget;
     QtopiaApplication::setMainWidget(widget);
     QtopiaApplication::showMainWidget();
+    // On the phone's screen that scripts/screenshots.sh gives the offscreen platform, the
+    // window fills the screen as on the phone itself.
     QWidget *window = widget->window();
-    // The size the window takes on a desktop: a phone held upright.
-    window->resize(400, 640);
     GeneralUI *panel = widget->findChild<GeneralUI *>();
 
     // Connected, the playlist shown, and the song far enough along that the bar shows it.
@@ -124,7 +124,7 @@ int main(int argc, char **argv)
     ok = save(dialog->window(), outputDir + "/korvo-collection.png") && ok;
     dialog->hide();
 
-    // The options dialog, opened from the menu as a user does, at the size of a phone's screen.
+    // The options dialog, opened from the menu as a user does; it fills the screen too.
     QAction *options = nullptr;
     for (QAction *action : QSoftMenuBar::menuFor(panel, QSoftMenuBar::AnyFocus)->actions())
         if (action->text() == QStringLiteral("Options"))
@@ -133,7 +133,6 @@ int main(int argc, char **argv)
         options != nullptr &&
         withModalDialog([&] { options->trigger(); },
                         [&](QDialog *optionsDialog) {
-                            optionsDialog->resize(480, 800);
                             settle(500);
                             ok = save(optionsDialog, outputDir + "/korvo-options.png") && ok;
                         });
