@@ -63,7 +63,10 @@ class Controls(unittest.TestCase):
 
     def test_the_options_dialog_opens_from_the_menu_and_sets_repeat(self):
         self.korvo.choose("Options")
-        self.korvo.find("dialog", "Options")
+        dialog = self.korvo.find("dialog", "Options")
+        # Like every dialog on a phone's screen, it takes the whole screen.
+        wait_until(lambda: extents_of(dialog)[2:] == (480, 800),
+                   what="the dialog to fill the 480x800 screen")
         self.korvo.find("slider", "Volume")
         for switch in ("Random", "Speakers", "Headphones", "Reconnect automatically"):
             self.korvo.find("check box", switch)
