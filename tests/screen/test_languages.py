@@ -23,28 +23,28 @@ def tearDownModule():
 PLAYING_LABEL = 'Song A\nArtist - "Album"'
 
 # The locale's variables, then the texts korvo shows in it: the label before it connects,
-# the notice of the refused attempt and its Retry, the soft key, and the menu's Connect and
-# Exit entries.
+# the notice of the refused attempt and its Retry, the name a screen reader gives the first
+# transport button, the soft key, and the menu's Connect and Exit entries.
 CASES = [
     ("German", {"LC_ALL": "de_DE.UTF-8"},
      "Nicht verbunden", "127.0.0.1:%d ist nicht erreichbar: Verbindung abgelehnt",
-     "Erneut versuchen", "Menü", "Verbinden", "Beenden"),
+     "Erneut versuchen", "Vorheriger Titel", "Menü", "Verbinden", "Beenden"),
     ("French", {"LC_ALL": "fr_FR.UTF-8"},
      "Non connecté", "Impossible de joindre 127.0.0.1:%d\u00a0: connexion refusée",
-     "Réessayer", "Menu", "Se connecter", "Quitter"),
+     "Réessayer", "Titre précédent", "Menu", "Se connecter", "Quitter"),
     # The language list comes first, as a desktop's language setting sets it.
     ("French before German", {"LC_ALL": "de_DE.UTF-8", "LANGUAGE": "fr:de"},
      "Non connecté", "Impossible de joindre 127.0.0.1:%d\u00a0: connexion refusée",
-     "Réessayer", "Menu", "Se connecter", "Quitter"),
+     "Réessayer", "Titre précédent", "Menu", "Se connecter", "Quitter"),
     ("Spanish, untranslated", {"LC_ALL": "es_ES.UTF-8"},
      "Not connected", "Cannot reach 127.0.0.1:%d: connection refused",
-     "Retry", "Menu", "Connect", "Exit"),
+     "Retry", "Previous", "Menu", "Connect", "Exit"),
 ]
 
 
 class Languages(unittest.TestCase):
     def test_the_window_speaks_the_language_of_the_locale(self):
-        for name, env, label, refused, retry, menu, connect, exit_entry in CASES:
+        for name, env, label, refused, retry, previous, menu, connect, exit_entry in CASES:
             with self.subTest(name):
                 # Nothing answers at first, so the label stays at its text before connecting.
                 server = session.fake_server(standard_answers(), free_port())
@@ -54,6 +54,7 @@ class Languages(unittest.TestCase):
                     korvo.wait_for_label(label)
                     korvo.find("label", refused % server.port)
                     korvo.find("push button", retry)
+                    korvo.find("push button", previous)
 
                     # The translated menu entry still connects.
                     server.start()
