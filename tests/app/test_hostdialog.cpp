@@ -7,10 +7,10 @@
 #include <QFile>
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QTimer>
 #include <sys/stat.h>
 
 #include "platform/qsoftmenubar.h"
+#include "tests/app/modaldialog.h"
 
 namespace
 {
@@ -33,48 +33,41 @@ protected:
     DialogSeen answerDialog(const QString &host, const QString &port, bool accept)
     {
         DialogSeen seen;
-        QTimer poll;
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (dialog == nullptr)
-                return;
-            poll.stop();
-            seen.found = true;
-            seen.title = dialog->windowTitle();
-            seen.backLabel = QSoftMenuBar::label(dialog, Qt::Key_Back);
-            const QList<QLineEdit *> edits = dialog->findChildren<QLineEdit *>();
-            auto *box = dialog->findChild<QDialogButtonBox *>();
-            auto *form = qobject_cast<QFormLayout *>(dialog->layout());
-            if (edits.size() != 2 || box == nullptr || form == nullptr) {
-                ADD_FAILURE() << "unexpected form";
-                dialog->reject();
-                return;
-            }
-            QLineEdit *hostEdit = edits[0];
-            QLineEdit *portEdit = edits[1];
-            seen.host = hostEdit->text();
-            seen.port = portEdit->text();
-            seen.portMask = portEdit->inputMask();
-            seen.hostHeight = hostEdit->height();
-            seen.portHeight = portEdit->height();
-            if (auto *label = qobject_cast<QLabel *>(form->labelForField(hostEdit)))
-                seen.hostLabel = label->text();
-            if (auto *label = qobject_cast<QLabel *>(form->labelForField(portEdit)))
-                seen.portLabel = label->text();
-            hostEdit->setText(host);
-            portEdit->setText(port);
-            QPushButton *button =
-                box->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
-            if (button == nullptr) {
-                ADD_FAILURE() << "no " << (accept ? "Ok" : "Cancel") << " button";
-                dialog->reject();
-                return;
-            }
-            button->click();
-        });
-        poll.start();
-        widget->showHostInputDialog();
+        seen.found = withModalDialog(
+            [&] { widget->showHostInputDialog(); },
+            [&](QDialog *dialog) {
+                seen.title = dialog->windowTitle();
+                seen.backLabel = QSoftMenuBar::label(dialog, Qt::Key_Back);
+                const QList<QLineEdit *> edits = dialog->findChildren<QLineEdit *>();
+                auto *box = dialog->findChild<QDialogButtonBox *>();
+                auto *form = qobject_cast<QFormLayout *>(dialog->layout());
+                if (edits.size() != 2 || box == nullptr || form == nullptr) {
+                    ADD_FAILURE() << "unexpected form";
+                    dialog->reject();
+                    return;
+                }
+                QLineEdit *hostEdit = edits[0];
+                QLineEdit *portEdit = edits[1];
+                seen.host = hostEdit->text();
+                seen.port = portEdit->text();
+                seen.portMask = portEdit->inputMask();
+                seen.hostHeight = hostEdit->height();
+                seen.portHeight = portEdit->height();
+                if (auto *label = qobject_cast<QLabel *>(form->labelForField(hostEdit)))
+                    seen.hostLabel = label->text();
+                if (auto *label = qobject_cast<QLabel *>(form->labelForField(portEdit)))
+                    seen.portLabel = label->text();
+                hostEdit->setText(host);
+                portEdit->setText(port);
+                QPushButton *button =
+                    box->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
+                if (button == nullptr) {
+                    ADD_FAILURE() << "no " << (accept ? "Ok" : "Cancel") << " button";
+                    dialog->reject();
+                    return;
+                }
+                button->click();
+            });
         EXPECT_TRUE(seen.found) << "the dialog never ran";
         return seen;
     }
