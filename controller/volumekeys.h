@@ -13,8 +13,8 @@ class VolumeKeys : public QObject
 {
     Q_OBJECT
 public:
-    // A held key steps at most this often: about six steps a second.
-    static const int repeatMs = 160;
+    // A held key steps at most once in this many milliseconds: six steps a second.
+    static const int repeatMs = 167;
 
     // Watches the key presses of the whole application and takes those meant for the
     // window that holds the widget; the object is a child of the widget.
