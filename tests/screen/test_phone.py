@@ -112,8 +112,9 @@ class Phone(unittest.TestCase):
         self.assertEqual(korvo.showing("list item")[0], "Song 0")
 
         korvo.drag(korvo.find("list", "Playlist"), 360)
+        wait_until(lambda: korvo.showing("list item")[:1] not in (["Song 0"], ["Song 1"]),
+                   what="the playlist to scroll")
         shown = korvo.wait_until_still("list item")
-        self.assertNotIn(shown[0], ("Song 0", "Song 1"))
         # A tap after the drag plays its entry; had the drag activated one, its play would
         # have come first.
         entry = shown[3]
