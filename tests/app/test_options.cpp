@@ -128,6 +128,27 @@ TEST_F(OptionsTest, TicksBringTheOpenDialogUpToDate)
     EXPECT_FALSE(sliderShown);
 }
 
+TEST_F(OptionsTest, SliderUnderTheFingerSetsTheVolumeOnceWhereItLifts)
+{
+    connectWith(state);
+    int whileHeld = -1;
+    EXPECT_TRUE(withOptionsDialog(panel, [&](OptionsDialog *dialog) {
+        QSlider *slider = dialog->findChild<QSlider *>();
+        slider->setSliderDown(true);
+        slider->setSliderPosition(60);
+        slider->setSliderPosition(70);
+        // A tick while the finger is down leaves the slider where the finger has it.
+        ServerState other = state;
+        other.volume = 20;
+        tick(other);
+        whileHeld = slider->sliderPosition();
+        EXPECT_EQ(sent(), Lines{});
+        slider->setSliderDown(false);
+    }));
+    EXPECT_EQ(whileHeld, 70);
+    EXPECT_EQ(sent(), (Lines{"setvol \"70\""}));
+}
+
 TEST_F(OptionsTest, RefusedOptionShowsTheServersWordsAndKeepsTheConnection)
 {
     server.setAnswer("repeat \"1\"", "ACK [5@0] {repeat} Not implemented\n");
