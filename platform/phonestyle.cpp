@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScroller>
 #include <QScrollerProperties>
 
@@ -58,20 +59,66 @@ void PhoneStyle::polish(QWidget *widget)
     // from every entry, which activates nothing.
     properties.setScrollMetric(QScrollerProperties::MousePressEventDelay, 0);
     QScroller::scroller(viewport)->setScrollerProperties(properties);
-    view->installEventFilter(this);
 }
 
 void PhoneStyle::unpolish(QWidget *widget)
 {
-    if (auto *view = qobject_cast<QAbstractItemView *>(widget)) {
+    if (auto *view = qobject_cast<QAbstractItemView *>(widget))
         QScroller::ungrabGesture(view->viewport());
-        view->removeEventFilter(this);
-    }
     QProxyStyle::unpolish(widget);
+}
+
+void PhoneStyle::polish(QApplication *application)
+{
+    QProxyStyle::polish(application);
+    // Watched before the lists' scrollers see them, which take a double click for a press.
+    application->installEventFilter(this);
+}
+
+void PhoneStyle::unpolish(QApplication *application)
+{
+    application->removeEventFilter(this);
+    QProxyStyle::unpolish(application);
+}
+
+// The viewport of a list, which receives its mouse events.
+static bool isListViewport(QObject *object)
+{
+    if (!object->isWidgetType())
+        return false;
+    auto *view = qobject_cast<QAbstractItemView *>(object->parent());
+    return view != nullptr && view->viewport() == object;
 }
 
 bool PhoneStyle::eventFilter(QObject *watched, QEvent *event)
 {
+    // A double click is a desktop's habit: its first click has activated the entry already,
+    // so its second click does nothing. Otherwise it would activate again, or, where the first
+    // click replaced the list, activate whatever entry took its place. The second press has
+    // reached the list; its release is moved away from every entry, which ends the press as a
+    // drag that leaves the list would.
+    switch (event->type()) {
+    case QEvent::MouseButtonDblClick:
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&
+            isListViewport(watched)) {
+            secondClickOf = watched;
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonRelease: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (watched != secondClickOf || mouse->button() != Qt::LeftButton)
+            break;
+        secondClickOf = nullptr;
+        const QPointF away(-QWIDGETSIZE_MAX, -QWIDGETSIZE_MAX);
+        QMouseEvent release(QEvent::MouseButtonRelease, away, away, Qt::LeftButton,
+                            mouse->buttons(), mouse->modifiers());
+        QApplication::sendEvent(watched, &release);
+        return true;
+    }
+    default:
+        break;
+    }
     // The phone's Select key activates the current entry, as Enter does.
     if (event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Select) {

@@ -3,6 +3,7 @@
 #ifndef KORVO_PLATFORM_PHONESTYLE_H
 #define KORVO_PLATFORM_PHONESTYLE_H
 
+#include <QPointer>
 #include <QProxyStyle>
 
 class PhoneStyle : public QProxyStyle
@@ -18,11 +19,17 @@ public:
                     const QWidget *widget = nullptr) const override;
     void polish(QWidget *widget) override;
     void unpolish(QWidget *widget) override;
+    void polish(QApplication *application) override;
+    void unpolish(QApplication *application) override;
     using QProxyStyle::polish;
     using QProxyStyle::unpolish;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The list viewport whose double click has been swallowed, until its release comes.
+    QPointer<QObject> secondClickOf;
 };
 
 #endif

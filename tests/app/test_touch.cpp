@@ -1,5 +1,6 @@
 // Tests of the phone's touch behaviour of lists: a tap activates an entry, and Enter and the
-// Select key do too. (A finger drag is tested on the real program, with real pointer events.)
+// Select key do too. (A finger drag and a double click are tested on the real
+// program, with the window system's own pointer events.)
 #include <gtest/gtest.h>
 
 #include <QListWidget>

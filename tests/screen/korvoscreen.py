@@ -501,6 +501,11 @@ class Korvo:
         x, y, width, height = extents_of(node)
         _atspi().Registry.generateMouseEvent(x + width // 2, y + height // 2, "b1c")
 
+    def double_click(self, node):
+        """A left double click at the middle of the node, as a desktop's mouse gives it."""
+        x, y, width, height = extents_of(node)
+        _atspi().Registry.generateMouseEvent(x + width // 2, y + height // 2, "b1d")
+
     def tap(self, role, name):
         """Clicks the node with the role and name, finding it again should it be replaced
         between finding and clicking (a list recreates its entries' nodes as it scrolls)."""

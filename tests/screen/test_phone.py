@@ -136,6 +136,28 @@ class Phone(unittest.TestCase):
         korvo.find("list item", "Post")
         self.assertEqual(server.commands(), ["list artist", 'list album "Björk"'])
 
+    def test_a_double_click_does_what_one_tap_does(self):
+        answers = standard_answers()
+        answers["list artist"] = "Artist: Björk\nArtist: Nico\nOK\n"
+        answers["list album \"Björk\""] = "Album: Post\nAlbum: Debut\nOK\n"
+        server, korvo = self.start(answers)
+        # In the playlist: one play, then a tap plays another entry.
+        korvo.double_click(korvo.find("list item", "Song C"))
+        server.wait_for_line('play "2"')
+        korvo.tap("list item", "Song A")
+        server.wait_for_line('play "0"')
+        self.assertEqual(server.commands(), ['play "2"', 'play "0"'])
+
+        # In the collection the first click replaces the list; the second one must not
+        # activate the entry that took the artist's place (the way up).
+        korvo.choose("Collection")
+        korvo.double_click(korvo.find("list item", "Björk"))
+        korvo.find("list item", "Post")
+        korvo.tap("list item", "Debut")
+        server.wait_for_line('find artist "Björk" album "Debut"')
+        self.assertEqual(server.commands()[2:], ["list artist", 'list album "Björk"',
+                                                 'find artist "Björk" album "Debut"'])
+
 
 if __name__ == "__main__":
     unittest.main()
