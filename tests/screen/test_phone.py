@@ -136,6 +136,17 @@ class Phone(unittest.TestCase):
         korvo.find("list item", "Post")
         self.assertEqual(server.commands(), ["list artist", 'list album "Björk"'])
 
+    def test_the_host_dialog_fills_the_screen_and_cancel_closes_it(self):
+        server, korvo = self.start(standard_answers())
+        korvo.find("list item", "Song C")
+        korvo.choose("Set MPD host")
+        dialog = korvo.find("dialog", "MPD host")
+        wait_until(lambda: extents_of(dialog) == (0, 0, WIDTH, HEIGHT),
+                   what="the host dialog to fill the screen")
+        korvo.tap("push button", "Cancel")
+        wait_until(lambda: not korvo.nodes("dialog", "MPD host"), what="the dialog to close")
+        self.assertEqual(extents_of(korvo.window()), (0, 0, WIDTH, HEIGHT))
+
     def test_a_double_click_does_what_one_tap_does(self):
         answers = standard_answers()
         answers["list artist"] = "Artist: Björk\nArtist: Nico\nOK\n"
