@@ -307,6 +307,21 @@ class Session:
             self.directory = None
 
 
+def session_per_module(module, width=480, height=800):
+    """Gives a test module one session for all its tests: the module's setUpModule starts it
+    as the module's global `session`, and its tearDownModule closes it."""
+
+    def set_up():
+        module.session = Session(width, height).start()
+
+    def tear_down():
+        module.session.close()
+
+    module.session = None
+    module.setUpModule = set_up
+    module.tearDownModule = tear_down
+
+
 def _marked_processes(mark):
     """Processes whose environment carries KORVO_SCREEN_SESSION=mark."""
     wanted = ("KORVO_SCREEN_SESSION=" + mark).encode()

@@ -7,25 +7,16 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from korvoscreen import (Session, _atspi, extents_of, name_of, standard_answers,  # noqa: E402
-                         states_of, wait_until)
+from korvoscreen import (_atspi, extents_of, name_of, session_per_module,  # noqa: E402
+                         standard_answers, states_of, wait_until)
 
-session = None
+session_per_module(sys.modules[__name__], 480, 800)
 
 # The platform turns a press held this long into a right-button press.
 HOLD_SECONDS = 0.7
 
 OUTPUTS = ("outputid: 0\noutputname: Speakers\noutputenabled: 1\n"
            "outputid: 1\noutputname: Headphones\noutputenabled: 0\nOK\n")
-
-
-def setUpModule():
-    global session
-    session = Session(480, 800).start()
-
-
-def tearDownModule():
-    session.close()
 
 
 def hold(node, seconds):

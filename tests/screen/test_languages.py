@@ -6,18 +6,9 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from korvoscreen import Session, free_port, standard_answers  # noqa: E402
+from korvoscreen import free_port, session_per_module, standard_answers  # noqa: E402
 
-session = None
-
-
-def setUpModule():
-    global session
-    session = Session(480, 800).start()
-
-
-def tearDownModule():
-    session.close()
+session_per_module(sys.modules[__name__], 480, 800)
 
 
 PLAYING_LABEL = 'Song A\nArtist - "Album"'

@@ -5,19 +5,10 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from korvoscreen import (Session, extents_of, free_port, name_of, standard_answers,  # noqa: E402
-                         states_of, wait_until)
+from korvoscreen import (extents_of, free_port, name_of, session_per_module,  # noqa: E402
+                         standard_answers, states_of, wait_until)
 
-session = None
-
-
-def setUpModule():
-    global session
-    session = Session(480, 800).start()
-
-
-def tearDownModule():
-    session.close()
+session_per_module(sys.modules[__name__], 480, 800)
 
 
 PLAYING_LABEL = 'Song A\nArtist - "Album"'

@@ -5,20 +5,11 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from korvoscreen import (Session, extents_of, free_port, is_enabled,  # noqa: E402
+from korvoscreen import (extents_of, free_port, is_enabled, session_per_module,  # noqa: E402
                          standard_answers, three_songs, wait_until)
 
 WIDTH, HEIGHT = 480, 800
-session = None
-
-
-def setUpModule():
-    global session
-    session = Session(WIDTH, HEIGHT).start()
-
-
-def tearDownModule():
-    session.close()
+session_per_module(sys.modules[__name__], WIDTH, HEIGHT)
 
 
 PLAYING_LABEL = 'Song A\nArtist - "Album"'

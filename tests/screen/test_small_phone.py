@@ -5,19 +5,10 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from korvoscreen import Session, extents_of, standard_answers, three_songs  # noqa: E402
+from korvoscreen import extents_of, session_per_module, standard_answers, three_songs  # noqa: E402
 
 WIDTH, HEIGHT = 240, 320
-session = None
-
-
-def setUpModule():
-    global session
-    session = Session(WIDTH, HEIGHT).start()
-
-
-def tearDownModule():
-    session.close()
+session_per_module(sys.modules[__name__], WIDTH, HEIGHT)
 
 
 class SmallPhone(unittest.TestCase):
