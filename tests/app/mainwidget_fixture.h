@@ -27,6 +27,7 @@
 #include "platform/qtopiaapplication.h"
 #include "tests/app/eventloop.h"
 #include "tests/app/panelprobe.h"
+#include "tests/app/testapplication.h"
 #include "tests/support/fakeserver.h"
 #include "views/generalui.h"
 
@@ -105,11 +106,7 @@ inline void ensureTestApplication()
     if (QCoreApplication::instance() != nullptr)
         return;
     static QTemporaryDir settingsDir;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-    new QtopiaApplication(argc, argv);
-    QCoreApplication::setOrganizationName("Lumeth");
-    QCoreApplication::setApplicationName("korvo");
+    makeTestApplication(argc, argv, settingsDir);
 }
 
 // Starts a test with empty settings.

@@ -13,6 +13,7 @@
 
 #include "controller/mainwidget.h"
 #include "platform/qtopiaapplication.h"
+#include "tests/app/testapplication.h"
 #include "tests/interop/mopidypeer.h"
 #include "views/generalui.h"
 
@@ -69,11 +70,7 @@ inline int runWindowTests(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     // Settings in a private folder, so that no test reads or writes the user's own.
     QTemporaryDir settingsDir;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-    QtopiaApplication app(argc, argv);
-    QCoreApplication::setOrganizationName("Lumeth");
-    QCoreApplication::setApplicationName("korvo");
+    std::unique_ptr<QtopiaApplication> app(makeTestApplication(argc, argv, settingsDir));
     ::testing::AddGlobalTestEnvironment(new MopidyEnvironment);
     return RUN_ALL_TESTS();
 }

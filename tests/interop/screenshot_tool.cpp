@@ -21,12 +21,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 #include "controller/mainwidget.h"
 #include "platform/qsoftmenubar.h"
 #include "platform/qtopiaapplication.h"
 #include "tests/app/eventloop.h"
 #include "tests/app/modaldialog.h"
+#include "tests/app/testapplication.h"
 #include "views/collectiondialog.h"
 #include "views/generalui.h"
 
@@ -68,11 +70,7 @@ int main(int argc, char **argv)
 
     // Settings of its own, so that the user's stored address is neither used nor changed.
     QTemporaryDir settingsDir;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-    QtopiaApplication app(argc, argv);
-    QCoreApplication::setOrganizationName("Lumeth");
-    QCoreApplication::setApplicationName("korvo");
+    std::unique_ptr<QtopiaApplication> app(makeTestApplication(argc, argv, settingsDir));
     {
         QSettings settings;
         settings.setValue("Host/hostname", "127.0.0.1");
