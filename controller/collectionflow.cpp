@@ -10,39 +10,30 @@
 // The entry at the head of the album and title lists that leads one level up.
 static const QString upEntry = QStringLiteral("..");
 
-namespace
-{
-
-// Sends one list request and gathers the values of its answer in the server's order.
-// `check` is the window's error check: once it fails, it has closed the connection, and
-// the names gathered so far are returned at once. `connection` is the window's own member,
-// read afresh at each step.
-template <typename Check>
-QStringList listNames(MpdConnection *const &connection, int table, const char *filter,
-                      char *(*next)(MpdConnection *), Check check)
+// Sends one list request and gathers the values of its answer in the server's order. Once a
+// check has failed it has closed the connection, and the names gathered so far are returned.
+QStringList MainWidget::listNames(int table, const char *filter, char *(*next)(MpdConnection *))
 {
     QStringList names;
     mpdSendList(connection, table, filter);
-    if (!check())
+    if (!checkError())
         return names;
     while (char *value = next(connection)) {
         names.append(QString::fromUtf8(value));
         free(value);
     }
     mpdDrainResponse(connection);
-    check();
+    checkError();
     return names;
 }
 
-// Builds and submits the exact find of the values that are set, checking after every
-// step; false once a check has failed and closed the connection. Only the values that are
-// set become terms; with none the find has no terms at all.
-template <typename Check>
-bool submitFind(MpdConnection *const &connection, const QString &artist, const QString &album,
-                const QString &title, Check check)
+// Builds and submits the exact find of the values that are set, checking after every step;
+// false once a check has failed and closed the connection. Only the values that are set
+// become terms; with none the find has no terms at all.
+bool MainWidget::submitFind(const QString &artist, const QString &album, const QString &title)
 {
     mpdBeginSearch(connection, 1);
-    if (!check())
+    if (!checkError())
         return false;
     const int tags[] = {MpdTagArtist, MpdTagAlbum, MpdTagTitle};
     const QString *values[] = {&artist, &album, &title};
@@ -50,14 +41,12 @@ bool submitFind(MpdConnection *const &connection, const QString &artist, const Q
         if (values[i]->isEmpty())
             continue;
         mpdAddSearchTerm(connection, tags[i], values[i]->toUtf8().constData());
-        if (!check())
+        if (!checkError())
             return false;
     }
     mpdSubmitSearch(connection);
-    return check();
+    return checkError();
 }
-
-} // namespace
 
 void MainWidget::showCollectionDialog()
 {
@@ -120,16 +109,14 @@ QStringList MainWidget::listArtists()
     // An error may have closed the connection while the dialog stayed open.
     if (connection == nullptr)
         return QStringList();
-    return listNames(connection, MpdListArtists, nullptr, mpdNextArtist,
-                     [this] { return checkError(); });
+    return listNames(MpdListArtists, nullptr, mpdNextArtist);
 }
 
 QStringList MainWidget::listAlbums(const QString &artist)
 {
     if (connection == nullptr)
         return QStringList();
-    return listNames(connection, MpdListAlbums, artist.toUtf8().constData(), mpdNextAlbum,
-                     [this] { return checkError(); });
+    return listNames(MpdListAlbums, artist.toUtf8().constData(), mpdNextAlbum);
 }
 
 QStringList MainWidget::listTitles(const QString &artist, const QString &album)
@@ -138,7 +125,7 @@ QStringList MainWidget::listTitles(const QString &artist, const QString &album)
     if (!connected || connection == nullptr)
         return titles;
     // An empty name drops its term, so the find matches every artist or album.
-    if (!submitFind(connection, artist, album, QString(), [this] { return checkError(); }))
+    if (!submitFind(artist, album, QString()))
         return titles;
     while (MpdEntity *entity = mpdNextEntity(connection)) {
         // A song without a title still gives an entry, an empty one.
@@ -155,7 +142,7 @@ void MainWidget::addToPlaylist(QString artist, QString album, QString title)
 {
     if (!connected || connection == nullptr)
         return;
-    if (!submitFind(connection, artist, album, title, [this] { return checkError(); }))
+    if (!submitFind(artist, album, title))
         return;
     QStringList paths;
     while (MpdEntity *entity = mpdNextEntity(connection)) {

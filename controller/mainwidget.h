@@ -81,6 +81,9 @@ private:
     QStringList listArtists();
     QStringList listAlbums(const QString &artist);
     QStringList listTitles(const QString &artist, const QString &album);
+    // The list request and the exact find that the collection's lists and adds share.
+    QStringList listNames(int table, const char *filter, char *(*next)(MpdConnection *));
+    bool submitFind(const QString &artist, const QString &album, const QString &title);
 
     // Closes and releases the connection; the Disconnect slot and the error check share it.
     void closeConnection();

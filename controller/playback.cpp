@@ -111,14 +111,15 @@ void MainWidget::showSong(const MpdSong *song)
 
 void MainWidget::showProgress()
 {
-    const int state = lastStatus.state;
-    seeker->setSeekable(canSeek());
+    // Only a song that is playing or paused and has a length has a point to seek to and a
+    // fraction to show; a stream has neither.
+    const bool hasPosition = canSeek();
+    seeker->setSeekable(hasPosition);
     // While a finger is on the bar the bar follows the finger, not the server.
     if (seeker->isDragging())
         return;
     showProgressText();
-    // A song without a length (a stream) has nothing to show a fraction of.
-    if ((state != MpdStatePlay && state != MpdStatePause) || lastStatus.timeTotal <= 0) {
+    if (!hasPosition) {
         panel->progress->reset();
         return;
     }
