@@ -1,0 +1,73 @@
+// The request queue: commands written ahead of their answers and answered strictly in order
+// over one non-blocking socket, in the manner of hiredis's asynchronous context. The caller
+// watches the socket and the clock; the queue only reads, writes and dispatches.
+#ifndef KORVO_PROTOCOL_QUEUE_H
+#define KORVO_PROTOCOL_QUEUE_H
+
+#include <cstddef>
+
+#include "protocol/mpd.h"
+#include "protocol/reader.h"
+
+struct MpdQueue;
+
+// How one request's answer comes back. Either function may be null.
+struct MpdRequestHandlers {
+    // Each item of the answer before its end, as the reader gives it: pairs, list_OKs,
+    // binary chunks, lines without a colon and malformed lines, in the order they came.
+    void (*item)(void *user, const MpdItem *item);
+    // Once, when the answer has ended or can no longer come. The connection's error tells
+    // how: MpdErrNone for "OK"; MpdErrAck with `errorCode`, `errorAt` and the ACK line in
+    // `errorText` for a refusal, which ends this request only; or the failure that ended
+    // the stream (time-out, closed, overrun, send), which every pending request receives in
+    // turn before the queue closes. An ACK's error is cleared again once `done` returns.
+    void (*done)(void *user, MpdConnection *conn);
+};
+
+// What the queue waits for, for the caller's socket notifiers: a combination of these.
+enum MpdQueueWant { MpdWantNothing = 0, MpdWantRead = 1, MpdWantWrite = 2 };
+
+// A queue on an open connection whose greeting has been read and whose stream is in step.
+// From now on the queue does every read and write on the connection's socket; bytes that
+// the connection had already received after the greeting are taken over.
+MpdQueue *mpdQueueNew(MpdConnection *conn);
+// Drops every pending request without calling its handlers. The connection stays open and
+// belongs to the caller. Accepts null. Never call it from inside a handler.
+void mpdQueueFree(MpdQueue *queue);
+
+// Capturing the Parts' senders: between mpdQueueBegin and mpdQueueEnd every command line
+// that a sender writes on the queue's connection (mpdSendStatus, mpdSendAdd, a whole
+// command list, the search builder's submit) is appended to one request instead of being
+// written and waited for; the senders' echo on standard output is unchanged.
+// `binary` reads "binary: N" chunks as MpdItemBinary items (covers).
+void mpdQueueBegin(MpdQueue *queue, const MpdRequestHandlers *handlers, void *user, bool binary);
+// Queues the captured request. Returns 0, or -1 when a sender failed or wrote nothing: the
+// connection's error then says why, as it does after a failed send, and nothing is queued.
+int mpdQueueEnd(MpdQueue *queue);
+// A request of literal command lines, each ending in a line feed.
+int mpdQueueCommand(MpdQueue *queue, const char *lines, const MpdRequestHandlers *handlers,
+                    void *user, bool binary);
+
+// The events the queue needs next: MpdWantWrite while bytes wait to be written, MpdWantRead
+// while an answer is awaited.
+int mpdQueueWants(const MpdQueue *queue);
+// Requests queued whose answers have not ended yet.
+int mpdQueuePending(const MpdQueue *queue);
+// True once a failure has closed the queue: every later request is refused at once.
+bool mpdQueueClosed(const MpdQueue *queue);
+
+// The socket is readable: receives what is there and dispatches the items, at most about
+// `budget` bytes' worth, so that a long answer leaves the event loop room between slices.
+// Returns true when received bytes are still waiting to be dispatched: call it again soon,
+// even if the socket does not become readable again.
+bool mpdQueueOnReadable(MpdQueue *queue, size_t budget);
+// The socket is writable: writes what it can of the waiting bytes.
+void mpdQueueOnWritable(MpdQueue *queue);
+// The caller's clock ran out: no byte came (or could be written) for the whole time-out.
+// Fails every pending request with the blocking path's error for that case, then closes.
+void mpdQueueTimeout(MpdQueue *queue);
+// Fails every pending request with this error (an I/O failure seen by the caller), then
+// closes.
+void mpdQueueFail(MpdQueue *queue, int error, const char *text);
+
+#endif
