@@ -1,0 +1,55 @@
+// What a flow needs of a server connection: queue a request and hear its answer later.
+#ifndef KORVO_CONTROLLER_REQUESTER_H
+#define KORVO_CONTROLLER_REQUESTER_H
+
+#include <QByteArray>
+#include <functional>
+
+#include "protocol/mpd.h"
+#include "protocol/reader.h"
+
+// How a request ended: "OK", a refusal by the server, or a failure of the connection.
+struct RequestResult {
+    // An MpdError: MpdErrNone, MpdErrAck for a refusal, else the failure that ended the link.
+    int error = MpdErrNone;
+    // The ACK's error number and command index, -1 when not a refusal.
+    int ackCode = -1;
+    int ackAt = -1;
+    // The system's errno for an I/O failure, 0 otherwise.
+    int systemError = 0;
+    // The protocol client's error text (for a refusal, the whole ACK line).
+    QByteArray text;
+
+    bool ok() const { return error == MpdErrNone; }
+    bool refused() const { return error == MpdErrAck; }
+    // ACK 5: the server does not know the command; a feature built on it turns itself off.
+    bool unknownCommand() const { return refused() && ackCode == 5; }
+};
+
+// One connection to the server as the flows see it. Requests are sent in the order they
+// were made and answered in that order; none is lost while the link is up. A request made
+// while the link is down fails at once (asynchronously) with MpdErrGeneral.
+class Requester
+{
+public:
+    // Writes the request's command lines by calling the protocol client's senders on the
+    // connection it is given (mpdSendStatus, mpdSendAdd, a command list...). It runs when
+    // the request's turn comes, not when the request is made.
+    using Sender = std::function<void(MpdConnection *conn)>;
+    // Each item of the answer before its end: pairs, list_OKs, binary chunks.
+    using ItemHandler = std::function<void(const MpdItem &item)>;
+    // Once, at the end of the answer, or when it can no longer come.
+    using DoneHandler = std::function<void(const RequestResult &result)>;
+
+    virtual ~Requester() = default;
+
+    // Queues one request. `binary` reads "binary: N" chunks as binary items (covers).
+    virtual void request(Sender send, ItemHandler item, DoneHandler done, bool binary = false) = 0;
+    // True while requests can be sent: the link is open and its greeting (and password)
+    // have been exchanged.
+    virtual bool isReady() const = 0;
+    // The server's protocol version from its greeting, {0, 0, 0} before it.
+    virtual void serverVersion(int version[3]) const = 0;
+};
+
+#endif
