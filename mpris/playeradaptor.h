@@ -56,7 +56,7 @@ public slots:
     void Seek(qlonglong Offset);
     void SetPosition(const QDBusObjectPath &TrackId, qlonglong Position);
     // No scheme is supported, so there is nothing to open.
-    void OpenUri(const QString &) {}
+    void OpenUri(const QString &Uri) { Q_UNUSED(Uri) }
 
 signals:
     void Seeked(qlonglong Position);
