@@ -8,7 +8,6 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSettings>
 
 #include "controller/commandflow.h"
 #include "controller/diagnostics.h"
@@ -84,9 +83,9 @@ MainWidget::MainWidget(QWidget *parent, Qt::WindowFlags flags) : QStackedWidget(
     connect(polling, &PollingFlow::statusShown, this, &MainWidget::refreshOptions);
     commands = new CommandFlow(serverSession, notice, this);
 
-    QSettings settings;
-    configuredHost = settings.value("Host/hostname", "127.0.0.1").toString();
-    configuredPort = settings.value("Host/port", 6600).toInt();
+    const ServerAddress stored = readServerAddress();
+    configuredHost = stored.host;
+    configuredPort = stored.port;
     connectionSettings = readConnectionSettings();
     serverSession->setTimeout(connectionSettings.timeout);
 
