@@ -68,6 +68,9 @@ void mpdReaderOver(MpdReader *reader, char *buffer, size_t capacity, size_t star
 // keep growing between fillings, as the connection's always have).
 size_t mpdReaderRoom(MpdReader *reader);
 
+// Refuses a port outside 1 to 65535 with the connect error; returns 1 when refused.
+int mpdRefusePort(MpdConnection *conn, const char *host, int port);
+
 // The command line as error messages may quote it: a password never reaches errorText.
 const char *mpdShownLine(const char *line);
 
