@@ -114,7 +114,7 @@ void Link::lookedUp(int result, const in_addr &address)
         return;
     }
     if (mpdStartConnect(conn, hostUtf8.constData(), port, &address) != 0) {
-        failOpen(LinkFailure::Connect, errno);
+        failOpen(LinkFailure::Connect);
         return;
     }
     readNotifier = new QSocketNotifier(conn->socketFd, QSocketNotifier::Read, this);
@@ -126,11 +126,10 @@ void Link::lookedUp(int result, const in_addr &address)
     timeoutTimer.start();
 }
 
-void Link::failOpen(LinkFailure::Stage stage, int systemError, bool timedOut)
+void Link::failOpen(LinkFailure::Stage stage, bool timedOut)
 {
     LinkFailure failure;
     failure.result = resultOf(conn);
-    failure.result.systemError = systemError;
     failure.stage = stage;
     failure.timedOut = timedOut;
     endWith(failure, true);
@@ -140,9 +139,8 @@ void Link::readable()
 {
     if (current == Connecting || current == Greeting) {
         const int got = mpdReceiveGreeting(conn, hostUtf8.constData(), port);
-        const int systemError = errno;
         if (got < 0)
-            failOpen(LinkFailure::Greeting, systemError);
+            failOpen(LinkFailure::Greeting);
         else if (got > 0)
             greeted();
         else
@@ -201,7 +199,7 @@ void Link::timedOut()
             return;
         }
         mpdGreetingTimedOut(conn, hostUtf8.constData(), port);
-        failOpen(LinkFailure::Greeting, ETIMEDOUT, true);
+        failOpen(LinkFailure::Greeting, true);
         return;
     }
     if (queue == nullptr || current == Disconnected)
@@ -352,6 +350,7 @@ RequestResult Link::resultOf(const MpdConnection *connection) const
     result.text = QByteArray(connection->errorText);
     result.errorCode = connection->errorCode;
     result.errorAt = connection->errorAt;
+    result.systemError = connection->systemError;
     if (result.error == MpdErrAck) {
         result.ackCode = connection->errorCode;
         result.ackAt = connection->errorAt;

@@ -96,7 +96,7 @@ private:
     using JobPointer = std::shared_ptr<Job>;
 
     void setState(State state);
-    void failOpen(LinkFailure::Stage stage, int systemError = 0, bool timedOut = false);
+    void failOpen(LinkFailure::Stage stage, bool timedOut = false);
     void greeted();
     void becomeReady();
     void enqueue(const JobPointer &job);
