@@ -75,6 +75,12 @@ static const char *shownLine(const char *line)
 
 void mpdSendCommand(MpdConnection *conn, const char *line)
 {
+    // Between mpdQueueBegin and mpdQueueEnd the line joins the queue's request.
+    if (conn->capture != nullptr) {
+        if (conn->error == MpdErrNone)
+            mpdQueueCapture(conn->capture, line);
+        return;
+    }
     if (conn->outOfStep != nullptr) {
         mpdSetError(conn, MpdErrGeneral, "connection unusable after \"%s\"", conn->outOfStep);
         return;

@@ -84,4 +84,7 @@ int mpdReadItem(MpdConnection *conn, MpdItem *item);
 // released pair whose allocation may be taken over.
 void mpdSetCurrentPair(MpdConnection *conn, const MpdItem *item, MpdPair *spare);
 
+// Appends a command line to the request the queue is capturing.
+void mpdQueueCapture(struct MpdQueue *queue, const char *line);
+
 #endif
