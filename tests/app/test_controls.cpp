@@ -20,6 +20,11 @@ protected:
         connectWith(ServerState());
         widget->show();
         panel->playlistView->setFocus();
+        // The window's activation gives the list its focus, and the list then makes its
+        // first entry current; the keys must leave the list as that leaves it.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(widget.get()));
+        settle();
+        panel->playlistView->setCurrentRow(-1);
     }
 
     // A press as a held key repeats it.
