@@ -56,12 +56,14 @@ protected:
         createWidget();
         ASSERT_TRUE(runUntil([&] { return isConnected(); }))
             << panel->infoLabel->text().toStdString();
+        settle();
     }
 
     // One timer tick, run directly: whatever the server settled on must show after it.
     void tick()
     {
         widget->updateStatus();
+        settle();
         ASSERT_TRUE(isConnected()) << "the window disconnected during the tick";
     }
 

@@ -45,6 +45,7 @@ protected:
         widget->resize(480, 800);
         widget->show();
         ASSERT_TRUE(runUntil([&] { return isConnected(); }));
+        settle();
         tick();
         ASSERT_EQ(panel->playlistView->count(), (int)songs);
     }
@@ -52,6 +53,7 @@ protected:
     void tick()
     {
         widget->updateStatus();
+        settle();
         ASSERT_TRUE(isConnected()) << "the window disconnected during the tick";
     }
 
