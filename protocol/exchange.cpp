@@ -64,8 +64,7 @@ void mpdReleasePair(MpdPair *pair)
     free(pair);
 }
 
-// The command line as error messages may quote it: a password never reaches errorText.
-static const char *shownLine(const char *line)
+const char *mpdShownLine(const char *line)
 {
     static const char password[] = "password ";
     if (strncmp(line, password, sizeof password - 1) == 0)
@@ -79,6 +78,11 @@ void mpdSendCommand(MpdConnection *conn, const char *line)
         mpdSetError(conn, MpdErrGeneral, "connection unusable after \"%s\"", conn->outOfStep);
         return;
     }
+    // A queue collects the line for a request of its own; it is written with the others.
+    if (conn->capture != nullptr) {
+        mpdQueueCapture(conn->capture, line);
+        return;
+    }
     if (!conn->responseDone && conn->listMode == 0) {
         mpdSetError(conn, MpdErrGeneral, "not done processing current command");
         return;
@@ -87,13 +91,13 @@ void mpdSendCommand(MpdConnection *conn, const char *line)
 
     int result = mpdSendLine(conn, line);
     if (result == MpdTransportTimeout) {
-        mpdSetError(conn, MpdErrTimeout, "timeout sending command \"%s\"", shownLine(line));
+        mpdSetError(conn, MpdErrTimeout, "timeout sending command \"%s\"", mpdShownLine(line));
         // Part of the line may be on the wire: the next line would be glued to it.
         conn->outOfStep = "timeout sending command";
         return;
     }
     if (result != MpdTransportDone) {
-        mpdSetError(conn, MpdErrSend, "problems giving command \"%s\"", shownLine(line));
+        mpdSetError(conn, MpdErrSend, "problems giving command \"%s\"", mpdShownLine(line));
         conn->outOfStep = "problems giving command";
         return;
     }
