@@ -10,17 +10,21 @@
 #include "protocol/reader.h"
 
 // How the blocking readers meet an item that is no pair: their read gives no pair there,
-// which ends the record (or entity, output, value) in progress; when none is in progress
-// the blocking iteration (a loop until mpdNextEntity, mpdNextOutput or mpdNextValue gives
-// null) ends for good, and the pairs after it are never looked at. The item functions
-// below follow that rule; a list_OK begins the next command's answer of an ok list, where
-// the iteration begins afresh. Errors that the blocking read sets for items (a malformed
-// line, an unexpected list_OK, an ACK, a failure) are the queue's to report in `done`.
+// which ends the record (entity, output) in progress; when none is in progress the blocking
+// iteration (a loop until mpdNextEntity, mpdNextOutput or mpdNextValue gives null) ends for
+// good, and the pairs after it are never looked at. The item functions below follow that
+// rule. In an ok command list each command's answer is an iteration of its own: give each
+// one a builder of its own (the list_OK ends the one before). Errors that the blocking read
+// sets for items (a malformed line, an unexpected list_OK, an ACK, a failure) are the
+// queue's to report in `done`; a record gathered while one of them came is the caller's to
+// drop, as the blocking readers drop theirs (an entity in progress excepted, which
+// mpdNextEntity returns whatever the error).
 
 // Entities: songs, directories and stored playlists, as mpdNextEntity gathers them. The
 // texts of a song it makes share the song's own allocation (see MpdSong).
 struct MpdEntityBuilder;
 
+// A builder for one answer.
 MpdEntityBuilder *mpdEntityBuilderNew(void);
 // Releases an entity still in progress. Accepts null.
 void mpdEntityBuilderFree(MpdEntityBuilder *builder);
@@ -34,8 +38,7 @@ MpdEntity *mpdEntityBuilderPair(MpdEntityBuilder *builder, const char *key, cons
 // Takes one item of the answer before its end, by the rule above: a pair as
 // mpdEntityBuilderPair; any other item ends the entity in progress and returns it.
 MpdEntity *mpdEntityBuilderItem(MpdEntityBuilder *builder, const MpdItem *item);
-// The end of the answer: the entity in progress, or null. The builder is then ready for
-// the next answer.
+// The end of the answer: the entity in progress, or null. A builder serves one answer.
 MpdEntity *mpdEntityBuilderEnd(MpdEntityBuilder *builder);
 // True once the blocking iteration would have ended: later pairs are passed over.
 bool mpdEntityBuilderStopped(const MpdEntityBuilder *builder);
@@ -85,7 +88,7 @@ struct MpdValuePicker {
 void mpdValuePickerInit(MpdValuePicker *picker, const char *key);
 // Takes one item before the end of the answer: the value of a pair with the picker's key,
 // as a copy that the caller releases with free, or null; an item that is no pair ends the
-// picking by the rule above (a list_OK begins it afresh).
+// picking by the rule above.
 char *mpdValuePickerItem(MpdValuePicker *picker, const MpdItem *item);
 
 #endif
