@@ -71,6 +71,10 @@ size_t mpdReaderRoom(MpdReader *reader);
 // Refuses a port outside 1 to 65535 with the connect error; returns 1 when refused.
 int mpdRefusePort(MpdConnection *conn, const char *host, int port);
 
+// Appends a command line to the request that the queue is collecting (mpdQueueBegin), in
+// place of writing it; mpdSendCommand calls it for a connection whose `capture` is set.
+void mpdQueueCapture(struct MpdQueue *queue, const char *line);
+
 // The command line as error messages may quote it: a password never reaches errorText.
 const char *mpdShownLine(const char *line);
 
@@ -83,8 +87,5 @@ int mpdReadItem(MpdConnection *conn, MpdItem *item);
 // Makes the connection's current pair from a key/value item; `spare`, when not null, is a
 // released pair whose allocation may be taken over.
 void mpdSetCurrentPair(MpdConnection *conn, const MpdItem *item, MpdPair *spare);
-
-// Appends a command line to the request the queue is capturing.
-void mpdQueueCapture(struct MpdQueue *queue, const char *line);
 
 #endif

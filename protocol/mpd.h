@@ -154,6 +154,12 @@ struct MpdSong {
     int time;
     int pos;
     int id;
+    // The bytes of texts that live in the song's own allocation, right after the record: a
+    // song read from an answer (or copied) keeps all its texts there, in one allocation.
+    // mpdReleaseSong frees every field that points elsewhere, so a field may still be given
+    // a text of its own (malloc'd), and releases the rest with the record. 0 for a song made
+    // by mpdCreateSong.
+    unsigned int packedTexts;
 };
 
 struct MpdDirectory {
