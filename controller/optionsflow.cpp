@@ -90,6 +90,7 @@ void MainWidget::refreshOptions()
             }
             if (!result.ok() || optionsDialog == nullptr)
                 return;
+            answer->finish();
             QList<OptionsDialog::Output> outputs;
             for (const OutputAnswer::Output &output : answer->outputs)
                 if (output.id >= 0)
