@@ -60,7 +60,14 @@ bool EntryMenu::eventFilter(QObject *watched, QEvent *event)
         if (rowFilter && !rowFilter(row))
             return false;
         list->setCurrentItem(item);
+        // The press's release would end it as a click, which a list takes for a tap.
+        releaseToSwallow = true;
         openAt(row, mouse->globalPosition().toPoint());
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease && releaseToSwallow &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+        releaseToSwallow = false;
         return true;
     }
     // A right-click also brings a context-menu request after its press, which has already

@@ -50,6 +50,7 @@ private:
     QMenu *entryMenu;
     RowFilter rowFilter;
     int menuRow = -1;
+    bool releaseToSwallow = false;
 };
 
 #endif

@@ -24,6 +24,7 @@ PlaylistsDialog::PlaylistsDialog(QWidget *parent) : QDialog(parent)
     statusLine = new QLabel(this);
     statusLine->setTextFormat(Qt::PlainText);
     statusLine->setWordWrap(true);
+    statusLine->hide();
     layout->addWidget(statusLine);
 
     playlistList = new QListWidget(this);
@@ -32,6 +33,8 @@ PlaylistsDialog::PlaylistsDialog(QWidget *parent) : QDialog(parent)
     QtopiaApplication::setStylusOperation(playlistList, QtopiaApplication::RightOnHold);
     playlistList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     playlistList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Rows are laid out again when the width changes, so that none is wider than the list.
+    playlistList->setResizeMode(QListView::Adjust);
     playlistList->setItemDelegate(new TwoLineDelegate(playlistList));
     layout->addWidget(playlistList, 1);
 
@@ -77,7 +80,7 @@ void PlaylistsDialog::setPlaylists(const QList<PlaylistRow> &rows)
     for (const PlaylistRow &row : rows) {
         auto *item = new QListWidgetItem(row.name);
         if (row.songs >= 0) {
-            const QString count = tr("%n song(s)", nullptr, row.songs);
+            const QString count = row.songs == 1 ? tr("1 song") : tr("%1 songs").arg(row.songs);
             item->setData(TwoLineDelegate::secondLineRole, count);
             item->setData(Qt::AccessibleDescriptionRole, count);
         }
@@ -90,12 +93,12 @@ void PlaylistsDialog::setStatus(const QString &text)
 {
     status = text;
     if (!infoTimer.isActive())
-        statusLine->setText(text);
+        showStatusText(text);
 }
 
 void PlaylistsDialog::showInfo(const QString &text)
 {
-    statusLine->setText(text);
+    showStatusText(text);
     infoTimer.start();
 }
 
@@ -167,5 +170,12 @@ void PlaylistsDialog::askToSave()
 
 void PlaylistsDialog::restoreStatus()
 {
-    statusLine->setText(status);
+    showStatusText(status);
+}
+
+// An empty line gives its height to the list.
+void PlaylistsDialog::showStatusText(const QString &text)
+{
+    statusLine->setText(text);
+    statusLine->setVisible(!text.isEmpty());
 }

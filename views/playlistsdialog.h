@@ -66,6 +66,7 @@ private slots:
     void restoreStatus();
 
 private:
+    void showStatusText(const QString &text);
     QString nameAt(int row) const;
 
     QList<PlaylistRow> shown;

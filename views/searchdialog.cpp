@@ -32,6 +32,7 @@ SearchDialog::SearchDialog(QWidget *parent) : QDialog(parent)
     statusLine = new QLabel(this);
     statusLine->setTextFormat(Qt::PlainText);
     statusLine->setWordWrap(true);
+    statusLine->hide();
     layout->addWidget(statusLine);
 
     resultList = new QListWidget(this);
@@ -40,11 +41,12 @@ SearchDialog::SearchDialog(QWidget *parent) : QDialog(parent)
     QtopiaApplication::setStylusOperation(resultList, QtopiaApplication::RightOnHold);
     resultList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     resultList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    resultList->setUniformItemSizes(true);
+    // Rows are laid out again when the width changes, so that none is wider than the list.
+    resultList->setResizeMode(QListView::Adjust);
     resultList->setItemDelegate(new TwoLineDelegate(resultList));
     layout->addWidget(resultList, 1);
 
-    rowMenu = new EntryMenu(resultList, tr("Song found"));
+    rowMenu = new EntryMenu(resultList, tr("Found song"));
     addAction = rowMenu->addAction(tr("Add"));
     playNowAction = rowMenu->addAction(tr("Play now"));
     playNextAction = rowMenu->addAction(tr("Play next"));
@@ -97,9 +99,11 @@ void SearchDialog::setResults(const QList<SearchResultRow> &rows, int total)
     if (total == 0)
         setStatus(tr("No songs found"));
     else if (rows.size() < total)
-        setStatus(tr("The first %1 of %n songs found", nullptr, total).arg(rows.size()));
+        setStatus(tr("The first %1 of %2 songs found").arg(rows.size()).arg(total));
+    else if (total == 1)
+        setStatus(tr("1 song found"));
     else
-        setStatus(tr("%n song(s) found", nullptr, total));
+        setStatus(tr("%1 songs found").arg(total));
     addAllButton->setEnabled(total > 0);
 }
 
@@ -107,12 +111,12 @@ void SearchDialog::setStatus(const QString &text)
 {
     status = text;
     if (!infoTimer.isActive())
-        statusLine->setText(text);
+        showStatusText(text);
 }
 
 void SearchDialog::showInfo(const QString &text)
 {
-    statusLine->setText(text);
+    showStatusText(text);
     infoTimer.start();
 }
 
@@ -179,5 +183,12 @@ void SearchDialog::rowMenuTriggered(QAction *action, int row)
 
 void SearchDialog::restoreStatus()
 {
-    statusLine->setText(status);
+    showStatusText(status);
+}
+
+// An empty line gives its height to the list.
+void SearchDialog::showStatusText(const QString &text)
+{
+    statusLine->setText(text);
+    statusLine->setVisible(!text.isEmpty());
 }

@@ -69,6 +69,9 @@ private slots:
     void restoreStatus();
 
 private:
+    void showStatusText(const QString &text);
+    friend struct SearchDialogProbe;
+
     // Asks for the field's search; a pause asks only when the words changed since.
     void requestSearch(bool always);
 
