@@ -100,37 +100,40 @@ void PlaylistsFlow::refresh()
     auto names = std::make_shared<QStringList>();
     QPointer<PlaylistsFlow> self(this);
     emit readingStarted();
-    readRequester()->request([](MpdConnection *conn) { mpdSendListPlaylists(conn); },
-                             [names](const MpdItem &item) {
-                                 if (itemHasKey(item, "playlist"))
-                                     names->append(itemText(item));
-                             },
-                             [self, names, current](const RequestResult &result) {
-                                 if (self == nullptr || self->generation != current)
-                                     return;
-                                 if (!result.ok()) {
-                                     if (!result.refused())
-                                         return;
-                                     const QString text =
-                                         tr("The server refused to list the stored playlists: %1")
-                                             .arg(refusalMessage(result));
-                                     emit self->readingFailed(text);
-                                     emit self->notice(text);
-                                     if (result.unknownCommand()) {
-                                         self->available = false;
-                                         emit self->availabilityChanged(false);
-                                     }
-                                     return;
-                                 }
-                                 NameOrder order;
-                                 std::stable_sort(names->begin(), names->end(), order);
-                                 self->list.clear();
-                                 for (const QString &name : *names)
-                                     self->list.append({name, -1});
-                                 emit self->playlistsChanged();
-                                 if (self->list.size() <= countLimit)
-                                     self->countSongs(current);
-                             });
+    readRequester()->request(
+        [](MpdConnection *conn) { mpdSendListPlaylists(conn); },
+        [names](const MpdItem &item) {
+            if (itemHasKey(item, "playlist"))
+                names->append(itemText(item));
+        },
+        [self, names, current](const RequestResult &result) {
+            if (self == nullptr || self->generation != current)
+                return;
+            if (!result.ok()) {
+                if (!result.refused()) {
+                    // The session tells the main window why; the dialog over it needs a word too.
+                    emit self->readingFailed(tr("No connection to the server"));
+                    return;
+                }
+                const QString text = tr("The server refused to list the stored playlists: %1")
+                                         .arg(refusalMessage(result));
+                emit self->readingFailed(text);
+                emit self->notice(text);
+                if (result.unknownCommand()) {
+                    self->available = false;
+                    emit self->availabilityChanged(false);
+                }
+                return;
+            }
+            NameOrder order;
+            std::stable_sort(names->begin(), names->end(), order);
+            self->list.clear();
+            for (const QString &name : *names)
+                self->list.append({name, -1});
+            emit self->playlistsChanged();
+            if (self->list.size() <= countLimit)
+                self->countSongs(current);
+        });
 }
 
 // One listplaylist per playlist; the list is shown again once every count has come.

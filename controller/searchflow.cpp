@@ -129,6 +129,12 @@ void SearchFlow::startSearch(const QString &words)
 void SearchFlow::searchDone(const QString &words, const RequestResult &result)
 {
     searching = false;
+    if (!result.ok() && !result.refused()) {
+        // The session tells the main window why; the dialog over it needs a word too.
+        waitingWords.clear();
+        emit searchFailed(tr("No connection to the server"));
+        return;
+    }
     if (result.refused()) {
         const QString text = tr("The server refused the search: %1").arg(refusalMessage(result));
         emit searchFailed(text);
@@ -184,7 +190,7 @@ void SearchFlow::playNow(int row)
 {
     if (row < 0 || row >= shown.size())
         return;
-    addWithId(row, -1, -1, true);
+    addWithId(shown.at(row).file, titleOf(row), -1, -1, true);
 }
 
 void SearchFlow::playNext(int row)
@@ -193,21 +199,20 @@ void SearchFlow::playNext(int row)
         return;
     if (currentPos < 0) {
         // Nothing is current: the end of the queue is as next as any place.
-        addWithId(row, -1, -1, false);
+        addWithId(shown.at(row).file, titleOf(row), -1, -1, false);
         return;
     }
     const int pos = currentPos + 1 + queuedNext;
     queuedNext++;
     if (addIdTakesNoPosition)
-        addWithId(row, -1, pos, false);
+        addWithId(shown.at(row).file, titleOf(row), -1, pos, false);
     else
-        addWithId(row, pos, -1, false);
+        addWithId(shown.at(row).file, titleOf(row), pos, -1, false);
 }
 
-void SearchFlow::addWithId(int row, int pos, int moveTo, bool playIt)
+void SearchFlow::addWithId(const QByteArray &file, const QString &title, int pos, int moveTo,
+                           bool playIt)
 {
-    const QByteArray file = shown.at(row).file;
-    const QString title = titleOf(row);
     auto id = std::make_shared<int>(-1);
     QPointer<SearchFlow> self(this);
     const int requestEpoch = epoch;
@@ -218,15 +223,15 @@ void SearchFlow::addWithId(int row, int pos, int moveTo, bool playIt)
             if (itemHasKey(item, "Id"))
                 *id = itemText(item).toInt();
         },
-        [self, requester, row, pos, moveTo, playIt, id, title,
+        [self, requester, file, pos, moveTo, playIt, id, title,
          requestEpoch](const RequestResult &result) {
             if (self == nullptr)
                 return;
             // An old server takes addid without a position: add at the end, then move.
             if (result.refused() && result.ackCode == ackBadArgument && pos >= 0 &&
-                self->epoch == requestEpoch && row < self->shown.size()) {
+                self->epoch == requestEpoch) {
                 self->addIdTakesNoPosition = true;
-                self->addWithId(row, -1, pos, playIt);
+                self->addWithId(file, title, -1, pos, playIt);
                 return;
             }
             if (!result.ok()) {

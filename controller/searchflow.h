@@ -77,7 +77,7 @@ private:
     QString titleOf(int row) const;
     // Adds the song with addid at the position (-1: at the end), then moves it to `moveTo`
     // when that is 0 or more, and plays it with `playIt`.
-    void addWithId(int row, int pos, int moveTo, bool playIt);
+    void addWithId(const QByteArray &file, const QString &title, int pos, int moveTo, bool playIt);
     void addChunk(const QList<QByteArray> &files, int from);
     void refused(const QString &what, const RequestResult &result);
 

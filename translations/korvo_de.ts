@@ -422,6 +422,10 @@
         <source>Reading the stored playlists…</source>
         <translation>Gespeicherte Listen werden gelesen…</translation>
     </message>
+    <message>
+        <source>No connection to the server</source>
+        <translation>Keine Verbindung zum Server</translation>
+    </message>
 </context>
 <context>
     <name>SearchDialog</name>
@@ -515,6 +519,10 @@
     <message>
         <source>The server refused to play &quot;%1&quot;: %2</source>
         <translation>Der Server hat das Abspielen von „%1“ abgelehnt: %2</translation>
+    </message>
+    <message>
+        <source>No connection to the server</source>
+        <translation>Keine Verbindung zum Server</translation>
     </message>
 </context>
 <context>

@@ -422,6 +422,10 @@
         <source>Reading the stored playlists…</source>
         <translation>Lecture des listes enregistrées…</translation>
     </message>
+    <message>
+        <source>No connection to the server</source>
+        <translation>Pas de connexion au serveur</translation>
+    </message>
 </context>
 <context>
     <name>SearchDialog</name>
@@ -515,6 +519,10 @@
     <message>
         <source>The server refused to play &quot;%1&quot;: %2</source>
         <translation>Le serveur a refusé de lire «&#xa0;%1&#xa0;»&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>No connection to the server</source>
+        <translation>Pas de connexion au serveur</translation>
     </message>
 </context>
 <context>

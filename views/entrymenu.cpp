@@ -41,7 +41,8 @@ void EntryMenu::openBelow(int row)
     if (item == nullptr)
         return;
     const QRect rect = list->visualItemRect(item);
-    openAt(row, list->viewport()->mapToGlobal(QPoint(rect.center().x() / 2, rect.center().y())));
+    openAt(row, list->viewport()->mapToGlobal(
+                    QPoint(rect.left() + rect.width() / 4, rect.center().y())));
 }
 
 bool EntryMenu::eventFilter(QObject *watched, QEvent *event)

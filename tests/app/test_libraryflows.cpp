@@ -176,6 +176,26 @@ TEST_F(SearchFlowTest, AServerWithoutSearchTurnsSearchOffForTheConnection)
     EXPECT_EQ(wire(), Lines({"search any \"moon\""}));
 }
 
+TEST_F(SearchFlowTest, ASearchWithoutAConnectionEndsWithAWordForTheDialog)
+{
+    QSignalSpy failed(flow, &SearchFlow::searchFailed);
+    QSignalSpy notices(flow, &SearchFlow::notice);
+    requester->ready = false;
+    flow->search(QStringLiteral("moon"));
+    flow->search(QStringLiteral("moonlight"));
+    requester->settle();
+    ASSERT_EQ(failed.count(), 1);
+    EXPECT_EQ(failed.at(0).at(0).toString(), QStringLiteral("No connection to the server"));
+    // The session tells why the link is down; the flow adds no notice of its own.
+    EXPECT_EQ(notices.count(), 0);
+    EXPECT_FALSE(flow->isSearching());
+    EXPECT_TRUE(wire().empty());
+
+    requester->ready = true;
+    searchFor(QStringLiteral("moon"));
+    EXPECT_EQ(flow->resultCount(), 2);
+}
+
 TEST_F(SearchFlowTest, TypingOnDuringASearchAsksOnceMoreForTheLastWords)
 {
     flow->search(QStringLiteral("b"));
@@ -576,6 +596,21 @@ TEST_F(PlaylistsFlowTest, PlaylistNamesWithPlaceholdersAreToldAsThey)
     const QString text = notices.at(0).at(0).toString();
     EXPECT_TRUE(text.contains(QStringLiteral("50%1 %2"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("No such playlist"))) << text.toStdString();
+}
+
+TEST_F(PlaylistsFlowTest, AListWithoutAConnectionEndsWithAWordForTheDialog)
+{
+    QSignalSpy failed(flow, &PlaylistsFlow::readingFailed);
+    QSignalSpy notices(flow, &PlaylistsFlow::notice);
+    requester->ready = false;
+    flow->refresh();
+    flow->save(QStringLiteral("x"), false);
+    requester->settle();
+    ASSERT_EQ(failed.count(), 1);
+    EXPECT_EQ(failed.at(0).at(0).toString(), QStringLiteral("No connection to the server"));
+    EXPECT_EQ(notices.count(), 0);
+    EXPECT_TRUE(flow->isAvailable());
+    EXPECT_TRUE(wire().empty());
 }
 
 TEST_F(PlaylistsFlowTest, AServerWithoutStoredPlaylistsTurnsThemOff)
