@@ -75,7 +75,6 @@ PlaylistsFlow::PlaylistsFlow(Requester *actions, Requester *reads, QObject *pare
 
 void PlaylistsFlow::connectionChanged()
 {
-    epoch++;
     generation++;
     if (!available) {
         available = true;

@@ -75,7 +75,6 @@ private:
 
     Requester *actions;
     Requester *reads;
-    int epoch = 0;
     // Counts the list's readings, so that the counts of an earlier one are dropped.
     int generation = 0;
     bool available = true;
