@@ -5,6 +5,7 @@
 
 #include "controller/answers.h"
 #include "controller/diagnostics.h"
+#include "controller/librarymenu.h"
 #include "controller/session.h"
 #include "platform/qtopiaapplication.h"
 #include "views/collectiondialog.h"
@@ -93,6 +94,7 @@ void MainWidget::showCollectionDialog()
         collectionDialog = new CollectionDialog(this);
         connect(collectionDialog, SIGNAL(itemSelected(QString, int)), this,
                 SLOT(collectionItemSelected(QString, int)));
+        library->bindCollection(collectionDialog);
     }
     listArtists([this](const QStringList &names) { collectionDialog->setList(names, 0); });
     QtopiaApplication::showDialog(collectionDialog, false);

@@ -11,6 +11,7 @@
 
 #include "controller/commandflow.h"
 #include "controller/diagnostics.h"
+#include "controller/librarymenu.h"
 #include "controller/pollingflow.h"
 #include "controller/reconnectschedule.h"
 #include "controller/session.h"
@@ -50,6 +51,8 @@ MainWidget::MainWidget(QWidget *parent, Qt::WindowFlags flags) : QStackedWidget(
             SLOT(showHostInputDialog()));
     connect(menu->addAction(tr("Collection")), SIGNAL(triggered()), this,
             SLOT(showCollectionDialog()));
+    QAction *searchEntry = menu->addAction(tr("Search"));
+    QAction *playlistsEntry = menu->addAction(tr("Playlists"));
     connect(menu->addAction(tr("Options")), SIGNAL(triggered()), this, SLOT(showOptionsDialog()));
     menu->addSeparator();
     connect(menu->addAction(tr("Exit")), SIGNAL(triggered()), this, SLOT(close()));
@@ -82,6 +85,8 @@ MainWidget::MainWidget(QWidget *parent, Qt::WindowFlags flags) : QStackedWidget(
     connect(polling, &PollingFlow::tickEnded, this, &MainWidget::firstTickEnded);
     connect(polling, &PollingFlow::statusShown, this, &MainWidget::refreshOptions);
     commands = new CommandFlow(serverSession, notice, this);
+    library = new LibraryMenu(serverSession, commands, polling, this);
+    library->setEntries(searchEntry, playlistsEntry);
 
     const ServerAddress stored = readServerAddress();
     configuredHost = stored.host;

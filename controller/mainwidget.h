@@ -14,6 +14,7 @@
 
 class CollectionDialog;
 class CommandFlow;
+class LibraryMenu;
 class PollingFlow;
 class Session;
 struct LinkFailure;
@@ -121,6 +122,8 @@ private:
     // The polling timer, the last status and the playlist view's state live in the flow.
     PollingFlow *polling = nullptr;
     CommandFlow *commands = nullptr;
+    // Search, the stored playlists and the collection's Add all.
+    LibraryMenu *library = nullptr;
     ConnectionSettings connectionSettings;
     ReconnectSchedule *reconnectSchedule = nullptr;
     // Why the controller is disconnected, when a failure rather than the user ended it.

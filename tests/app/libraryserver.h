@@ -1,5 +1,5 @@
 // A test fixture: a fake server with a small song library, a queue and stored playlists that
-// answers the library's commands as MPD does, and a requester on a connection to it.
+// answers the library's commands as MPD does, and a session connected to it.
 #ifndef KORVO_TESTS_APP_LIBRARYSERVER_H
 #define KORVO_TESTS_APP_LIBRARYSERVER_H
 
@@ -12,9 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "controller/session.h"
 #include "protocol/mpd.h"
-#include "tests/app/blockingrequester.h"
-#include "tests/support/fakeserver.h"
+#include "tests/app/eventloop.h"
+#include "tests/support/parallelserver.h"
 
 struct LibrarySong {
     std::string file, title, artist, album;
@@ -45,30 +46,32 @@ public:
     // The `listplaylist` requests answered so far.
     int listPlaylistRequests = 0;
 
-    std::string handle(const std::string &line)
+    // One line received on the connection; each connection has its own command list.
+    std::string handle(int connection, const std::string &line)
     {
         std::lock_guard<std::mutex> lock(mutex);
         const std::vector<std::string> words = split(line);
         const std::string command = words.empty() ? "" : words[0];
+        CommandList &list = lists[connection];
         if (command == "command_list_begin" || command == "command_list_ok_begin") {
-            inList = true;
-            okList = command == "command_list_ok_begin";
-            listed.clear();
+            list.open = true;
+            list.ok = command == "command_list_ok_begin";
+            list.listed.clear();
             return "";
         }
-        if (inList && command != "command_list_end") {
-            listed.push_back(words);
+        if (list.open && command != "command_list_end") {
+            list.listed.push_back(words);
             return "";
         }
         if (command == "command_list_end") {
-            inList = false;
+            list.open = false;
             std::string reply;
-            for (size_t at = 0; at < listed.size(); at++) {
+            for (size_t at = 0; at < list.listed.size(); at++) {
                 std::string answer;
-                if (!run(listed[at], (int)at, answer))
+                if (!run(list.listed[at], (int)at, answer))
                     return reply + answer;
                 reply += answer;
-                if (okList)
+                if (list.ok)
                     reply += "list_OK\n";
             }
             return reply + "OK\n";
@@ -283,44 +286,81 @@ private:
         return true;
     }
 
+    struct CommandList {
+        bool open = false;
+        bool ok = false;
+        std::vector<std::vector<std::string>> listed;
+    };
+
     std::mutex mutex;
-    bool inList = false;
-    bool okList = false;
-    std::vector<std::vector<std::string>> listed;
+    std::map<int, CommandList> lists;
 };
 
-// A connection to a library server, and the requester that the flows talk through.
+// A library server that serves every connection at once, and a session connected to it:
+// `requester` is the session's main connection, `side` its side connection.
 class LibraryServerTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        server.greet("OK MPD 0.23.0\n").serve([this](const std::string &line) {
-            return model.handle(line);
-        });
-        server.start();
-        conn = mpdOpen("127.0.0.1", server.port(), 1.0f);
-        ASSERT_EQ(conn->error, 0) << conn->errorText;
-        requester = new BlockingRequester(conn);
+        server = std::make_unique<ParallelServer>(
+            [this](int connection, const std::string &line) {
+                return model.handle(connection, line);
+            });
+        server->start();
+        session = new Session;
+        session->setServer(QStringLiteral("127.0.0.1"), server->port());
+        session->setTimeout(5.0);
+        connectSession();
+        requester = session->main();
+        side = session->side();
     }
     void TearDown() override
     {
-        delete requester;
-        mpdClose(conn);
+        delete session;
+        server.reset();
     }
 
-    // The lines received since the last call, and forgets them.
-    std::vector<std::string> wire()
+    // Opens the main connection and waits until it is ready.
+    void connectSession()
     {
-        std::vector<std::string> lines = server.receivedLines();
-        server.clearReceived();
+        ASSERT_TRUE(session->open());
+        ASSERT_TRUE(runUntil([this] { return session->isReady(); }));
+        mainConnections.push_back(server->connections());
+    }
+    // Closes the connections: what is asked then fails as without a server.
+    void disconnectSession()
+    {
+        ASSERT_TRUE(session->close());
+        settle();
+    }
+
+    // Runs the event loop until every request made so far, and every request that their
+    // answers made, has been answered.
+    void settle() { ASSERT_TRUE(runUntil([this] { return session->isIdle(); })); }
+
+    // The lines the main connection sent since the last call, which forgets them.
+    std::vector<std::string> wire() { return server->take(mainConnections.back()); }
+    // The lines every other connection (the side connection, opened anew as needed) sent
+    // since the last call.
+    std::vector<std::string> sideWire()
+    {
+        std::vector<std::string> lines;
+        for (int connection = 1; connection <= server->connections(); connection++)
+            if (std::find(mainConnections.begin(), mainConnections.end(), connection) ==
+                mainConnections.end())
+                for (const std::string &line : server->take(connection))
+                    lines.push_back(line);
         return lines;
     }
 
     LibraryModel model;
-    FakeServer server;
-    MpdConnection *conn = nullptr;
-    BlockingRequester *requester = nullptr;
+    std::unique_ptr<ParallelServer> server;
+    Session *session = nullptr;
+    Requester *requester = nullptr;
+    Requester *side = nullptr;
+    // The server's numbers of the main connections opened so far.
+    std::vector<int> mainConnections;
 };
 
 #endif

@@ -560,9 +560,10 @@ TEST_F(BoundDialogsTest, ASongIsFoundAndQueuedBySearch)
     ASSERT_TRUE(runUntil([&] { return dialog.resultList->count() == 2; }));
     EXPECT_EQ(dialog.statusText(), QStringLiteral("2 songs found"));
     tap(dialog.resultList, 1);
-    ASSERT_TRUE(runUntil([&] { return model.read(model.queue).size() == 1; }));
-    EXPECT_EQ(model.read(model.queue).at(0), "a/2.ogg");
-    EXPECT_EQ(dialog.statusText(), QStringLiteral("Added \"Moonlight\""));
+    // The server has changed its queue before it answers.
+    ASSERT_TRUE(
+        runUntil([&] { return dialog.statusText() == QStringLiteral("Added \"Moonlight\""); }));
+    EXPECT_EQ(model.read(model.queue), std::vector<std::string>({"a/2.ogg"}));
 
     // A refusal is told on the status line, and the connection goes on.
     model.set([](LibraryModel &m) { m.refusals["search"] = {2, "bad words"}; });

@@ -70,7 +70,7 @@ protected:
     void searchFor(const QString &text)
     {
         flow->search(text);
-        requester->settle();
+        settle();
     }
 
     int rowOf(const char *file) const
@@ -98,7 +98,7 @@ TEST_F(SearchFlowTest, SearchSendsTheOldFormAndATapAddsThatSong)
 
     QSignalSpy added(flow, &SearchFlow::songAdded);
     flow->add(1);
-    requester->settle();
+    settle();
     EXPECT_EQ(wire(), Lines({"add \"x/blue/2.ogg\""}));
     EXPECT_EQ(model.read(model.queue).back(), "x/blue/2.ogg");
     ASSERT_EQ(added.count(), 1);
@@ -126,10 +126,12 @@ TEST_F(SearchFlowTest, AnEmptySearchSendsNothing)
 {
     for (const char *typed : {"", "   ", "\t\n"}) {
         flow->search(QString::fromUtf8(typed));
-        requester->settle();
+        settle();
     }
-    EXPECT_EQ(requester->requests, 0);
+    settle();
     EXPECT_TRUE(wire().empty());
+    // Not even the side connection was opened for it.
+    EXPECT_EQ(server->connections(), 1);
 }
 
 TEST_F(SearchFlowTest, ARefusedSearchSaysWhyAndKeepsTheConnection)
@@ -180,10 +182,10 @@ TEST_F(SearchFlowTest, ASearchWithoutAConnectionEndsWithAWordForTheDialog)
 {
     QSignalSpy failed(flow, &SearchFlow::searchFailed);
     QSignalSpy notices(flow, &SearchFlow::notice);
-    requester->ready = false;
+    disconnectSession();
     flow->search(QStringLiteral("moon"));
     flow->search(QStringLiteral("moonlight"));
-    requester->settle();
+    settle();
     ASSERT_EQ(failed.count(), 1);
     EXPECT_EQ(failed.at(0).at(0).toString(), QStringLiteral("No connection to the server"));
     // The session tells why the link is down; the flow adds no notice of its own.
@@ -191,7 +193,8 @@ TEST_F(SearchFlowTest, ASearchWithoutAConnectionEndsWithAWordForTheDialog)
     EXPECT_FALSE(flow->isSearching());
     EXPECT_TRUE(wire().empty());
 
-    requester->ready = true;
+    connectSession();
+    flow->connectionChanged();
     searchFor(QStringLiteral("moon"));
     EXPECT_EQ(flow->resultCount(), 2);
 }
@@ -201,7 +204,7 @@ TEST_F(SearchFlowTest, TypingOnDuringASearchAsksOnceMoreForTheLastWords)
     flow->search(QStringLiteral("b"));
     flow->search(QStringLiteral("bl"));
     flow->search(QStringLiteral("blue"));
-    requester->settle();
+    settle();
     EXPECT_EQ(wire(), Lines({"search any \"b\"", "search any \"blue\""}));
     EXPECT_EQ(flow->resultCount(), 3);
     EXPECT_FALSE(flow->isSearching());
@@ -213,7 +216,7 @@ TEST_F(SearchFlowTest, AddAllAddsEveryResultInOneCommandList)
     wire();
     QSignalSpy allAdded(flow, &SearchFlow::allAdded);
     flow->addAll();
-    requester->settle();
+    settle();
     EXPECT_EQ(wire(), Lines({"command_list_begin", "add \"x/blue/1.ogg\"", "add \"x/blue/2.ogg\"",
                              "add \"y/1.ogg\"", "command_list_end"}));
     const std::vector<std::string> queue = model.read(model.queue);
@@ -242,7 +245,7 @@ TEST_F(SearchFlowTest, BeyondFiveHundredOnlyTheFirstAreShownButAddAllAddsEvery)
     wire();
 
     flow->addAll();
-    requester->settle();
+    settle();
     const Lines lines = wire();
     const long lists = std::count(lines.begin(), lines.end(), "command_list_begin");
     EXPECT_GT(lists, 1);
@@ -261,7 +264,7 @@ TEST_F(SearchFlowTest, PlayNowAddsWithAnIdAndPlaysThatId)
     searchFor(QStringLiteral("red"));
     wire();
     flow->playNow(0);
-    requester->settle();
+    settle();
     EXPECT_EQ(wire(), Lines({"addid \"x/red/1.ogg\"", "playid \"200\""}));
     EXPECT_EQ(model.read(model.current), 3);
 }
@@ -273,7 +276,7 @@ TEST_F(SearchFlowTest, PlayNextPutsSongsAfterTheCurrentOneInTheOrderChosen)
     flow->setCurrentPosition(1);
     flow->playNext(rowOf("y/1.ogg"));
     flow->playNext(rowOf("x/blue/1.ogg"));
-    requester->settle();
+    settle();
     EXPECT_EQ(wire(), Lines({"addid \"y/1.ogg\" \"2\"", "addid \"x/blue/1.ogg\" \"3\""}));
     EXPECT_EQ(model.read(model.queue), std::vector<std::string>({"q/0.ogg", "q/1.ogg", "y/1.ogg",
                                                                  "x/blue/1.ogg", "q/2.ogg"}));
@@ -281,13 +284,13 @@ TEST_F(SearchFlowTest, PlayNextPutsSongsAfterTheCurrentOneInTheOrderChosen)
     // Once another song is current, the next one goes right after it.
     flow->setCurrentPosition(2);
     flow->playNext(rowOf("x/blue/2.ogg"));
-    requester->settle();
+    settle();
     EXPECT_EQ(wire(), Lines({"addid \"x/blue/2.ogg\" \"3\""}));
 
     // With no current song, the end of the queue is next.
     flow->setCurrentPosition(-1);
     flow->playNext(rowOf("x/blue/2.ogg"));
-    requester->settle();
+    settle();
     EXPECT_EQ(wire(), Lines({"addid \"x/blue/2.ogg\""}));
 }
 
@@ -299,7 +302,7 @@ TEST_F(SearchFlowTest, PlayNextOnAServerWithoutAddIdPositionsAddsThenMoves)
     QSignalSpy notices(flow, &SearchFlow::notice);
     flow->setCurrentPosition(0);
     flow->playNext(rowOf("y/1.ogg"));
-    requester->settle();
+    settle();
     EXPECT_EQ(wire(),
               Lines({"addid \"y/1.ogg\" \"1\"", "addid \"y/1.ogg\"", "moveid \"200\" \"1\""}));
     EXPECT_EQ(model.read(model.queue),
@@ -308,7 +311,7 @@ TEST_F(SearchFlowTest, PlayNextOnAServerWithoutAddIdPositionsAddsThenMoves)
 
     // The connection's server is known now: no position is offered again.
     flow->playNext(rowOf("x/blue/1.ogg"));
-    requester->settle();
+    settle();
     EXPECT_EQ(wire(), Lines({"addid \"x/blue/1.ogg\"", "moveid \"201\" \"2\""}));
 }
 
@@ -321,7 +324,7 @@ TEST_F(SearchFlowTest, ARefusedAddSaysWhyAndKeepsTheConnection)
     QSignalSpy added(flow, &SearchFlow::songAdded);
     flow->add(0);
     flow->add(1);
-    requester->settle();
+    settle();
     EXPECT_EQ(wire(), Lines({"add \"x/blue/1.ogg\"", "add \"x/blue/2.ogg\""}));
     ASSERT_EQ(notices.count(), 1);
     EXPECT_TRUE(notices.at(0).at(0).toString().contains(QStringLiteral("No such song")));
@@ -335,7 +338,7 @@ TEST_F(SearchFlowTest, ATitlelessSongShowsItsPath)
     ASSERT_EQ(flow->results().size(), 1);
     QSignalSpy added(flow, &SearchFlow::songAdded);
     flow->add(0);
-    requester->settle();
+    settle();
     ASSERT_EQ(added.count(), 1);
     EXPECT_EQ(added.at(0).at(0).toString(), QStringLiteral("z/untitled.ogg"));
 }
@@ -349,7 +352,7 @@ TEST_F(SearchFlowTest, NothingIsPrintedOnStandardOutput)
         flow->setCurrentPosition(0);
         flow->playNext(2);
         flow->addAll();
-        requester->settle();
+        settle();
     });
     EXPECT_EQ(printed, "");
     EXPECT_EQ(wire().size(), 10u);
@@ -364,62 +367,63 @@ TEST_F(SearchFlowTest, RowsOutsideTheResultsDoNothing)
         flow->playNow(row);
         flow->playNext(row);
     }
-    requester->settle();
+    settle();
     EXPECT_TRUE(wire().empty());
     // Nothing found: Add all has nothing to send.
     searchFor(QStringLiteral("nothing like it"));
     wire();
     flow->addAll();
-    requester->settle();
+    settle();
     EXPECT_TRUE(wire().empty());
 }
 
-// A second connection, the side one, for the reads.
-class TwoConnectionsTest : public SearchFlowTest
+// A side connection that is not ready: what would go there goes to the main one.
+class UnreadyRequester : public Requester
 {
-protected:
-    void SetUp() override
+public:
+    void request(Sender, ItemHandler, DoneHandler, bool) override
     {
-        SearchFlowTest::SetUp();
-        sideModel.set([](LibraryModel &m) { m.songs = sampleSongs(); });
-        sideServer.greet("OK MPD 0.23.0\n").serve([this](const std::string &line) {
-            return sideModel.handle(line);
-        });
-        sideServer.start();
-        sideConn = mpdOpen("127.0.0.1", sideServer.port(), 1.0f);
-        ASSERT_EQ(sideConn->error, 0);
-        side = new BlockingRequester(sideConn);
+        ADD_FAILURE() << "a request went to a side connection that is not ready";
     }
-    void TearDown() override
+    void command(const QByteArray &, ItemHandler, DoneHandler, bool) override
     {
-        delete side;
-        mpdClose(sideConn);
-        SearchFlowTest::TearDown();
+        ADD_FAILURE() << "a command went to a side connection that is not ready";
     }
-
-    LibraryModel sideModel;
-    FakeServer sideServer;
-    MpdConnection *sideConn = nullptr;
-    BlockingRequester *side = nullptr;
+    bool isReady() const override { return false; }
+    void serverVersion(int version[3]) const override { version[0] = version[1] = version[2] = 0; }
 };
 
-TEST_F(TwoConnectionsTest, SearchesGoToTheSideConnectionAndAddsToTheMainOne)
+TEST_F(SearchFlowTest, SearchesGoToTheSideConnectionAndAddsToTheMainOne)
 {
     SearchFlow twoWay(requester, side);
     twoWay.search(QStringLiteral("red"));
-    side->settle();
+    settle();
     ASSERT_EQ(twoWay.resultCount(), 1);
     twoWay.add(0);
-    requester->settle();
-    EXPECT_EQ(sideServer.receivedLines(), Lines({"search any \"red\""}));
+    settle();
+    EXPECT_EQ(sideWire(), Lines({"search any \"red\""}));
     EXPECT_EQ(wire(), Lines({"add \"x/red/1.ogg\""}));
+    EXPECT_EQ(server->connections(), 2);
 
     // Without a ready side connection the main one reads too.
-    side->ready = false;
-    twoWay.search(QStringLiteral("moon"));
-    requester->settle();
+    UnreadyRequester unready;
+    SearchFlow mainOnly(requester, &unready);
+    mainOnly.search(QStringLiteral("moon"));
+    settle();
     EXPECT_EQ(wire(), Lines({"search any \"moon\""}));
-    EXPECT_EQ(twoWay.resultCount(), 2);
+    EXPECT_EQ(mainOnly.resultCount(), 2);
+}
+
+TEST_F(SearchFlowTest, TheSideConnectionSaysNothingOnStandardOutput)
+{
+    SearchFlow twoWay(requester, side);
+    const std::string printed = printedBy([&] {
+        twoWay.search(QStringLiteral("blue"));
+        settle();
+    });
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(sideWire(), Lines({"search any \"blue\""}));
+    EXPECT_EQ(twoWay.resultCount(), 3);
 }
 
 class PlaylistsFlowTest : public LibraryServerTest
@@ -468,7 +472,7 @@ TEST_F(PlaylistsFlowTest, TheListIsSortedByNameWithEachOnesSongCount)
 {
     QSignalSpy changed(flow, &PlaylistsFlow::playlistsChanged);
     flow->refresh();
-    requester->settle();
+    settle();
     EXPECT_EQ(names(), QStringList({"ambient", "Mix 2", "Mix 10", "road trip"}));
     EXPECT_EQ(counts(), QList<int>({3, 0, 1, 2}));
     const Lines lines = wire();
@@ -488,7 +492,7 @@ TEST_F(PlaylistsFlowTest, AboveFiftyPlaylistsTheSongsAreNotCounted)
             m.playlists["list " + std::to_string(i)] = {"y/1.ogg"};
     });
     flow->refresh();
-    requester->settle();
+    settle();
     EXPECT_EQ(flow->playlists().size(), 55);
     EXPECT_EQ(wire(), Lines({"listplaylists"}));
     for (int songs : counts())
@@ -500,7 +504,7 @@ TEST_F(PlaylistsFlowTest, AboveFiftyPlaylistsTheSongsAreNotCounted)
             m.playlists.erase(m.playlists.begin());
     });
     flow->refresh();
-    requester->settle();
+    settle();
     EXPECT_EQ(wire().size(), 51u);
     EXPECT_EQ(model.read(model.listPlaylistRequests), 50);
 }
@@ -509,13 +513,13 @@ TEST_F(PlaylistsFlowTest, LoadAppendsAndReplaceEmptiesTheQueueFirst)
 {
     QSignalSpy succeeded(flow, &PlaylistsFlow::succeeded);
     flow->load(QStringLiteral("road trip"));
-    requester->settle();
+    settle();
     EXPECT_EQ(wire(), Lines({"load \"road trip\""}));
     EXPECT_EQ(model.read(model.queue),
               std::vector<std::string>({"q/0.ogg", "q/1.ogg", "x/blue/1.ogg", "y/1.ogg"}));
 
     flow->replaceQueue(QStringLiteral("ambient"));
-    requester->settle();
+    settle();
     EXPECT_EQ(wire(),
               Lines({"command_list_begin", "clear", "load \"ambient\"", "command_list_end"}));
     EXPECT_EQ(model.read(model.queue),
@@ -526,10 +530,10 @@ TEST_F(PlaylistsFlowTest, LoadAppendsAndReplaceEmptiesTheQueueFirst)
 TEST_F(PlaylistsFlowTest, DeleteRemovesThePlaylistAndReadsTheListAgain)
 {
     flow->refresh();
-    requester->settle();
+    settle();
     wire();
     flow->remove(QStringLiteral("Mix 2"));
-    requester->settle();
+    settle();
     const Lines lines = wire();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0], "rm \"Mix 2\"");
@@ -540,7 +544,7 @@ TEST_F(PlaylistsFlowTest, DeleteRemovesThePlaylistAndReadsTheListAgain)
 TEST_F(PlaylistsFlowTest, SaveToANewAndToAnExistingName)
 {
     flow->save(QStringLiteral("new \"one\""), false);
-    requester->settle();
+    settle();
     Lines lines = wire();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "save \"new \\\"one\\\"\"");
@@ -550,7 +554,7 @@ TEST_F(PlaylistsFlowTest, SaveToANewAndToAnExistingName)
 
     // Replacing deletes first: a server like MPD refuses to store over a playlist.
     flow->save(QStringLiteral("road trip"), true);
-    requester->settle();
+    settle();
     lines = wire();
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(Lines(lines.begin(), lines.begin() + 4),
@@ -565,7 +569,7 @@ TEST_F(PlaylistsFlowTest, ARefusedSaveSaysWhyAndKeepsTheConnection)
     QSignalSpy notices(flow, &PlaylistsFlow::notice);
     // Saved over an existing name without replacing: MPD refuses.
     flow->save(QStringLiteral("ambient"), false);
-    requester->settle();
+    settle();
     EXPECT_EQ(wire(), Lines({"save \"ambient\""}));
     ASSERT_EQ(notices.count(), 1);
     EXPECT_TRUE(notices.at(0).at(0).toString().contains(QStringLiteral("Playlist already exists")));
@@ -575,14 +579,14 @@ TEST_F(PlaylistsFlowTest, ARefusedSaveSaysWhyAndKeepsTheConnection)
     // A refused delete in a replace keeps the old playlist: the save is not tried.
     model.set([](LibraryModel &m) { m.refusals["rm"] = {4, "you don't have permission"}; });
     flow->save(QStringLiteral("ambient"), true);
-    requester->settle();
+    settle();
     wire();
     EXPECT_EQ(notices.count(), 2);
     EXPECT_EQ(model.read(model.playlists).at("ambient").size(), 3u);
 
     // The connection goes on.
     flow->refresh();
-    requester->settle();
+    settle();
     EXPECT_EQ(flow->playlists().size(), 4);
 }
 
@@ -591,7 +595,7 @@ TEST_F(PlaylistsFlowTest, PlaylistNamesWithPlaceholdersAreToldAsThey)
     model.set([](LibraryModel &m) { m.refusals["load"] = {50, "No such playlist"}; });
     QSignalSpy notices(flow, &PlaylistsFlow::notice);
     flow->load(QStringLiteral("50%1 %2"));
-    requester->settle();
+    settle();
     ASSERT_EQ(notices.count(), 1);
     const QString text = notices.at(0).at(0).toString();
     EXPECT_TRUE(text.contains(QStringLiteral("50%1 %2"))) << text.toStdString();
@@ -602,10 +606,10 @@ TEST_F(PlaylistsFlowTest, AListWithoutAConnectionEndsWithAWordForTheDialog)
 {
     QSignalSpy failed(flow, &PlaylistsFlow::readingFailed);
     QSignalSpy notices(flow, &PlaylistsFlow::notice);
-    requester->ready = false;
+    disconnectSession();
     flow->refresh();
     flow->save(QStringLiteral("x"), false);
-    requester->settle();
+    settle();
     ASSERT_EQ(failed.count(), 1);
     EXPECT_EQ(failed.at(0).at(0).toString(), QStringLiteral("No connection to the server"));
     EXPECT_EQ(notices.count(), 0);
@@ -620,12 +624,12 @@ TEST_F(PlaylistsFlowTest, AServerWithoutStoredPlaylistsTurnsThemOff)
     });
     QSignalSpy notices(flow, &PlaylistsFlow::notice);
     flow->refresh();
-    requester->settle();
+    settle();
     EXPECT_FALSE(flow->isAvailable());
     EXPECT_EQ(notices.count(), 1);
     wire();
     flow->refresh();
-    requester->settle();
+    settle();
     EXPECT_TRUE(wire().empty());
     flow->connectionChanged();
     EXPECT_TRUE(flow->isAvailable());
@@ -635,12 +639,12 @@ TEST_F(PlaylistsFlowTest, SaveThenReplaceGivesTheSameQueueBack)
 {
     const std::vector<std::string> before = model.read(model.queue);
     flow->save(QStringLiteral("kept"), false);
-    requester->settle();
+    settle();
     flow->load(QStringLiteral("road trip"));
-    requester->settle();
+    settle();
     ASSERT_NE(model.read(model.queue), before);
     flow->replaceQueue(QStringLiteral("kept"));
-    requester->settle();
+    settle();
     EXPECT_EQ(model.read(model.queue), before);
 }
 
@@ -667,14 +671,14 @@ TEST_F(CollectionAddAllTest, FindAddForAnArtistAndForAnAlbum)
     QSignalSpy artists(flow, &CollectionAddAll::artistAdded);
     QSignalSpy albums(flow, &CollectionAddAll::albumAdded);
     flow->addArtist(QStringLiteral("Artist X"));
-    requester->settle();
+    settle();
     EXPECT_EQ(wire(), Lines({"findadd \"artist\" \"Artist X\""}));
     EXPECT_EQ(model.read(model.queue),
               std::vector<std::string>({"x/blue/1.ogg", "x/blue/2.ogg", "x/red/1.ogg"}));
     EXPECT_EQ(artists.count(), 1);
 
     flow->addAlbum(QStringLiteral("Artist Y"), QStringLiteral("Trains"));
-    requester->settle();
+    settle();
     EXPECT_EQ(wire(), Lines({"findadd \"artist\" \"Artist Y\" \"album\" \"Trains\""}));
     EXPECT_EQ(model.read(model.queue).back(), "y/1.ogg");
     ASSERT_EQ(albums.count(), 1);
@@ -687,7 +691,7 @@ TEST_F(CollectionAddAllTest, WithoutFindAddTheFoundSongsAreAddedInOneCommandList
     QSignalSpy notices(flow, &CollectionAddAll::notice);
     QSignalSpy albums(flow, &CollectionAddAll::albumAdded);
     flow->addAlbum(QStringLiteral("Artist X"), QStringLiteral("Blue"));
-    requester->settle();
+    settle();
     EXPECT_EQ(wire(),
               Lines({"findadd \"artist\" \"Artist X\" \"album\" \"Blue\"",
                      "find \"artist\" \"Artist X\" \"album\" \"Blue\"", "command_list_begin",
@@ -699,7 +703,7 @@ TEST_F(CollectionAddAllTest, WithoutFindAddTheFoundSongsAreAddedInOneCommandList
 
     // Known now: the next goes straight to find.
     flow->addArtist(QStringLiteral("Artist Y"));
-    requester->settle();
+    settle();
     EXPECT_EQ(wire(), Lines({"find \"artist\" \"Artist Y\"", "command_list_begin",
                              "add \"y/1.ogg\"", "command_list_end"}));
 
@@ -707,7 +711,7 @@ TEST_F(CollectionAddAllTest, WithoutFindAddTheFoundSongsAreAddedInOneCommandList
     flow->connectionChanged();
     model.set([](LibraryModel &m) { m.refusals.clear(); });
     flow->addArtist(QStringLiteral("Artist Y"));
-    requester->settle();
+    settle();
     EXPECT_EQ(wire(), Lines({"findadd \"artist\" \"Artist Y\""}));
 }
 
@@ -716,7 +720,7 @@ TEST_F(CollectionAddAllTest, OtherRefusalsSayWhyAndAddNothingElse)
     model.set([](LibraryModel &m) { m.refusals["findadd"] = {4, "you don't have permission"}; });
     QSignalSpy notices(flow, &CollectionAddAll::notice);
     flow->addArtist(QStringLiteral("Artist X"));
-    requester->settle();
+    settle();
     EXPECT_EQ(wire(), Lines({"findadd \"artist\" \"Artist X\""}));
     ASSERT_EQ(notices.count(), 1);
     EXPECT_TRUE(notices.at(0).at(0).toString().contains(QStringLiteral("permission")));
@@ -729,14 +733,14 @@ TEST_F(CollectionAddAllTest, OtherRefusalsSayWhyAndAddNothingElse)
         m.refusals["add"] = {4, "you don't have permission"};
     });
     flow->addArtist(QStringLiteral("Artist X"));
-    requester->settle();
+    settle();
     EXPECT_EQ(notices.count(), 2);
 }
 
 TEST_F(CollectionAddAllTest, AnEmptyNameIsATermOfItsOwn)
 {
     flow->addAlbum(QStringLiteral("Artist Z"), QString());
-    requester->settle();
+    settle();
     EXPECT_EQ(wire(), Lines({"findadd \"artist\" \"Artist Z\" \"album\" \"\""}));
     EXPECT_EQ(model.read(model.queue), std::vector<std::string>({"z/untitled.ogg"}));
 }

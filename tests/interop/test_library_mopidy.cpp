@@ -1,5 +1,6 @@
-// The library's flows against a real MPD-protocol server (mopidy): search, whole albums and
-// artists, and stored playlists, each checked on the test's own socket.
+// The library's flows against a real MPD-protocol server (mopidy) through the session, with
+// the reads on its side connection as the window has them: search, whole albums and artists,
+// and stored playlists, each checked on the test's own socket.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -11,8 +12,8 @@
 #include "controller/collectionaddall.h"
 #include "controller/playlistsflow.h"
 #include "controller/searchflow.h"
-#include "protocol/mpd.h"
-#include "tests/app/blockingrequester.h"
+#include "controller/session.h"
+#include "tests/app/eventloop.h"
 #include "tests/interop/mopidypeer.h"
 
 namespace
@@ -24,16 +25,16 @@ protected:
     void SetUp() override
     {
         mopidy().reset();
-        conn = mpdOpen("127.0.0.1", mopidy().port(), 10.0f);
-        ASSERT_EQ(conn->error, MpdErrNone) << conn->errorText;
-        requester = new BlockingRequester(conn);
+        session = new Session;
+        session->setServer(QStringLiteral("127.0.0.1"), mopidy().port());
+        session->setTimeout(10.0);
+        ASSERT_TRUE(session->open());
+        ASSERT_TRUE(runUntil([this] { return session->isReady(); }, 20000));
     }
-    void TearDown() override
-    {
-        delete requester;
-        if (conn != nullptr)
-            mpdClose(conn);
-    }
+    void TearDown() override { delete session; }
+
+    // Waits until every request made so far, and those their answers made, is answered.
+    void settle() { ASSERT_TRUE(runUntil([this] { return session->isIdle(); }, 20000)); }
 
     static std::vector<std::string> queueFiles()
     {
@@ -46,16 +47,15 @@ protected:
         return std::vector<std::string>(all.begin() + from, all.begin() + from + count);
     }
 
-    MpdConnection *conn = nullptr;
-    BlockingRequester *requester = nullptr;
+    Session *session = nullptr;
 };
 
 TEST_F(MopidyLibrary, ASearchFindsTheLibrarysSongsAndQueuesThem)
 {
-    SearchFlow flow(requester);
+    SearchFlow flow(session->main(), session->side());
     // A word of an album, in another case: the server's matching, not ours.
     flow.search(QStringLiteral("  ECHO "));
-    requester->settle();
+    settle();
     ASSERT_EQ(flow.resultCount(), 2);
     for (const FoundSong &song : flow.results()) {
         EXPECT_EQ(song.title, QStringLiteral("Echo"));
@@ -64,7 +64,7 @@ TEST_F(MopidyLibrary, ASearchFindsTheLibrarysSongsAndQueuesThem)
     }
 
     flow.search(QString::fromUtf8(MopidyPeer::albumA));
-    requester->settle();
+    settle();
     ASSERT_EQ(flow.resultCount(), 6);
     std::vector<std::string> found;
     for (const FoundSong &song : flow.results())
@@ -76,10 +76,10 @@ TEST_F(MopidyLibrary, ASearchFindsTheLibrarysSongsAndQueuesThem)
     EXPECT_EQ(sortedFound, album);
 
     flow.add(2);
-    requester->settle();
+    settle();
     EXPECT_EQ(queueFiles(), std::vector<std::string>({found[2]}));
     flow.addAll();
-    requester->settle();
+    settle();
     std::vector<std::string> expected = {found[2]};
     expected.insert(expected.end(), found.begin(), found.end());
     EXPECT_EQ(queueFiles(), expected);
@@ -87,16 +87,16 @@ TEST_F(MopidyLibrary, ASearchFindsTheLibrarysSongsAndQueuesThem)
     // Play next goes right after the current song, with addid's position.
     flow.setCurrentPosition(0);
     flow.playNext(5);
-    requester->settle();
+    settle();
     EXPECT_EQ(queueFiles().at(1), found[5]);
 }
 
 TEST_F(MopidyLibrary, AWholeAlbumAndAWholeArtistAreQueuedInOneRequest)
 {
-    CollectionAddAll flow(requester);
+    CollectionAddAll flow(session->main(), session->side());
     QSignalSpy notices(&flow, &CollectionAddAll::notice);
     flow.addAlbum(QString::fromUtf8(MopidyPeer::artistB), QString::fromUtf8(MopidyPeer::albumB));
-    requester->settle();
+    settle();
     std::vector<std::string> queue = queueFiles();
     std::sort(queue.begin(), queue.end());
     std::vector<std::string> albumB = uris(6, 6);
@@ -104,7 +104,7 @@ TEST_F(MopidyLibrary, AWholeAlbumAndAWholeArtistAreQueuedInOneRequest)
     EXPECT_EQ(queue, albumB);
 
     flow.addArtist(QString::fromUtf8(MopidyPeer::artistA));
-    requester->settle();
+    settle();
     EXPECT_EQ(queueFiles().size(), 12u);
     EXPECT_EQ(notices.count(), 0) << notices.value(0).value(0).toString().toStdString();
 }
@@ -114,11 +114,11 @@ TEST_F(MopidyLibrary, SaveQueueThenReplaceQueueGivesTheSameQueueBack)
     for (const std::string &uri : uris(0, 3))
         ASSERT_TRUE(mopidy().ask("add " + MopidyPeer::quote(uri)).ok);
     const std::vector<std::string> before = queueFiles();
-    PlaylistsFlow flow(requester);
+    PlaylistsFlow flow(session->main(), session->side());
     QSignalSpy notices(&flow, &PlaylistsFlow::notice);
     const QString name = QString::fromUtf8("Kept \"1\" \xc3\x9c");
     flow.save(name, false);
-    requester->settle();
+    settle();
     EXPECT_EQ(mopidy().ask("listplaylists").values("playlist"),
               std::vector<std::string>({name.toStdString()}));
     ASSERT_EQ(flow.playlists().size(), 1);
@@ -127,20 +127,20 @@ TEST_F(MopidyLibrary, SaveQueueThenReplaceQueueGivesTheSameQueueBack)
     // The queue changes, and the stored playlist brings it back.
     ASSERT_TRUE(mopidy().ask("add " + MopidyPeer::quote(uris(7, 1)[0])).ok);
     flow.replaceQueue(name);
-    requester->settle();
+    settle();
     EXPECT_EQ(queueFiles(), before);
 
     // Saved over with the replace that the dialog confirms; then appended and deleted.
     ASSERT_TRUE(mopidy().ask("delete \"0\"").ok);
     flow.save(name, true);
-    requester->settle();
+    settle();
     EXPECT_EQ(mopidy().ask("listplaylist " + MopidyPeer::quote(name.toStdString())).values("file"),
               std::vector<std::string>(before.begin() + 1, before.end()));
     flow.load(name);
-    requester->settle();
+    settle();
     EXPECT_EQ(queueFiles().size(), 4u);
     flow.remove(name);
-    requester->settle();
+    settle();
     EXPECT_TRUE(mopidy().ask("listplaylists").values("playlist").empty());
     EXPECT_TRUE(flow.playlists().isEmpty());
     EXPECT_EQ(notices.count(), 0) << notices.value(0).value(0).toString().toStdString();
