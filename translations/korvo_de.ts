@@ -227,6 +227,14 @@
         <source>Clear the whole playlist?</source>
         <translation>Die ganze Wiedergabeliste leeren?</translation>
     </message>
+    <message>
+        <source>Search</source>
+        <translation>Suche</translation>
+    </message>
+    <message>
+        <source>Playlists</source>
+        <translation>Gespeicherte Listen</translation>
+    </message>
 </context>
 <context>
     <name>NoticeBar</name>

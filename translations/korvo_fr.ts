@@ -227,6 +227,14 @@
         <source>Clear the whole playlist?</source>
         <translation>Vider toute la liste de lecture&#xa0;?</translation>
     </message>
+    <message>
+        <source>Search</source>
+        <translation>Recherche</translation>
+    </message>
+    <message>
+        <source>Playlists</source>
+        <translation>Listes enregistrées</translation>
+    </message>
 </context>
 <context>
     <name>NoticeBar</name>

@@ -303,10 +303,9 @@ class LibraryServerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        server = std::make_unique<ParallelServer>(
-            [this](int connection, const std::string &line) {
-                return model.handle(connection, line);
-            });
+        server = std::make_unique<ParallelServer>([this](int connection, const std::string &line) {
+            return model.handle(connection, line);
+        });
         server->start();
         session = new Session;
         session->setServer(QStringLiteral("127.0.0.1"), server->port());
@@ -337,7 +336,10 @@ protected:
 
     // Runs the event loop until every request made so far, and every request that their
     // answers made, has been answered.
-    void settle() { ASSERT_TRUE(runUntil([this] { return session->isIdle(); })); }
+    void settle()
+    {
+        ASSERT_TRUE(runUntil([this] { return session->isIdle(); }));
+    }
 
     // The lines the main connection sent since the last call, which forgets them.
     std::vector<std::string> wire() { return server->take(mainConnections.back()); }

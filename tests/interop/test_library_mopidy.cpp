@@ -34,7 +34,10 @@ protected:
     void TearDown() override { delete session; }
 
     // Waits until every request made so far, and those their answers made, is answered.
-    void settle() { ASSERT_TRUE(runUntil([this] { return session->isIdle(); }, 20000)); }
+    void settle()
+    {
+        ASSERT_TRUE(runUntil([this] { return session->isIdle(); }, 20000));
+    }
 
     static std::vector<std::string> queueFiles()
     {
