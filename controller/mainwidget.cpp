@@ -11,6 +11,7 @@
 
 #include "controller/commandflow.h"
 #include "controller/diagnostics.h"
+#include "controller/mprisbridge.h"
 #include "controller/pollingflow.h"
 #include "controller/reconnectschedule.h"
 #include "controller/session.h"
@@ -82,6 +83,8 @@ MainWidget::MainWidget(QWidget *parent, Qt::WindowFlags flags) : QStackedWidget(
     connect(polling, &PollingFlow::tickEnded, this, &MainWidget::firstTickEnded);
     connect(polling, &PollingFlow::statusShown, this, &MainWidget::refreshOptions);
     commands = new CommandFlow(serverSession, notice, this);
+    mpris = new MprisBridge(serverSession, polling, commands, this, this);
+    mpris->publish();
 
     const ServerAddress stored = readServerAddress();
     configuredHost = stored.host;

@@ -14,6 +14,7 @@
 
 class CollectionDialog;
 class CommandFlow;
+class MprisBridge;
 class PollingFlow;
 class Session;
 struct LinkFailure;
@@ -121,6 +122,8 @@ private:
     // The polling timer, the last status and the playlist view's state live in the flow.
     PollingFlow *polling = nullptr;
     CommandFlow *commands = nullptr;
+    // The media player on the session bus: lock screens, media keys, playerctl.
+    MprisBridge *mpris = nullptr;
     ConnectionSettings connectionSettings;
     ReconnectSchedule *reconnectSchedule = nullptr;
     // Why the controller is disconnected, when a failure rather than the user ended it.

@@ -6,6 +6,7 @@
 
 #include "controller/answers.h"
 #include "controller/commandflow.h"
+#include "controller/mprisbridge.h"
 #include "controller/pollingflow.h"
 #include "controller/session.h"
 
@@ -36,6 +37,8 @@ void MainWidget::showOptionsDialog()
     dialog.setTimeoutText(QString::number(stored.timeout));
     dialog.setPassword(stored.password);
     dialog.setTimeoutCheck(acceptableTimeout);
+    const bool storedPauseOnSuspend = readPauseOnSuspend();
+    dialog.setPauseOnSuspend(storedPauseOnSuspend);
 
     connect(&dialog, SIGNAL(volumeRequested(int)), this, SLOT(setVolumeFromOptions(int)));
     connect(&dialog, SIGNAL(repeatRequested(bool)), this, SLOT(setRepeatFromOptions(bool)));
@@ -52,6 +55,11 @@ void MainWidget::showOptionsDialog()
     if (!accepted)
         return;
 
+    // Like the connection settings, written only when changed.
+    if (dialog.pauseOnSuspend() != storedPauseOnSuspend) {
+        writePauseOnSuspend(dialog.pauseOnSuspend());
+        mpris->setPauseOnSuspend(dialog.pauseOnSuspend());
+    }
     ConnectionSettings chosen;
     chosen.reconnect = dialog.reconnect();
     chosen.timeout = dialog.timeoutText().toDouble();
