@@ -1,4 +1,5 @@
-// The main window's assembly and its connection lifecycle: open, report, close.
+// The main window's assembly, its connection lifecycle, and the slots that forward to the
+// flows.
 #include "controller/mainwidget.h"
 
 #include <QAction>
@@ -9,18 +10,21 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "controller/collectionflow.h"
 #include "controller/commandflow.h"
 #include "controller/diagnostics.h"
+#include "controller/hostflow.h"
 #include "controller/mprisbridge.h"
+#include "controller/noticeflow.h"
+#include "controller/optionsflow.h"
+#include "controller/playlisteditor.h"
 #include "controller/pollingflow.h"
-#include "controller/reconnectschedule.h"
 #include "controller/session.h"
 #include "controller/volumekeys.h"
 #include "platform/qsoftmenubar.h"
 #include "platform/qtopiaapplication.h"
 #include "views/generalui.h"
 #include "views/noticebar.h"
-#include "views/optionsdialog.h"
 #include "views/playlistmenu.h"
 #include "views/progressseeker.h"
 
@@ -39,11 +43,27 @@ MainWidget::MainWidget(QWidget *parent, Qt::WindowFlags flags) : QStackedWidget(
     setCurrentWidget(panel);
     // Not a page of the stack: it docks below the panel while it has something to say.
     notice = new NoticeBar(this);
-    connect(notice->retryButton, SIGNAL(clicked()), this, SLOT(doConnect()));
-    reconnectSchedule = new ReconnectSchedule(this);
-    connect(reconnectSchedule, SIGNAL(countdown(int)), this, SLOT(showRetryCountdown(int)));
-    connect(reconnectSchedule, SIGNAL(due()), this, SLOT(retryConnection()));
+    buildMenu();
+    wirePanel();
+    buildFlows();
 
+    const ServerAddress stored = readServerAddress();
+    configuredHost = stored.host;
+    configuredPort = stored.port;
+    connectionSettings = readConnectionSettings();
+    serverSession->setTimeout(connectionSettings.timeout);
+    notices->setReconnect(connectionSettings.reconnect, false);
+
+    setConnected(false);
+    setServer(configuredHost, configuredPort);
+    panel->infoLabel->setText(tr("Not connected"));
+
+    // The first attempt waits for the event loop, so the window is on screen before it.
+    QTimer::singleShot(0, this, SLOT(doConnect()));
+}
+
+void MainWidget::buildMenu()
+{
     menu = QSoftMenuBar::menuFor(panel, QSoftMenuBar::AnyFocus);
     connect(menu->addAction(tr("Connect")), SIGNAL(triggered()), this, SLOT(doConnect()));
     connect(menu->addAction(tr("Disconnect")), SIGNAL(triggered()), this, SLOT(doDisconnect()));
@@ -54,7 +74,13 @@ MainWidget::MainWidget(QWidget *parent, Qt::WindowFlags flags) : QStackedWidget(
     connect(menu->addAction(tr("Options")), SIGNAL(triggered()), this, SLOT(showOptionsDialog()));
     menu->addSeparator();
     connect(menu->addAction(tr("Exit")), SIGNAL(triggered()), this, SLOT(close()));
+}
 
+// The panel's buttons and list, and the controls on its own widgets: a held press or a
+// right-click on an entry opens its menu, a tap or a drag on the progress bar seeks, and the
+// volume keys step.
+void MainWidget::wirePanel()
+{
     connect(panel->prevButton, SIGNAL(clicked()), this, SLOT(prevSong()));
     connect(panel->nextButton, SIGNAL(clicked()), this, SLOT(nextSong()));
     connect(panel->playButton, SIGNAL(clicked()), this, SLOT(playPause()));
@@ -62,42 +88,46 @@ MainWidget::MainWidget(QWidget *parent, Qt::WindowFlags flags) : QStackedWidget(
     connect(panel->playlistView, SIGNAL(itemActivated(QListWidgetItem *)), this,
             SLOT(switchToSong(QListWidgetItem *)));
 
-    // Controls on the panel's own widgets: a held press or a right-click on an entry opens
-    // its menu, a tap or a drag on the progress bar seeks, and the volume keys step.
     QtopiaApplication::setStylusOperation(panel->playlistView, QtopiaApplication::RightOnHold);
     entryMenu = new PlaylistMenu(panel->playlistView);
-    connect(entryMenu, SIGNAL(playRequested(int)), this, SLOT(playEntry(int)));
-    connect(entryMenu, SIGNAL(removeRequested(int)), this, SLOT(removeEntry(int)));
-    connect(entryMenu, SIGNAL(moveToTopRequested(int)), this, SLOT(moveEntryToTop(int)));
-    connect(entryMenu, SIGNAL(clearRequested()), this, SLOT(confirmClearPlaylist()));
     seeker = new ProgressSeeker(panel->progress);
     connect(seeker, SIGNAL(seekDragged(double)), this, SLOT(showSeekTarget(double)));
     connect(seeker, SIGNAL(seekRequested(double)), this, SLOT(seekTo(double)));
     connect(new VolumeKeys(this), SIGNAL(stepped(int)), this, SLOT(stepVolumeByKey(int)));
+}
 
+// The session and the flows that talk to it, each wired to what it serves.
+void MainWidget::buildFlows()
+{
     serverSession = new Session(this);
     connect(serverSession, &Session::connected, this, &MainWidget::sessionConnected);
     connect(serverSession, &Session::disconnected, this, &MainWidget::sessionDisconnected);
-    connect(serverSession, &Session::failed, this, &MainWidget::sessionFailed);
+
+    notices = new NoticeFlow(serverSession, notice, this);
+    connect(notices, &NoticeFlow::retryDue, this, &MainWidget::doConnect);
+    connect(notice->retryButton, SIGNAL(clicked()), this, SLOT(doConnect()));
+
     polling = new PollingFlow(serverSession, panel, seeker, this);
     connect(polling, &PollingFlow::tickEnded, this, &MainWidget::firstTickEnded);
-    connect(polling, &PollingFlow::statusShown, this, &MainWidget::refreshOptions);
     commands = new CommandFlow(serverSession, notice, this);
     mpris = new MprisBridge(serverSession, polling, commands, this, this);
     mpris->publish();
 
-    const ServerAddress stored = readServerAddress();
-    configuredHost = stored.host;
-    configuredPort = stored.port;
-    connectionSettings = readConnectionSettings();
-    serverSession->setTimeout(connectionSettings.timeout);
+    collection = new CollectionFlow(serverSession, this, this);
+    hostFlow = new HostFlow(this, this);
+    connect(hostFlow, &HostFlow::chosen, this, &MainWidget::addressChosen);
 
-    setConnected(false);
-    setServer(configuredHost, configuredPort);
-    panel->infoLabel->setText(tr("Not connected"));
+    options = new OptionsFlow(serverSession, commands, polling, this, this);
+    connect(polling, &PollingFlow::statusShown, options, &OptionsFlow::refresh);
+    connect(options, &OptionsFlow::connectionSettingsChanged, this,
+            &MainWidget::reloadConnectionSettings);
+    connect(options, &OptionsFlow::pauseOnSuspendChanged, mpris, &MprisBridge::setPauseOnSuspend);
 
-    // The first attempt waits for the event loop, so the window is on screen before it.
-    QTimer::singleShot(0, this, SLOT(doConnect()));
+    editor = new PlaylistEditor(serverSession, commands, panel->playlistView, this, this);
+    connect(entryMenu, SIGNAL(playRequested(int)), editor, SLOT(play(int)));
+    connect(entryMenu, SIGNAL(removeRequested(int)), editor, SLOT(remove(int)));
+    connect(entryMenu, SIGNAL(moveToTopRequested(int)), editor, SLOT(moveToTop(int)));
+    connect(entryMenu, SIGNAL(clearRequested()), editor, SLOT(confirmClear()));
 }
 
 MainWidget::~MainWidget()
@@ -116,10 +146,7 @@ void MainWidget::doConnect()
 {
     if (serverSession->state() != Session::State::Disconnected || attemptInProgress)
         return;
-    // Connect and Retry try at once, and a failure then waits from the schedule's start.
-    reconnectSchedule->stop();
-    if (!automaticAttempt)
-        reconnectSchedule->reset();
+    notices->attemptStarting();
 
     serverSession->setServer(host, port);
     serverSession->setPassword(connectionSettings.password);
@@ -131,9 +158,6 @@ void MainWidget::doConnect()
 
 void MainWidget::sessionConnected()
 {
-    failed = false;
-    reconnectSchedule->reset();
-    clearNotice();
     panel->infoLabel->setText(tr("Connected"));
     setConnected(true);
     polling->start();
@@ -150,9 +174,7 @@ void MainWidget::doDisconnect()
     if (attemptInProgress)
         return;
     // The user's Disconnect ends the retries and the notice, connected or not.
-    reconnectSchedule->stop();
-    failed = false;
-    clearNotice();
+    notices->userDisconnected();
     serverSession->close();
 }
 
@@ -161,12 +183,6 @@ void MainWidget::sessionDisconnected()
     attemptInProgress = false;
     setConnected(false);
     panel->infoLabel->setText(tr("Not connected"));
-}
-
-void MainWidget::sessionFailed(const LinkFailure &failure)
-{
-    connectionFailed(
-        ConnectionNotice::describe(failure, serverSession->host(), serverSession->port()));
 }
 
 void MainWidget::setConnected(bool on)
@@ -184,8 +200,6 @@ void MainWidget::setConnected(bool on)
         return;
     }
 
-    if (optionsDialog != nullptr)
-        optionsDialog->setPlaybackEnabled(false);
     panel->prevButton->setEnabled(false);
     panel->stopButton->setEnabled(false);
     panel->playButton->setEnabled(false);
@@ -194,54 +208,57 @@ void MainWidget::setConnected(bool on)
     panel->progress->reset();
     // Without a connection there is no play state to name on the bar.
     polling->clearDisplay();
-}
-
-void MainWidget::connectionFailed(const ConnectionNotice &failure)
-{
-    lastFailure = failure;
-    failed = true;
-    if (connectionSettings.reconnect && failure.retryable())
-        reconnectSchedule->start();
-    else
-        showNotice(failure.text(), true);
-}
-
-void MainWidget::retryConnection()
-{
-    automaticAttempt = true;
-    doConnect();
-    automaticAttempt = false;
-}
-
-void MainWidget::showRetryCountdown(int secondsLeft)
-{
-    showNotice(lastFailure.retryingIn(secondsLeft), true);
+    options->refresh();
 }
 
 void MainWidget::showNotice(const QString &text, bool offerRetry)
 {
-    notice->showNotice(text, offerRetry);
+    notices->show(text, offerRetry);
 }
 
 void MainWidget::clearNotice()
 {
-    notice->clearNotice();
+    notices->clear();
 }
 
 void MainWidget::reloadConnectionSettings()
 {
-    const bool reconnectBefore = connectionSettings.reconnect;
     connectionSettings = readConnectionSettings();
     // A longer time-out is what keeps a slow server's connection: it bounds the next wait.
     serverSession->setTimeout(connectionSettings.timeout);
-    // An attempt under way decides on its own outcome.
-    if (connectionSettings.reconnect == reconnectBefore || attemptInProgress || !failed)
-        return;
-    if (connectionSettings.reconnect && lastFailure.retryable()) {
-        reconnectSchedule->reset();
-        reconnectSchedule->start();
-    } else if (!connectionSettings.reconnect) {
-        reconnectSchedule->stop();
-        showNotice(lastFailure.text(), true);
-    }
+    notices->setReconnect(connectionSettings.reconnect, attemptInProgress);
+}
+
+// The dialogs' slots: each flow builds and runs its own dialog.
+
+void MainWidget::showHostInputDialog()
+{
+    hostFlow->show(configuredHost, configuredPort);
+}
+
+void MainWidget::addressChosen(const QString &host, int port)
+{
+    configuredHost = host;
+    configuredPort = port;
+    setServer(configuredHost, configuredPort);
+}
+
+void MainWidget::showCollectionDialog()
+{
+    collection->show();
+}
+
+void MainWidget::collectionItemSelected(QString str, int role)
+{
+    collection->itemSelected(str, role);
+}
+
+void MainWidget::addToPlaylist(QString artist, QString album, QString title)
+{
+    collection->addToPlaylist(artist, album, title);
+}
+
+void MainWidget::showOptionsDialog()
+{
+    options->show();
 }

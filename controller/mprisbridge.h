@@ -27,10 +27,10 @@ public:
     // "Remote/pauseOnSuspend" as stored. Without a bus nothing happens and nothing is
     // printed: korvo runs as before.
     void publish();
-    // "Remote/pauseOnSuspend" as Options changed it.
-    void setPauseOnSuspend(bool allowed);
 
 public slots:
+    // "Remote/pauseOnSuspend" as Options changed it.
+    void setPauseOnSuspend(bool allowed);
     // The cover of the song now current, as a local file; empty for none. It is shown until
     // another song becomes current.
     void setArtPath(const QString &path);

@@ -31,8 +31,9 @@ TEST_F(MainWidgetTest, FirstAttemptWaitsForTheEventLoopAndConnects)
 
     EXPECT_EQ(panel->infoLabel->text().toStdString(), "Not connected");
     EXPECT_FALSE(isConnected());
-    QThread::msleep(50);
-    EXPECT_EQ(server.connections(), 0);
+    // Nothing reaches the server until the event loop runs, not even a connect that the
+    // server has not accepted yet.
+    EXPECT_FALSE(server.waitForArrivals(1, 200));
 
     runAttempt();
     EXPECT_EQ(output.stopLines(),
@@ -312,8 +313,9 @@ TEST_F(MainWidgetTest, DestroyingTheWindowWhileDisconnectedSendsNothing)
     widget.reset();
     QCoreApplication::processEvents();
     EXPECT_EQ(output.stop(), "");
-    QThread::msleep(50);
-    EXPECT_EQ(server.connections(), 0);
+    // The attempt the window had scheduled went with it: the event loop runs and nothing
+    // reaches the server.
+    EXPECT_FALSE(waitUntil([&] { return server.arrivals() > 0; }, 300));
 }
 
 TEST_F(MainWidgetTest, MenuOffersItsEntriesInOrderAndRunsThem)
