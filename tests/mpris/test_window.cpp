@@ -3,7 +3,6 @@
 #include "tests/app/controls_fixture.h"
 #include "tests/app/optionsprobe.h"
 
-#include <QDBusConnectionInterface>
 #include <QDBusObjectPath>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
@@ -348,7 +347,6 @@ TEST_F(MprisWindowTest, ACallDuringASlowExchangeWaitsForItLikeATap)
     const Lines lines = server.receivedLines();
     const auto pause = std::find(lines.begin(), lines.end(), "pause \"1\"");
     ASSERT_NE(pause, lines.end());
-    ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "status");
     // After the tick that was under way, whose current song it did not split from its status.
     EXPECT_LT(std::find(lines.begin(), lines.end(), "currentsong"), pause);
