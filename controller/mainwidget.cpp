@@ -15,6 +15,7 @@
 #include "controller/diagnostics.h"
 #include "controller/hostflow.h"
 #include "controller/librarymenu.h"
+#include "controller/mprisbridge.h"
 #include "controller/noticeflow.h"
 #include "controller/optionsflow.h"
 #include "controller/playlisteditor.h"
@@ -114,6 +115,8 @@ void MainWidget::buildFlows()
     commands = new CommandFlow(serverSession, notice, this);
     library = new LibraryMenu(serverSession, commands, polling, this);
     library->setEntries(searchEntry, playlistsEntry);
+    mpris = new MprisBridge(serverSession, polling, commands, this, this);
+    mpris->publish();
 
     collection = new CollectionFlow(serverSession, this, this);
     connect(collection, &CollectionFlow::dialogBuilt, library, &LibraryMenu::bindCollection);
@@ -124,6 +127,7 @@ void MainWidget::buildFlows()
     connect(polling, &PollingFlow::statusShown, options, &OptionsFlow::refresh);
     connect(options, &OptionsFlow::connectionSettingsChanged, this,
             &MainWidget::reloadConnectionSettings);
+    connect(options, &OptionsFlow::pauseOnSuspendChanged, mpris, &MprisBridge::setPauseOnSuspend);
 
     editor = new PlaylistEditor(serverSession, commands, panel->playlistView, this, this);
     connect(entryMenu, SIGNAL(playRequested(int)), editor, SLOT(play(int)));

@@ -13,6 +13,7 @@ class CommandFlow;
 class LibraryMenu;
 class GeneralUI;
 class HostFlow;
+class MprisBridge;
 class NoticeBar;
 class NoticeFlow;
 class OptionsFlow;
@@ -103,6 +104,8 @@ private:
     // The menu's entries of the library, which turn off on a server that lacks them.
     QAction *searchEntry = nullptr;
     QAction *playlistsEntry = nullptr;
+    // The media player on the session bus: lock screens, media keys, playerctl.
+    MprisBridge *mpris = nullptr;
     ConnectionSettings connectionSettings;
     // Set from Connect until the first tick after it has ended: the attempt owns the
     // connection until then, and Disconnect is ignored, as while a blocking open ran.

@@ -42,6 +42,8 @@ void OptionsFlow::show()
     dialog.setTimeoutText(QString::number(stored.timeout));
     dialog.setPassword(stored.password);
     dialog.setTimeoutCheck(acceptableTimeout);
+    const bool storedPauseOnSuspend = readPauseOnSuspend();
+    dialog.setPauseOnSuspend(storedPauseOnSuspend);
 
     connect(&dialog, SIGNAL(volumeRequested(int)), this, SLOT(setVolume(int)));
     connect(&dialog, SIGNAL(repeatRequested(bool)), this, SLOT(setRepeat(bool)));
@@ -57,6 +59,11 @@ void OptionsFlow::show()
     if (!accepted)
         return;
 
+    // Like the connection settings, written only when changed.
+    if (dialog.pauseOnSuspend() != storedPauseOnSuspend) {
+        writePauseOnSuspend(dialog.pauseOnSuspend());
+        emit pauseOnSuspendChanged(dialog.pauseOnSuspend());
+    }
     ConnectionSettings chosen;
     chosen.reconnect = dialog.reconnect();
     chosen.timeout = dialog.timeoutText().toDouble();

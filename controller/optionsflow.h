@@ -22,7 +22,8 @@ public:
                 QObject *parent = nullptr);
 
     // Runs the dialog, modal to the window, to its end. Changed connection settings are
-    // written, and told by connectionSettingsChanged() before it returns.
+    // written, and told by connectionSettingsChanged() before it returns; a changed
+    // "Remote/pauseOnSuspend" likewise by pauseOnSuspendChanged().
     void show();
     bool isOpen() const { return optionsDialog != nullptr; }
 
@@ -33,6 +34,7 @@ public slots:
 
 signals:
     void connectionSettingsChanged();
+    void pauseOnSuspendChanged(bool allowed);
 
 private slots:
     void setVolume(int volume);

@@ -87,6 +87,11 @@ PollingFlow::PollingFlow(Session *session, GeneralUI *panel, ProgressSeeker *see
     otherEntryIcon = loadIcon("media-playlist-none");
 }
 
+PollingFlow::~PollingFlow()
+{
+    mpdReleaseSong(current);
+}
+
 void PollingFlow::start()
 {
     forgetVersion = true;
@@ -164,6 +169,8 @@ void PollingFlow::songRead(MpdEntity *entity, const QByteArray &error, const Req
     moveCurrentMark(songIsCurrent ? lastStatus.song : -1);
     if (songIsCurrent)
         showSong(entity->song);
+    mpdReleaseSong(current);
+    current = songIsCurrent ? mpdCopySong(entity->song) : nullptr;
     mpdReleaseEntity(entity);
 
     showProgress();
@@ -320,6 +327,8 @@ void PollingFlow::showSeekTarget(double fraction)
 
 void PollingFlow::clearDisplay()
 {
+    mpdReleaseSong(current);
+    current = nullptr;
     seeker->setSeekable(false);
     seeker->setIdleText(QString());
 }

@@ -236,6 +236,9 @@ void mpdSendNext(MpdConnection *conn);
 void mpdSendPrevious(MpdConnection *conn);
 void mpdSendSeek(MpdConnection *conn, int pos, int seconds);
 void mpdSendSeekId(MpdConnection *conn, int id, int seconds);
+// A seek within the current song by `offset` seconds from where it is: "seekcur \"+N\"" or
+// "seekcur \"-N\"". The sign is always written, since without it the server seeks to N.
+void mpdSendSeekCurRelative(MpdConnection *conn, int offset);
 
 void mpdSendRepeat(MpdConnection *conn, int on);
 void mpdSendRandom(MpdConnection *conn, int on);

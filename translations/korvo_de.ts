@@ -293,6 +293,14 @@
         <source>seconds</source>
         <translation>Sekunden</translation>
     </message>
+    <message>
+        <source>Desktop</source>
+        <translation>Arbeitsumgebung</translation>
+    </message>
+    <message>
+        <source>Let the desktop pause the server</source>
+        <translation>Die Arbeitsumgebung darf den Server anhalten</translation>
+    </message>
 </context>
 <context>
     <name>PlaylistMenu</name>

@@ -293,6 +293,14 @@
         <source>seconds</source>
         <translation>secondes</translation>
     </message>
+    <message>
+        <source>Desktop</source>
+        <translation>Bureau</translation>
+    </message>
+    <message>
+        <source>Let the desktop pause the server</source>
+        <translation>Laisser le bureau mettre le serveur en pause</translation>
+    </message>
 </context>
 <context>
     <name>PlaylistMenu</name>
