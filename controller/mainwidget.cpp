@@ -14,6 +14,7 @@
 #include "controller/commandflow.h"
 #include "controller/diagnostics.h"
 #include "controller/hostflow.h"
+#include "controller/librarymenu.h"
 #include "controller/noticeflow.h"
 #include "controller/optionsflow.h"
 #include "controller/playlisteditor.h"
@@ -70,6 +71,8 @@ void MainWidget::buildMenu()
             SLOT(showHostInputDialog()));
     connect(menu->addAction(tr("Collection")), SIGNAL(triggered()), this,
             SLOT(showCollectionDialog()));
+    searchEntry = menu->addAction(tr("Search"));
+    playlistsEntry = menu->addAction(tr("Playlists"));
     connect(menu->addAction(tr("Options")), SIGNAL(triggered()), this, SLOT(showOptionsDialog()));
     menu->addSeparator();
     connect(menu->addAction(tr("Exit")), SIGNAL(triggered()), this, SLOT(close()));
@@ -109,8 +112,11 @@ void MainWidget::buildFlows()
     polling = new PollingFlow(serverSession, panel, seeker, this);
     connect(polling, &PollingFlow::tickEnded, this, &MainWidget::firstTickEnded);
     commands = new CommandFlow(serverSession, notice, this);
+    library = new LibraryMenu(serverSession, commands, polling, this);
+    library->setEntries(searchEntry, playlistsEntry);
 
     collection = new CollectionFlow(serverSession, this, this);
+    connect(collection, &CollectionFlow::dialogBuilt, library, &LibraryMenu::bindCollection);
     hostFlow = new HostFlow(this, this);
     connect(hostFlow, &HostFlow::chosen, this, &MainWidget::addressChosen);
 

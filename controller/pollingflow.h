@@ -27,6 +27,8 @@ public:
 
     // The status read at the last tick.
     const MpdStatus &status() const { return lastStatus; }
+    // The queue position of the song the last tick showed as current, -1 when there is none.
+    int currentPosition() const { return markedRow; }
     // The play state the last tick saw, kept across connections.
     int previousPlayState() const { return previousState; }
     // Only a song that is playing or paused, and has a length, has a point to seek to.

@@ -307,4 +307,18 @@ void mpdSubmitSearch(MpdConnection *conn);
 void mpdSendSearch(MpdConnection *conn, int tagKind, const char *value);
 void mpdSendFind(MpdConnection *conn, int tagKind, const char *value);
 
+// The library's senders for search, whole albums and stored playlists. Unlike the Parts'
+// senders above they echo nothing on standard output, and they read nothing: the answer is
+// the caller's to read (the id of an addid included).
+void mpdSendSearchAny(MpdConnection *conn, const char *words);
+// One or two tag terms, each tag word between double quotes; `secondValue` null gives one.
+void mpdSendFindTerms(MpdConnection *conn, int tagKind, const char *value, int secondKind,
+                      const char *secondValue);
+void mpdSendFindAdd(MpdConnection *conn, int tagKind, const char *value, int secondKind,
+                    const char *secondValue);
+void mpdSendAddQuiet(MpdConnection *conn, const char *path);
+// With the position in the queue, or at its end when `pos` is negative.
+void mpdSendAddIdAt(MpdConnection *conn, const char *path, int pos);
+void mpdSendListPlaylists(MpdConnection *conn);
+
 #endif
