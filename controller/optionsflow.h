@@ -43,7 +43,8 @@ private slots:
     void setOutput(int id, bool enabled);
 
 private:
-    void sendOption(std::function<void(MpdConnection *conn)> send);
+    // Sends one option's command; a server that does not know it is not asked again.
+    void sendOption(const char *command, std::function<void(MpdConnection *conn)> send);
 
     Session *session;
     CommandFlow *commands;
