@@ -3,6 +3,7 @@
 #define KORVO_PROTOCOL_PARSER_H
 
 #include <cstddef>
+#include <cstring>
 
 #include "protocol/mpd.h"
 
@@ -33,9 +34,55 @@ struct MpdLine {
     int ackAt;
 };
 
+// Reads the error number and the command index out of an ACK line's "[number@index]".
+void mpdParseAck(const char *text, MpdLine *line);
+
 // Tells the kind of a line of `length` bytes, its line feed already replaced by a
-// terminator. A pair's colon is replaced by a terminator too.
-void mpdParseLine(char *line, size_t length, MpdLine *parsed);
+// terminator. A pair's colon is replaced by a terminator too. It runs for every line of
+// every answer, so it is inline: the reader's copy of the parts then costs nothing.
+inline void mpdParseLine(char *text, size_t length, MpdLine *line)
+{
+    line->kind = MpdLineNoColon;
+    line->text = text;
+    line->key = nullptr;
+    line->keyLength = 0;
+    line->value = nullptr;
+    line->valueLength = 0;
+    line->ackCode = -1;
+    line->ackAt = -1;
+    // Testing the first letter before comparing spares the comparisons for nearly every line;
+    // the three letters of ACK are tested one by one for the same reason (a shorter line
+    // ends in its terminator, which matches none of them).
+    if (text[0] == 'O' && strcmp(text, "OK") == 0) {
+        line->kind = MpdLineOk;
+        return;
+    }
+    if (text[0] == 'l' && strcmp(text, "list_OK") == 0) {
+        line->kind = MpdLineListOk;
+        return;
+    }
+    if (text[0] == 'A' && text[1] == 'C' && text[2] == 'K') {
+        line->kind = MpdLineAck;
+        mpdParseAck(text, line);
+        return;
+    }
+
+    // Keys are short, so the colon is looked for byte by byte: a library call costs more
+    // than the scan. A NUL before any colon ends the text, as it ends a C string.
+    char *colon = text;
+    while (*colon != ':' && *colon != '\0')
+        colon++;
+    if (*colon == '\0')
+        return;
+    *colon = '\0';
+    line->key = text;
+    line->keyLength = (size_t)(colon - text);
+    // A malformed line's value is what follows the colon; a pair's begins after the space.
+    size_t separator = colon[1] == ' ' ? 2 : 1;
+    line->kind = separator == 2 ? MpdLinePair : MpdLineMalformed;
+    line->value = colon + separator;
+    line->valueLength = length - line->keyLength - separator;
+}
 
 // Cuts the next complete line out of the connection's receive buffer: the line feed
 // becomes a terminator, `bufferStart` moves past it, and the line is parsed into `parsed`.
