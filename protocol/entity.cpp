@@ -253,15 +253,14 @@ MpdEntity *finish(MpdEntityBuilder *builder)
     MpdEntity *entity = mpdCreateEntity();
     entity->kind = builder->kind;
     builder->kind = -1;
-    const char *path = builder->scratch + builder->texts[TextFile];
     if (entity->kind == MpdEntityDirectory) {
         entity->directory = mpdCreateDirectory();
-        entity->directory->path = strdup(path);
+        entity->directory->path = strdup(builder->scratch + builder->texts[TextFile]);
         return entity;
     }
     if (entity->kind == MpdEntityPlaylist) {
         entity->playlist = mpdCreatePlaylistFile();
-        entity->playlist->path = strdup(path);
+        entity->playlist->path = strdup(builder->scratch + builder->texts[TextFile]);
         return entity;
     }
     MpdSong *song = allocateSong(builder->used);
