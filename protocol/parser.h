@@ -37,6 +37,32 @@ struct MpdLine {
 // Reads the error number and the command index out of an ACK line's "[number@index]".
 void mpdParseAck(const char *text, MpdLine *line);
 
+// The first colon or NUL in a line of `length` bytes followed by its terminator. Keys are
+// short and of every length, so a library call would cost more than the search, and a
+// search byte by byte would end where the processor cannot foresee: eight bytes are looked
+// at together while eight remain, terminator included, and the rest one by one.
+inline char *mpdFindColon(char *text, size_t length)
+{
+    size_t at = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    const unsigned long long ones = 0x0101010101010101ULL;
+    const unsigned long long highs = 0x8080808080808080ULL;
+    const unsigned long long colons = 0x3a3a3a3a3a3a3a3aULL;
+    for (; at + 8 <= length + 1; at += 8) {
+        unsigned long long word;
+        memcpy(&word, text + at, 8);
+        unsigned long long colon = word ^ colons;
+        // The lowest byte flagged is the first colon or NUL; flags above it may be false.
+        unsigned long long found = (((colon - ones) & ~colon) | ((word - ones) & ~word)) & highs;
+        if (found != 0)
+            return text + at + (size_t)(__builtin_ctzll(found) / 8);
+    }
+#endif
+    while (text[at] != ':' && text[at] != '\0')
+        at++;
+    return text + at;
+}
+
 // Tells the kind of a line of `length` bytes, its line feed already replaced by a
 // terminator. A pair's colon is replaced by a terminator too. It runs for every line of
 // every answer, so it is inline: the reader's copy of the parts then costs nothing.
@@ -67,11 +93,8 @@ inline void mpdParseLine(char *text, size_t length, MpdLine *line)
         return;
     }
 
-    // Keys are short, so the colon is looked for byte by byte: a library call costs more
-    // than the scan. A NUL before any colon ends the text, as it ends a C string.
-    char *colon = text;
-    while (*colon != ':' && *colon != '\0')
-        colon++;
+    // A NUL before any colon ends the text, as it ends a C string.
+    char *colon = mpdFindColon(text, length);
     if (*colon == '\0')
         return;
     *colon = '\0';
