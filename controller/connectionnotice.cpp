@@ -35,8 +35,27 @@ static QString ackMessage(const char *line)
     return QString::fromUtf8(line).mid(3).trimmed();
 }
 
+// The longest server time-out the settings take (connectionsettings.h): past it, a longer one
+// is no advice.
+static const double longestTimeout = 60;
+
+// A server that did not answer within the time-out, and what may help.
+static QString noAnswerReason(const QString &address, double timeoutSeconds)
+{
+    if (timeoutSeconds <= 0)
+        return ConnectionNotice::tr("%1 did not answer in time. A slow server may need a longer "
+                                    "time-out: Menu, Options, Server time-out")
+            .arg(address);
+    const QString seconds = QString::number(timeoutSeconds);
+    if (timeoutSeconds >= longestTimeout)
+        return ConnectionNotice::tr("%1 did not answer within %2 s").arg(address, seconds);
+    return ConnectionNotice::tr("%1 did not answer within %2 s. A slow server may need a longer "
+                                "time-out: Menu, Options, Server time-out")
+        .arg(address, seconds);
+}
+
 ConnectionNotice ConnectionNotice::describe(const MpdConnection *conn, const QString &host,
-                                            int port, bool duringPassword)
+                                            int port, bool duringPassword, double timeoutSeconds)
 {
     ConnectionNotice notice;
     const QString address = QStringLiteral("%1:%2").arg(host, QString::number(port));
@@ -58,9 +77,7 @@ ConnectionNotice ConnectionNotice::describe(const MpdConnection *conn, const QSt
         notice.reason = tr("%1 is not an MPD server").arg(address);
     } else if (conn->error == MpdErrTimeout ||
                (conn->error == MpdErrNoGreeting && strncmp(text, "timeout", 7) == 0)) {
-        notice.reason = tr("%1 did not answer in time. A slow server may need a longer "
-                           "time-out: Menu, Options, Server time-out")
-                            .arg(address);
+        notice.reason = noAnswerReason(address, timeoutSeconds);
     } else if (conn->error == MpdErrNoGreeting) {
         const char *separator = strstr(text, " : ");
         const char *systemText = separator != nullptr ? separator + 3 : "";

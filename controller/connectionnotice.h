@@ -14,9 +14,11 @@ class ConnectionNotice
     Q_DECLARE_TR_FUNCTIONS(ConnectionNotice)
 public:
     // Describes the error that the connection holds. `duringPassword` tells that the error
-    // came from the password command, so that a refusal names the password.
+    // came from the password command, so that a refusal names the password. `timeoutSeconds`,
+    // the time-out the connection had, is named when a server did not answer in time, and a
+    // longer one suggested while the settings allow one; 0 names none and suggests one.
     static ConnectionNotice describe(const MpdConnection *conn, const QString &host, int port,
-                                     bool duringPassword);
+                                     bool duringPassword, double timeoutSeconds = 0);
 
     // The reason, as shown while nothing retries.
     QString text() const { return reason; }
