@@ -27,7 +27,7 @@ public:
 
     // The smallest height, in pixels, of anything a finger taps: buttons, menu rows, switches,
     // text fields.
-    static const int fingerHeight = 40;
+    static constexpr int fingerHeight = 40;
     void polish(QWidget *widget) override;
     void unpolish(QWidget *widget) override;
     void polish(QApplication *application) override;
