@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+class FeedbackOverlay;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -47,6 +48,9 @@ public:
     void setTimeoutCheck(std::function<bool(const QString &)> check);
 
     bool volumeShown() const;
+    // The sign that shows, over the dialog, what the last change of the volume, repeat or
+    // random asked for.
+    FeedbackOverlay *feedbackOverlay() const { return feedback; }
 
 public slots:
     // Refuses to close while the time-out is not acceptable, and says why.
@@ -80,6 +84,7 @@ private:
     QLineEdit *passwordEdit;
     QLabel *timeoutError;
     std::function<bool(const QString &)> timeoutCheck;
+    FeedbackOverlay *feedback;
 };
 
 #endif
