@@ -12,6 +12,7 @@
 
 #include "views/feedbackoverlay.h"
 #include "views/fieldlabel.h"
+#include "views/fingercheckbox.h"
 #include "views/fingerslider.h"
 
 // The smallest height, in pixels, of something to be tapped with a finger.
@@ -70,12 +71,24 @@ OptionsDialog::OptionsDialog(QWidget *parent) : QDialog(parent, Qt::WindowFlags(
     column->addWidget(playbackGroup);
 
     auto *connectionGroup = new QGroupBox(tr("Connection"), content);
-    auto *form = new QFormLayout(connectionGroup);
-    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    auto *connection = new QVBoxLayout(connectionGroup);
+    // Above the form, not a row of it: the form counts a row across both of its columns
+    // into the width of each, which would widen the page past a small screen.
     reconnectBox = touchCheckBox(tr("Reconnect automatically"), connectionGroup);
-    form->addRow(reconnectBox);
+    connection->addWidget(reconnectBox);
+    auto *form = new QFormLayout;
+    form->setContentsMargins(0, 0, 0, 0);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    // On a narrow screen, or with a language's longer words, a field goes below its label
+    // instead of widening the page past the screen.
+    form->setRowWrapPolicy(QFormLayout::WrapLongRows);
+    connection->addLayout(form);
     timeoutEdit = new QLineEdit(connectionGroup);
     timeoutEdit->setMinimumHeight(fingerHeight(timeoutEdit));
+    // Room for any time-out from 0.1 to 60 and the cursor; narrower, the row wraps.
+    timeoutEdit->setMinimumWidth(
+        timeoutEdit->fontMetrics().horizontalAdvance(QStringLiteral("00.00")) +
+        fingerTargetHeight / 2);
     timeoutEdit->setPlaceholderText(tr("seconds, 0.1 to 60"));
     timeoutEdit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     auto *timeoutRow = new QHBoxLayout;
@@ -119,7 +132,7 @@ OptionsDialog::OptionsDialog(QWidget *parent) : QDialog(parent, Qt::WindowFlags(
 
 QCheckBox *OptionsDialog::touchCheckBox(const QString &text, QWidget *parent)
 {
-    auto *box = new QCheckBox(text, parent);
+    auto *box = new FingerCheckBox(text, parent);
     box->setMinimumHeight(fingerHeight(box));
     return box;
 }

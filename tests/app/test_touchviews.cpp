@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStyleOptionButton>
@@ -28,6 +29,7 @@
 #include "tests/app/eventloop.h"
 #include "views/feedbackoverlay.h"
 #include "views/fieldlabel.h"
+#include "views/fingercheckbox.h"
 #include "views/fingerslider.h"
 #include "views/generalui.h"
 #include "views/icons.h"
@@ -300,6 +302,37 @@ TEST_F(OptionsFixture, EveryControlAndItsLabelIsAFingersTarget)
         EXPECT_GE(label->height(), finger);
         EXPECT_NE(label->buddy(), nullptr);
     }
+}
+
+TEST_F(OptionsFixture, ThePageIsNeverWiderThanTheScreen)
+{
+    auto *scroll = dialog->findChild<QScrollArea *>();
+    ASSERT_NE(scroll, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width());
+    EXPECT_LE(scroll->widget()->minimumSizeHint().width(), scroll->viewport()->width());
+}
+
+TEST(FingerCheckBox, ALongTextWrapsInsteadOfWideningItsWindow)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *box = new FingerCheckBox(QStringLiteral("Se reconnecter automatiquement"), &window);
+    layout->addWidget(box);
+    EXPECT_LT(box->minimumSizeHint().width(), box->sizeHint().width());
+    EXPECT_LE(window.minimumSizeHint().width(), 150);
+    window.resize(150, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_LE(box->geometry().right(), window.width());
+    EXPECT_GE(box->height(), finger);
+    // Two lines of text, and room for them.
+    EXPECT_GE(box->heightForWidth(box->width()), 2 * box->fontMetrics().height());
+    EXPECT_GE(box->height(), box->heightForWidth(box->width()));
+    // However it is drawn, the box is the whole widget and answers to a tap anywhere.
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(box->width() - 2, 2));
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(box->text(), QStringLiteral("Se reconnecter automatiquement"));
 }
 
 // (Taps on the page itself go through its finger scroller, which the real program's screen
