@@ -59,9 +59,9 @@ void FeedbackOverlay::place()
     // Not in any layout: it takes the size of its text, and the parent's widgets stay put.
     const QWidget *parent = parentWidget();
     const QSize size = sizeHint().boundedTo(parent->size());
-    setGeometry(QRect(QPoint((parent->width() - size.width()) / 2,
-                             (parent->height() - size.height()) / 2),
-                      size));
+    setGeometry(
+        QRect(QPoint((parent->width() - size.width()) / 2, (parent->height() - size.height()) / 2),
+              size));
 }
 
 bool FeedbackOverlay::eventFilter(QObject *watched, QEvent *event)
