@@ -23,16 +23,17 @@ namespace
 struct EventLog : QObject {
     bool eventFilter(QObject *, QEvent *event) override
     {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonRelease: {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
             entries.append(QStringLiteral("%1 %2").arg(
                 event->type() == QEvent::MouseButtonPress ? "press" : "release",
                 mouse->button() == Qt::RightButton ? "right" : "left"));
             break;
+        }
         case QEvent::MouseMove:
-            if (mouse->buttons() & Qt::LeftButton)
+            if (static_cast<QMouseEvent *>(event)->buttons() & Qt::LeftButton)
                 movesSeen = true;
             break;
         default:
