@@ -27,7 +27,8 @@ void StylusFilter::watchScroller()
 
 void StylusFilter::scrollerStateChanged(QScroller::State state)
 {
-    // A press on a list that is still moving stops it; the scroller sees the press first.
+    // A press on a list that is still moving stops it; the scroller sees the press first, and
+    // where it passes the press on, the press is still no tap.
     if (state == QScroller::Pressed)
         flickStopped = scrollerState == QScroller::Scrolling;
     scrollerState = state;

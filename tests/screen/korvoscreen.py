@@ -644,16 +644,22 @@ class Korvo:
         return [name_of(node) for node in self.nodes(role) if "showing" in states_of(node)]
 
     def wait_until_still(self, role, still_seconds=0.3, timeout=TIMEOUT):
-        """Waits until the nodes with the role on the screen stay the same for a while: a
-        flicked list has come to rest. Returns their names."""
+        """Waits until the nodes with the role on the screen stay the same, and in the same
+        place to the pixel, for a while: a flicked list has come to rest (the end of a flick
+        creeps on too slowly to change which entries show). Returns their names."""
         last = [None, time.monotonic()]
 
         def still():
-            now = self.showing(role)
+            shown = [node for node in self.nodes(role) if "showing" in states_of(node)]
+            try:
+                now = ([name_of(node) for node in shown],
+                       [extents_of(node)[:2] for node in shown[:1]])
+            except Exception:
+                return None
             if now != last[0]:
                 last[0], last[1] = now, time.monotonic()
                 return None
-            return now if time.monotonic() - last[1] >= still_seconds else None
+            return now[0] if time.monotonic() - last[1] >= still_seconds else None
         return wait_until(still, timeout, "the %ss on the screen to come to rest" % role)
 
     def stop(self):

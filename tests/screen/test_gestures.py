@@ -81,6 +81,19 @@ class Gestures(unittest.TestCase):
         self.server.wait_for_line('play "%d"' % int(entry.split()[1]))
         self.assertEqual(self.server.commands(), ['play "%d"' % int(entry.split()[1])])
 
+    def test_a_tap_on_a_list_still_moving_stops_it_and_plays_nothing(self):
+        playlist = self.korvo.find("list", "Playlist")
+        x, y, width, height = extents_of(playlist)
+        for flick in (250, -250):
+            with self.subTest(flick):
+                self.korvo.drag(playlist, flick, 5, 0.01)
+                # The finger comes down again while the list flies on.
+                time.sleep(0.1)
+                _atspi().Registry.generateMouseEvent(x + width // 2, y + height // 2, "b1c")
+                stopped = self.korvo.wait_until_still("list item")
+                self.assertEqual(self.korvo.wait_until_still("list item"), stopped)
+        self.assertEqual(self.server.commands(), [])
+
     def test_the_menus_rows_and_the_clear_questions_buttons_are_finger_sized(self):
         hold(self.korvo.find("list item", "Song 45"), HOLD_SECONDS + 0.5)
         self.korvo.find("popup menu", "Playlist entry")
