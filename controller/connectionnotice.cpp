@@ -35,8 +35,27 @@ static QString ackMessage(const QByteArray &line)
     return QString::fromUtf8(line).mid(3).trimmed();
 }
 
+// The longest server time-out the settings take (connectionsettings.h): past it, a longer one
+// is no advice.
+static const double longestTimeout = 60;
+
+// A server that did not answer within the time-out, and what may help.
+static QString noAnswerReason(const QString &address, double timeoutSeconds)
+{
+    if (timeoutSeconds <= 0)
+        return ConnectionNotice::tr("%1 did not answer in time. A slow server may need a longer "
+                                    "time-out: Menu, Options, Server time-out")
+            .arg(address);
+    const QString seconds = QString::number(timeoutSeconds);
+    if (timeoutSeconds >= longestTimeout)
+        return ConnectionNotice::tr("%1 did not answer within %2 s").arg(address, seconds);
+    return ConnectionNotice::tr("%1 did not answer within %2 s. A slow server may need a longer "
+                                "time-out: Menu, Options, Server time-out")
+        .arg(address, seconds);
+}
+
 ConnectionNotice ConnectionNotice::describe(const LinkFailure &failure, const QString &host,
-                                            int port)
+                                            int port, double timeoutSeconds)
 {
     ConnectionNotice notice;
     const QString address = QStringLiteral("%1:%2").arg(host, QString::number(port));
@@ -58,9 +77,7 @@ ConnectionNotice ConnectionNotice::describe(const LinkFailure &failure, const QS
     } else if (error == MpdErrBadGreeting) {
         notice.reason = tr("%1 is not an MPD server").arg(address);
     } else if (error == MpdErrTimeout || (error == MpdErrNoGreeting && failure.timedOut)) {
-        notice.reason = tr("%1 did not answer in time. A slow server may need a longer "
-                           "time-out: Menu, Options, Server time-out")
-                            .arg(address);
+        notice.reason = noAnswerReason(address, timeoutSeconds);
     } else if (error == MpdErrNoGreeting) {
         // A receive that found the connection closed sets no error number: what is left
         // is that of an earlier call, the non-blocking connect's at the latest.

@@ -14,8 +14,11 @@ class ConnectionNotice
     Q_DECLARE_TR_FUNCTIONS(ConnectionNotice)
 public:
     // Describes a failure by its cause: the error, the stage it came at, the system's error
-    // number and the refusal's code; never by the words of the error text.
-    static ConnectionNotice describe(const LinkFailure &failure, const QString &host, int port);
+    // number and the refusal's code; never by the words of the error text. `timeoutSeconds`,
+    // the time-out the connection had, is named when a server did not answer in time, and a
+    // longer one suggested while the settings allow one; 0 names none and suggests one.
+    static ConnectionNotice describe(const LinkFailure &failure, const QString &host, int port,
+                                     double timeoutSeconds = 0);
 
     // The reason, as shown while nothing retries.
     QString text() const { return reason; }

@@ -55,6 +55,7 @@ It was designed for touch-screen phones and runs on small touch screens and desk
 # plugins, which no library dependency names.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS libqt6svg6)
-# Qt's own translations give the standard dialog buttons the user's language.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
+# Qt's own translations give the standard dialog buttons the user's language; phone shells
+# are Wayland compositors, where Qt needs its Wayland platform plugin.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland")
 include(CPack)

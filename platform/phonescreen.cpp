@@ -25,4 +25,8 @@ void fillScreen(QWidget *window, const QScreen *screen)
     // must be the screen's.
     window->setGeometry(screen->availableGeometry());
     window->setWindowState(window->windowState() | Qt::WindowMaximized);
+    // The window's own minimum size keeps its layout from growing it past the screen (and its
+    // soft keys off the bottom edge) when its content asks for more than the screen has: the
+    // content is then squeezed instead.
+    window->setMinimumSize(1, 1);
 }

@@ -1,17 +1,29 @@
 #include "platform/phonestyle.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSlider>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QScroller>
 #include <QScrollerProperties>
+#include <QStyleOption>
 
 #include "platform/phonescreen.h"
 
 // Margins and spacing of layouts on a phone's screen, where four 48-pixel buttons in a row
 // must fit a screen 240 pixels wide.
 static const int phoneLayoutMargin = 4;
+
+// How long a finger rests on a scrolling page's control before the control sees the press.
+static const qreal controlPressDelaySeconds = 0.2;
+
+// Room added beside a menu row's text.
+static const int menuItemExtraWidth = 24;
+// A disabled icon: its grey moved this far toward the background, at this opacity.
+static const int disabledBlendPercent = 55;
+static const int disabledOpacityPercent = 60;
 
 PhoneStyle::PhoneStyle() : QProxyStyle() {}
 
@@ -44,27 +56,111 @@ int PhoneStyle::pixelMetric(PixelMetric metric, const QStyleOption *option,
     return QProxyStyle::pixelMetric(metric, option, widget);
 }
 
+QSize PhoneStyle::sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
+                                   const QWidget *widget) const
+{
+    QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+    switch (type) {
+    case CT_MenuItem: {
+        auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
+        if (item && item->menuItemType == QStyleOptionMenuItem::Separator)
+            break;
+        // Rows a finger tells apart, and room beside the text for the thumb.
+        result.setHeight(qMax(result.height(), int(fingerHeight)));
+        result.setWidth(result.width() + menuItemExtraWidth);
+        break;
+    }
+    case CT_PushButton:
+    case CT_CheckBox:
+    case CT_RadioButton:
+    case CT_LineEdit:
+    case CT_ComboBox:
+        result.setHeight(qMax(result.height(), int(fingerHeight)));
+        break;
+    default:
+        break;
+    }
+    return result;
+}
+
+QRect PhoneStyle::subElementRect(SubElement element, const QStyleOption *option,
+                                 const QWidget *widget) const
+{
+    // A switch answers to a tap anywhere on it, its text included, not only on its box and
+    // the text's own outline.
+    if ((element == SE_CheckBoxClickRect || element == SE_RadioButtonClickRect) && option)
+        return option->rect;
+    return QProxyStyle::subElementRect(element, option, widget);
+}
+
+QPixmap PhoneStyle::generatedIconPixmap(QIcon::Mode mode, const QPixmap &pixmap,
+                                        const QStyleOption *option) const
+{
+    if (mode != QIcon::Disabled)
+        return QProxyStyle::generatedIconPixmap(mode, pixmap, option);
+    // Grey, drawn toward the background and faded, so that a disabled button is told from an
+    // enabled one at a glance, whatever colour its icon has.
+    const QColor background = (option ? option->palette : QGuiApplication::palette())
+                                  .color(QPalette::Disabled, QPalette::Window);
+    QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int grey = qGray(line[x]);
+            const auto toward = [&](int target) {
+                return grey + (target - grey) * disabledBlendPercent / 100;
+            };
+            line[x] =
+                qRgba(toward(background.red()), toward(background.green()),
+                      toward(background.blue()), qAlpha(line[x]) * disabledOpacityPercent / 100);
+        }
+    }
+    QPixmap result = QPixmap::fromImage(image);
+    result.setDevicePixelRatio(pixmap.devicePixelRatio());
+    return result;
+}
+
+// Moves shorter than the drag distance are a finger's wobble, longer ones a drag: the scroller
+// starts just where a press stops being a tap or a hold (StylusFilter).
+static void grabFingerScrolling(QWidget *viewport, qreal pressDelaySeconds)
+{
+    QScroller::grabGesture(viewport, QScroller::LeftMouseButtonGesture);
+    QScroller *scroller = QScroller::scroller(viewport);
+    QScrollerProperties properties = scroller->scrollerProperties();
+    const QPointF pixelsPerMeter = scroller->pixelPerMeter();
+    const qreal perMeter = qMin(pixelsPerMeter.x(), pixelsPerMeter.y());
+    if (perMeter > 0)
+        properties.setScrollMetric(QScrollerProperties::DragStartDistance,
+                                   QApplication::startDragDistance() / perMeter);
+    properties.setScrollMetric(QScrollerProperties::MousePressEventDelay, pressDelaySeconds);
+    scroller->setScrollerProperties(properties);
+}
+
 void PhoneStyle::polish(QWidget *widget)
 {
     QProxyStyle::polish(widget);
-    auto *view = qobject_cast<QAbstractItemView *>(widget);
-    if (view == nullptr)
+    if (auto *view = qobject_cast<QAbstractItemView *>(widget)) {
+        // A finger drag moves the list by its content and flicks it on, as a touch list does.
+        // The press reaches the list at once: a list that holds presses back until the finger
+        // shows what it does (the platform's stylus mode) decides on taps, holds and drags.
+        grabFingerScrolling(view->viewport(), 0);
         return;
-    // A finger drag moves the list by its content and flicks it on, as a touch list does.
-    QWidget *viewport = view->viewport();
-    QScroller::grabGesture(viewport, QScroller::LeftMouseButtonGesture);
-    QScrollerProperties properties = QScroller::scroller(viewport)->scrollerProperties();
-    // The press reaches the list at once, so a tap and a held press behave as without
-    // scrolling; once the finger moves far enough to scroll, the list gets a release away
-    // from every entry, which activates nothing.
-    properties.setScrollMetric(QScrollerProperties::MousePressEventDelay, 0);
-    QScroller::scroller(viewport)->setScrollerProperties(properties);
+    }
+    if (auto *area = qobject_cast<QScrollArea *>(widget)) {
+        // A page of controls scrolls the same way. Its controls get a press only once the
+        // finger lifts or rests, so that a drag across them toggles nothing; a slider takes
+        // its own drags.
+        grabFingerScrolling(area->viewport(), controlPressDelaySeconds);
+    }
 }
 
 void PhoneStyle::unpolish(QWidget *widget)
 {
-    if (auto *view = qobject_cast<QAbstractItemView *>(widget))
+    if (auto *view = qobject_cast<QAbstractItemView *>(widget)) {
         QScroller::ungrabGesture(view->viewport());
+    } else if (auto *area = qobject_cast<QScrollArea *>(widget)) {
+        QScroller::ungrabGesture(area->viewport());
+    }
     QProxyStyle::unpolish(widget);
 }
 
@@ -90,8 +186,29 @@ static bool isListViewport(QObject *object)
     return view != nullptr && view->viewport() == object;
 }
 
+// A slider on a finger-scrolled page, under the point of the page's viewport.
+static bool sliderAt(QWidget *viewport, const QPointF &pos)
+{
+    for (QWidget *child = viewport->childAt(pos.toPoint()); child && child != viewport;
+         child = child->parentWidget())
+        if (qobject_cast<QAbstractSlider *>(child))
+            return true;
+    return false;
+}
+
 bool PhoneStyle::eventFilter(QObject *watched, QEvent *event)
 {
+    // A drag that begins on a slider moves the slider, not the page: the page's scroller is
+    // refused before it starts. (Seen here, as the application's filter, before the page.)
+    if (event->type() == QEvent::ScrollPrepare && watched->isWidgetType() &&
+        qobject_cast<QScrollArea *>(watched->parent())) {
+        auto *prepare = static_cast<QScrollPrepareEvent *>(event);
+        if (sliderAt(static_cast<QWidget *>(watched), prepare->startPos())) {
+            prepare->ignore();
+            return true;
+        }
+        return false;
+    }
     // A double click is a desktop's habit: its first click has activated the entry already,
     // so its second click does nothing. Otherwise it would activate again, or, where the first
     // click replaced the list, activate whatever entry took its place. The second press has

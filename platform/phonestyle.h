@@ -1,5 +1,6 @@
 // The phone's look and feel over the desktop style: tap-to-activate lists, finger-drag
-// scrolling, the Select key, and slim margins on a phone's screen.
+// scrolling of lists and pages, finger-sized buttons, menu rows and switches, a disabled look
+// that stands out, the Select key, and slim margins on a phone's screen.
 #ifndef KORVO_PLATFORM_PHONESTYLE_H
 #define KORVO_PLATFORM_PHONESTYLE_H
 
@@ -17,6 +18,16 @@ public:
                   QStyleHintReturn *returnData = nullptr) const override;
     int pixelMetric(PixelMetric metric, const QStyleOption *option = nullptr,
                     const QWidget *widget = nullptr) const override;
+    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
+                           const QWidget *widget) const override;
+    QRect subElementRect(SubElement element, const QStyleOption *option,
+                         const QWidget *widget) const override;
+    QPixmap generatedIconPixmap(QIcon::Mode mode, const QPixmap &pixmap,
+                                const QStyleOption *option) const override;
+
+    // The smallest height, in pixels, of anything a finger taps: buttons, menu rows, switches,
+    // text fields.
+    static constexpr int fingerHeight = 40;
     void polish(QWidget *widget) override;
     void unpolish(QWidget *widget) override;
     void polish(QApplication *application) override;

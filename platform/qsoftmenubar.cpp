@@ -22,9 +22,8 @@ QMenu *QSoftMenuBar::menuFor(QWidget *widget, FocusState state)
     QMenu *menu = boundMenu(widget);
     if (!menu) {
         menu = new QMenu(widget);
+        // Its entries are as tall as the phone's style makes every menu's rows.
         menu->setObjectName(QLatin1String(softMenuName));
-        // Entries tall and wide enough to hit with a finger.
-        menu->setStyleSheet(QStringLiteral("QMenu::item { padding: 10px 28px 10px 20px; }"));
     }
     return menu;
 }

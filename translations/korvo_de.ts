@@ -129,6 +129,37 @@
         <source>%1. Retrying in %2 s</source>
         <translation>%1. Neuer Versuch in %2&#xa0;s</translation>
     </message>
+    <message>
+        <source>%1 did not answer within %2 s</source>
+        <translation>%1 hat nicht innerhalb von %2&#xa0;s geantwortet</translation>
+    </message>
+    <message>
+        <source>%1 did not answer within %2 s. A slow server may need a longer time-out: Menu, Options, Server time-out</source>
+        <translation>%1 hat nicht innerhalb von %2&#xa0;s geantwortet. Ein langsamer Server braucht vielleicht ein längeres Zeitlimit: Menü, Optionen, Zeitlimit des Servers</translation>
+    </message>
+</context>
+<context>
+    <name>FeedbackOverlay</name>
+    <message>
+        <source>%1%</source>
+        <translation>%1&#xa0;%</translation>
+    </message>
+    <message>
+        <source>Repeat on</source>
+        <translation>Wiederholen an</translation>
+    </message>
+    <message>
+        <source>Repeat off</source>
+        <translation>Wiederholen aus</translation>
+    </message>
+    <message>
+        <source>Random on</source>
+        <translation>Zufällig an</translation>
+    </message>
+    <message>
+        <source>Random off</source>
+        <translation>Zufällig aus</translation>
+    </message>
 </context>
 <context>
     <name>GeneralUI</name>
@@ -241,6 +272,10 @@
     <message>
         <source>Retry</source>
         <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Notice</source>
+        <translation>Hinweis</translation>
     </message>
 </context>
 <context>

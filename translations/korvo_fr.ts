@@ -129,6 +129,37 @@
         <source>%1. Retrying in %2 s</source>
         <translation>%1. Nouvelle tentative dans %2&#xa0;s</translation>
     </message>
+    <message>
+        <source>%1 did not answer within %2 s</source>
+        <translation>%1 n’a pas répondu en %2&#xa0;s</translation>
+    </message>
+    <message>
+        <source>%1 did not answer within %2 s. A slow server may need a longer time-out: Menu, Options, Server time-out</source>
+        <translation>%1 n’a pas répondu en %2&#xa0;s. Un serveur lent peut demander un délai plus long&#xa0;: Menu, Options, Délai du serveur</translation>
+    </message>
+</context>
+<context>
+    <name>FeedbackOverlay</name>
+    <message>
+        <source>%1%</source>
+        <translation>%1&#xa0;%</translation>
+    </message>
+    <message>
+        <source>Repeat on</source>
+        <translation>Répéter activé</translation>
+    </message>
+    <message>
+        <source>Repeat off</source>
+        <translation>Répéter désactivé</translation>
+    </message>
+    <message>
+        <source>Random on</source>
+        <translation>Aléatoire activé</translation>
+    </message>
+    <message>
+        <source>Random off</source>
+        <translation>Aléatoire désactivé</translation>
+    </message>
 </context>
 <context>
     <name>GeneralUI</name>
@@ -241,6 +272,10 @@
     <message>
         <source>Retry</source>
         <translation>Réessayer</translation>
+    </message>
+    <message>
+        <source>Notice</source>
+        <translation>Avis</translation>
     </message>
 </context>
 <context>

@@ -46,6 +46,9 @@ GeneralUI::GeneralUI(QWidget *parent) : QFrame(parent, Qt::WindowFlags())
     infoLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     // However long a title, the label never widens the window; its lines end in "…".
     new LineElider(infoLabel);
+    // Two lines high whatever it says, so that the list below stays where it is when a
+    // one-line text ("Connected") gives way to a title and its artist.
+    infoLabel->setFixedHeight(2 * infoLabel->fontMetrics().lineSpacing() + 2 * infoLabel->margin());
     layout->addWidget(infoLabel, 0);
 
     progress = new QProgressBar(this);

@@ -1,6 +1,7 @@
 #include "views/icons.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 
@@ -17,9 +18,36 @@ static void dropIconCache()
     iconCache = nullptr;
 }
 
+QStringList iconFolders()
+{
+    QStringList folders = {QStringLiteral("./pics/korvo/icons")};
+    if (!QCoreApplication::instance())
+        return folders;
+    const QString program = QCoreApplication::applicationDirPath();
+    folders << QDir::cleanPath(program + QStringLiteral("/" KORVO_INSTALLED_ICONS))
+            << QStringLiteral(KORVO_PREFIX_ICONS) << program + QStringLiteral("/pics/korvo/icons");
+    // The program in the build folder has its icons in the source tree.
+    if (QFileInfo(program) == QFileInfo(QStringLiteral(KORVO_BUILD_DIR)))
+        folders << QStringLiteral(KORVO_SOURCE_ICONS);
+    folders.removeDuplicates();
+    return folders;
+}
+
+// The icon's file in the first folder that has it; the working directory's when none has.
+static QString iconPath(const QString &name)
+{
+    const QStringList folders = iconFolders();
+    for (const QString &folder : folders) {
+        const QString path = folder + QLatin1Char('/') + name;
+        if (QFileInfo::exists(path))
+            return path;
+    }
+    return folders.first() + QLatin1Char('/') + name;
+}
+
 QIcon loadIcon(const QString &name)
 {
-    const QString path = QStringLiteral("./pics/korvo/icons/%1").arg(name);
+    const QString path = iconPath(name);
     if (!iconCache) {
         iconCache = new QHash<QString, QIcon>;
         qAddPostRoutine(dropIconCache);

@@ -2,11 +2,17 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QDialog>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "platform/qtopiaapplication.h"
+#include "views/noticetext.h"
 
 // The smallest height, in pixels, of something to be tapped with a finger.
 static const int fingerTargetHeight = 40;
@@ -34,11 +40,10 @@ NoticeBar::NoticeBar(QWidget *parent) : QFrame(parent)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 2, 2, 2);
 
-    textLabel = new QLabel(this);
-    // Texts may quote the server's own words, which must never be read as markup.
-    textLabel->setTextFormat(Qt::PlainText);
-    textLabel->setWordWrap(true);
-    textLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // A few lines at most, so that the window keeps its soft keys on the smallest screen; a
+    // tap on a text that is cut shows all of it.
+    textLabel = new NoticeText(this);
+    connect(textLabel, &NoticeText::wholeTextRequested, this, &NoticeBar::showWholeText);
     layout->addWidget(textLabel, 1);
 
     retryButton = new QPushButton(tr("Retry"), this);
@@ -56,6 +61,8 @@ NoticeBar::NoticeBar(QWidget *parent) : QFrame(parent)
 void NoticeBar::showNotice(const QString &text, bool offerRetry)
 {
     textLabel->setText(text);
+    if (wholeText)
+        wholeText->setText(text);
     retryButton->setVisible(offerRetry);
     show();
     dock();
@@ -68,6 +75,9 @@ void NoticeBar::clearNotice()
     hide();
     textLabel->clear();
     parentWidget()->setContentsMargins(parentMargins);
+    // What it explained is over.
+    if (wholeTextDialog)
+        wholeTextDialog->close();
 }
 
 QString NoticeBar::text() const
@@ -94,4 +104,30 @@ void NoticeBar::dock()
     QMargins margins = parentMargins;
     margins.setBottom(parentMargins.bottom() + height);
     parent->setContentsMargins(margins);
+}
+
+void NoticeBar::showWholeText()
+{
+    if (wholeTextDialog) {
+        wholeTextDialog->raise();
+        return;
+    }
+    auto *dialog = new QDialog(window(), Qt::WindowFlags());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(tr("Notice"));
+    auto *layout = new QVBoxLayout(dialog);
+    // However long the text, the dialog scrolls instead of growing past the screen.
+    auto *scroll = new QScrollArea(dialog);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    wholeText = new QLabel(textLabel->text(), scroll);
+    wholeText->setTextFormat(Qt::PlainText);
+    wholeText->setWordWrap(true);
+    wholeText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    wholeText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    scroll->setWidget(wholeText);
+    layout->addWidget(scroll, 1);
+    wholeTextDialog = dialog;
+    QtopiaApplication::showDialog(dialog, false);
 }

@@ -1,10 +1,14 @@
-// A one-line notice at the bottom of the main window: why korvo is not connected, and Retry.
+// A notice at the bottom of the main window: why korvo is not connected, and Retry.
 #ifndef KORVO_VIEWS_NOTICEBAR_H
 #define KORVO_VIEWS_NOTICEBAR_H
 
 #include <QFrame>
 #include <QMargins>
+#include <QPointer>
 
+#include "views/noticetext.h"
+
+class QDialog;
 class QLabel;
 class QPushButton;
 
@@ -23,8 +27,13 @@ public:
     void clearNotice();
     QString text() const;
 
-    QLabel *textLabel;
+    NoticeText *textLabel;
     QPushButton *retryButton;
+
+public slots:
+    // Opens a dialog with the whole text of the notice, however long; it follows the notice
+    // while it is open.
+    void showWholeText();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -34,6 +43,8 @@ private:
     void dock();
 
     QMargins parentMargins;
+    QPointer<QDialog> wholeTextDialog;
+    QPointer<QLabel> wholeText;
 };
 
 #endif

@@ -10,6 +10,11 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "views/feedbackoverlay.h"
+#include "views/fieldlabel.h"
+#include "views/fingercheckbox.h"
+#include "views/fingerslider.h"
+
 // The smallest height, in pixels, of something to be tapped with a finger.
 static const int fingerTargetHeight = 40;
 
@@ -23,7 +28,8 @@ OptionsDialog::OptionsDialog(QWidget *parent) : QDialog(parent, Qt::WindowFlags(
 {
     setWindowTitle(tr("Options"));
 
-    // On a small screen the dialog fills it; the content scrolls when it is taller.
+    // On a small screen the dialog fills it; the content scrolls when it is taller, by finger
+    // too (the phone's style gives every scroll area that).
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -35,8 +41,9 @@ OptionsDialog::OptionsDialog(QWidget *parent) : QDialog(parent, Qt::WindowFlags(
     auto *playback = new QVBoxLayout(playbackGroup);
 
     auto *volumeRow = new QHBoxLayout;
-    volumeLabel = new QLabel(tr("Volume"), playbackGroup);
-    volumeSlider = new QSlider(Qt::Horizontal, playbackGroup);
+    volumeLabel = new FieldLabel(tr("Volume"), playbackGroup);
+    // A tap moves it to the point under the finger, and a drag goes on from there.
+    volumeSlider = new FingerSlider(Qt::Horizontal, playbackGroup);
     volumeSlider->setRange(0, 100);
     volumeSlider->setPageStep(5);
     volumeSlider->setAccessibleName(tr("Volume"));
@@ -64,18 +71,32 @@ OptionsDialog::OptionsDialog(QWidget *parent) : QDialog(parent, Qt::WindowFlags(
     column->addWidget(playbackGroup);
 
     auto *connectionGroup = new QGroupBox(tr("Connection"), content);
-    auto *form = new QFormLayout(connectionGroup);
-    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    auto *connection = new QVBoxLayout(connectionGroup);
+    // Above the form, not a row of it: the form counts a row across both of its columns
+    // into the width of each, which would widen the page past a small screen.
     reconnectBox = touchCheckBox(tr("Reconnect automatically"), connectionGroup);
-    form->addRow(reconnectBox);
+    connection->addWidget(reconnectBox);
+    auto *form = new QFormLayout;
+    form->setContentsMargins(0, 0, 0, 0);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    // On a narrow screen, or with a language's longer words, a field goes below its label
+    // instead of widening the page past the screen.
+    form->setRowWrapPolicy(QFormLayout::WrapLongRows);
+    connection->addLayout(form);
     timeoutEdit = new QLineEdit(connectionGroup);
     timeoutEdit->setMinimumHeight(fingerHeight(timeoutEdit));
+    // Room for any time-out from 0.1 to 60 and the cursor; narrower, the row wraps.
+    timeoutEdit->setMinimumWidth(
+        timeoutEdit->fontMetrics().horizontalAdvance(QStringLiteral("00.00")) +
+        fingerTargetHeight / 2);
     timeoutEdit->setPlaceholderText(tr("seconds, 0.1 to 60"));
     timeoutEdit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     auto *timeoutRow = new QHBoxLayout;
     timeoutRow->addWidget(timeoutEdit, 1);
-    timeoutRow->addWidget(new QLabel(tr("seconds"), connectionGroup));
-    auto *timeoutLabel = new QLabel(tr("Server time-out"), connectionGroup);
+    auto *secondsLabel = new FieldLabel(tr("seconds"), connectionGroup);
+    secondsLabel->setBuddy(timeoutEdit);
+    timeoutRow->addWidget(secondsLabel);
+    auto *timeoutLabel = new FieldLabel(tr("Server time-out"), connectionGroup);
     timeoutLabel->setBuddy(timeoutEdit);
     form->addRow(timeoutLabel, timeoutRow);
     timeoutError = new QLabel(tr("Enter a number of seconds from 0.1 to 60."), connectionGroup);
@@ -85,7 +106,9 @@ OptionsDialog::OptionsDialog(QWidget *parent) : QDialog(parent, Qt::WindowFlags(
     passwordEdit = new QLineEdit(connectionGroup);
     passwordEdit->setMinimumHeight(fingerHeight(passwordEdit));
     passwordEdit->setEchoMode(QLineEdit::Password);
-    form->addRow(tr("Password"), passwordEdit);
+    auto *passwordLabel = new FieldLabel(tr("Password"), connectionGroup);
+    passwordLabel->setBuddy(passwordEdit);
+    form->addRow(passwordLabel, passwordEdit);
     column->addWidget(connectionGroup);
 
     auto *desktopGroup = new QGroupBox(tr("Desktop"), content);
@@ -100,6 +123,11 @@ OptionsDialog::OptionsDialog(QWidget *parent) : QDialog(parent, Qt::WindowFlags(
     layout->addWidget(scroll);
 
     connect(volumeSlider, SIGNAL(valueChanged(int)), this, SIGNAL(volumeRequested(int)));
+    // What a change asked for shows over the page for a moment.
+    feedback = new FeedbackOverlay(this);
+    connect(volumeSlider, SIGNAL(valueChanged(int)), feedback, SLOT(showVolume(int)));
+    connect(repeatBox, SIGNAL(clicked(bool)), feedback, SLOT(showRepeat(bool)));
+    connect(randomBox, SIGNAL(clicked(bool)), feedback, SLOT(showRandom(bool)));
     connect(volumeSlider, SIGNAL(valueChanged(int)), this, SLOT(showVolumeValue(int)));
     connect(volumeSlider, SIGNAL(sliderMoved(int)), this, SLOT(showVolumeValue(int)));
     // clicked() comes from the user alone; the setters below change the boxes silently.
@@ -110,7 +138,7 @@ OptionsDialog::OptionsDialog(QWidget *parent) : QDialog(parent, Qt::WindowFlags(
 
 QCheckBox *OptionsDialog::touchCheckBox(const QString &text, QWidget *parent)
 {
-    auto *box = new QCheckBox(text, parent);
+    auto *box = new FingerCheckBox(text, parent);
     box->setMinimumHeight(fingerHeight(box));
     return box;
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+class FeedbackOverlay;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -51,6 +52,9 @@ public:
     bool pauseOnSuspend() const;
 
     bool volumeShown() const;
+    // The sign that shows, over the dialog, what the last change of the volume, repeat or
+    // random asked for.
+    FeedbackOverlay *feedbackOverlay() const { return feedback; }
 
 public slots:
     // Refuses to close while the time-out is not acceptable, and says why.
@@ -85,6 +89,7 @@ private:
     QLabel *timeoutError;
     std::function<bool(const QString &)> timeoutCheck;
     QCheckBox *pauseOnSuspendBox;
+    FeedbackOverlay *feedback;
 };
 
 #endif

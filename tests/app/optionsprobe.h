@@ -44,11 +44,18 @@ inline QCheckBox *switchNamed(QDialog *dialog, const QString &text)
     return nullptr;
 }
 
-// A tap on a switch's box, where a finger hits it.
+// A tap on a switch's box, where a finger hits it, once the switch is on the page: a switch
+// added by an answer shows, and takes its place in the layout, at a later turn of the event
+// loop, and a tap before that reaches whatever is under the finger instead.
 inline void tap(QCheckBox *box)
 {
     ASSERT_NE(box, nullptr);
-    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
+    const auto at = [box] { return QPoint(8, box->height() / 2); };
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QWidget *window = box->window();
+        return box->isVisible() && window->childAt(box->mapTo(window, at())) == box;
+    }));
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, at());
 }
 
 #endif

@@ -48,7 +48,7 @@ protected:
     }
 };
 
-TEST_F(ConnectionSettingsTest, WithoutKeysKeepsTheSpecifiedBehaviour)
+TEST_F(ConnectionSettingsTest, WithoutKeysReadsNoReconnectionAOneSecondTimeOutAndNoPassword)
 {
     std::string errors;
     const ConnectionSettings read = readCapturingErrors(&errors);

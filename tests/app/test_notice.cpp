@@ -103,7 +103,7 @@ TEST_P(NoticeTextTest, SaysWhyInWordsWithTheAddress)
     expected.replace("ADDRESS", QStringLiteral("127.0.0.1:%1").arg(address.second));
     EXPECT_EQ(noticeText().toStdString(), expected.toStdString());
     EXPECT_TRUE(retryOffered());
-    // The label keeps the specified text beside it.
+    // The label keeps saying "Not connected" beside it.
     EXPECT_EQ(panel->infoLabel->text().toStdString(), "Not connected");
     EXPECT_FALSE(isConnected());
 }

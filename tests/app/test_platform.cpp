@@ -337,11 +337,12 @@ TEST_F(StylusFixture, AHeldPressArrivesAsARightButtonPress)
     EXPECT_TRUE(filter->holdTimer()->isActive());
     ASSERT_TRUE(runUntil([&] { return log.entries.contains(QStringLiteral("press right")); }));
     QTest::mouseRelease(list.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
-    EXPECT_EQ(log.entries, QStringList({QStringLiteral("press left"), QStringLiteral("press right"),
-                                        QStringLiteral("release right")}));
+    // The hold is the right button alone: the left press it began as was no click.
+    EXPECT_EQ(log.entries,
+              QStringList({QStringLiteral("press right"), QStringLiteral("release right")}));
 }
 
-TEST_F(StylusFixture, ATapOrADragStaysALeftPressAndModeLeftOnlyRemovesTheFilter)
+TEST_F(StylusFixture, ATapStaysALeftClickADragReachesNothingAndModeLeftOnlyRemovesTheFilter)
 {
     QTest::mousePress(list.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
     QTest::mouseRelease(list.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
@@ -351,9 +352,9 @@ TEST_F(StylusFixture, ATapOrADragStaysALeftPressAndModeLeftOnlyRemovesTheFilter)
     QTest::mouseMove(list.viewport(), QPoint(20, 80));
     EXPECT_FALSE(filter->holdTimer()->isActive());
     QTest::mouseRelease(list.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 80));
+    // The drag neither pressed nor released anything.
     EXPECT_EQ(log.entries,
-              QStringList({QStringLiteral("press left"), QStringLiteral("release left"),
-                           QStringLiteral("press left"), QStringLiteral("release left")}));
+              QStringList({QStringLiteral("press left"), QStringLiteral("release left")}));
 
     QtopiaApplication::setStylusOperation(&list, QtopiaApplication::RightOnHold);
     EXPECT_EQ(list.viewport()->findChildren<StylusFilter *>().size(), 1);

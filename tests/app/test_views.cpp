@@ -88,7 +88,17 @@ TEST(Icons, TheNameIsTheFileNameAndNothingElseIsTried)
               loadIcon(QStringLiteral("media-playlist-none")).cacheKey());
 }
 
-TEST(Icons, FromAnotherWorkingDirectoryTheIconsAreMissingAndThePanelStillBuilds)
+// Whether any folder after the working directory's own has the icon.
+bool foundElsewhere(const char *name)
+{
+    const QStringList folders = iconFolders().mid(1);
+    for (const QString &folder : folders)
+        if (QFileInfo::exists(folder + QLatin1Char('/') + QLatin1String(name)))
+            return true;
+    return false;
+}
+
+TEST(Icons, FromAnotherWorkingDirectoryOnlyTheOtherFoldersAreSearchedAndThePanelStillBuilds)
 {
     // Loaded here first, so a cache that ignored the directory would hand them out below.
     ASSERT_TRUE(hasImage(loadIcon(QStringLiteral("media-playback-start"))));
@@ -97,9 +107,9 @@ TEST(Icons, FromAnotherWorkingDirectoryTheIconsAreMissingAndThePanelStillBuilds)
     {
         WorkingDirectory there(elsewhere.path());
         for (const char *name : iconNames)
-            EXPECT_FALSE(hasImage(loadIcon(QLatin1String(name)))) << name;
+            EXPECT_EQ(hasImage(loadIcon(QLatin1String(name))), foundElsewhere(name)) << name;
         GeneralUI panel(nullptr);
-        EXPECT_FALSE(hasImage(panel.playButton->icon()));
+        EXPECT_EQ(hasImage(panel.playButton->icon()), foundElsewhere("media-playback-start"));
         panel.show();
         QCoreApplication::processEvents();
     }

@@ -18,7 +18,7 @@ fail() {
 # in it, sudo is absent unless a case puts its stub there.
 bin="$scratch/bin"
 mkdir -p "$bin"
-for tool in bash true grep sort env cat sed awk dirname mkdir rm mktemp sleep seq nproc; do
+for tool in bash true grep sort env cat sed awk dirname mkdir rm mktemp sleep seq nproc ls; do
   ln -s "$(type -P "$tool")" "$bin/$tool"
 done
 stub() {
@@ -113,6 +113,36 @@ else
     fail "the run command did not install the demo server's packages: $(cat "$scratch/log")"
   grep -q "demo server plays" "$scratch/err" || fail "the demo was not started: $(cat "$scratch/err")"
 fi
+
+# The package command in a copy of the repository, whose build-package folder was set up for
+# the original: the folder is started afresh, and one set up for the copy itself is kept.
+# The stubbed cmake records whether the folder's old contents were still there.
+package_tree="$scratch/package-tree"
+mkdir -p "$package_tree/scripts"
+cp "$repo/scripts/package.sh" "$repo/scripts/setup.sh" "$package_tree/scripts/"
+stub cmake 'if [ "$1" = -S ]; then
+  [ -e build-package/old ] && echo "configure over the old folder" >>"$LOG" || echo "configure afresh" >>"$LOG"
+  mkdir -p build-package
+fi'
+stub cpack ': >korvo_0.1.0_test.deb'
+run_package() {
+  : >"$scratch/log"
+  env -i PATH="$bin" LOG="$scratch/log" MISSING="" FAKE_UID=0     /bin/bash "$package_tree/scripts/package.sh" >"$scratch/out" 2>"$scratch/err"
+}
+real_tree=$(cd "$package_tree" && pwd -P)
+for cached in "/elsewhere|afresh" "$real_tree|over the old folder"; do
+  IFS='|' read -r cached_dir expected <<<"$cached"
+  rm -rf "$package_tree/build-package"
+  mkdir -p "$package_tree/build-package"
+  touch "$package_tree/build-package/old"
+  printf 'CMAKE_CACHEFILE_DIR:INTERNAL=%s/build-package\nCMAKE_HOME_DIRECTORY:INTERNAL=%s\n' \
+    "$cached_dir" "$cached_dir" >"$package_tree/build-package/CMakeCache.txt"
+  run_package || fail "the package command with a cache of $cached_dir failed: $(cat "$scratch/err")"
+  grep -qxF "configure $expected" "$scratch/log" ||
+    fail "with a cache of $cached_dir the package command did not configure $expected: $(cat "$scratch/log")"
+  grep -qx "build-package/korvo_0.1.0_test.deb" "$scratch/out" ||
+    fail "the package command did not print the package's path: $(cat "$scratch/out")"
+done
 
 [ "$failures" -eq 0 ] || exit 1
 echo "test_scripts: all cases pass"

@@ -13,11 +13,13 @@ build/korvo itself, whose widgets are then found in its accessibility tree by ro
 
 What korvo offers is found by role and name: korvo.find(role, name) waits for a node,
 korvo.nodes(role) lists them, korvo.click(node) taps it with a real mouse event, and
-korvo.choose("Connect") taps the soft-key Menu and then the entry. Popup menus are not
-children of the application in the tree; they are collected from the events that show them,
-so find() and nodes() see them too. korvo.output() is what korvo wrote to standard output.
+korvo.choose("Connect") taps the soft-key Menu and then the entry; screenshot() reads what the
+screen shows, pixel by pixel (and saves it as PNG). Popup menus are not children of the
+application in the tree; they are collected from the events that show them, so find() and
+nodes() see them too. korvo.output() is what korvo wrote to standard output.
 Environment for korvo goes in session.korvo(port, env={...}) (the session runs it with
-LC_ALL=C.UTF-8 unless that says otherwise).
+LC_ALL=C.UTF-8 unless that says otherwise), and the folder to start it in, the repository's
+root unless told, in cwd=.
 
 The fake server answers from a table of command line -> reply (FakeServer.set_answer changes
 it while korvo runs); server.lines() are the lines received, server.commands() those besides
@@ -34,12 +36,14 @@ accessibility services that the bus started.
 import ctypes
 import os
 import select
+import struct
 import shutil
 import signal
 import socket
 import subprocess
 import tempfile
 import time
+import zlib
 
 REPOSITORY = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 # How long any one wait may take before the test fails; generous for a loaded CI machine.
@@ -110,6 +114,90 @@ def standard_answers(songs=None, state="play", current=0):
     if 0 <= current < len(songs):
         answers["currentsong"] = song_lines(songs[current], current) + "OK\n"
     return answers
+
+
+class _XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_ubyte)),
+                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
+                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                ("bits_per_pixel", ctypes.c_int), ("red_mask", ctypes.c_ulong),
+                ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong)]
+
+
+class Picture:
+    """What the screen shows, as rows of (red, green, blue) pixels."""
+
+    def __init__(self, width, height, rows):
+        self.width = width
+        self.height = height
+        self.rows = rows
+
+    def pixel(self, x, y):
+        return self.rows[y][x]
+
+    def area(self, x, y, width, height):
+        """The pixels of a rectangle, row by row in one list."""
+        return [self.rows[row][column] for row in range(max(0, y), min(self.height, y + height))
+                for column in range(max(0, x), min(self.width, x + width))]
+
+    def save(self, path):
+        """Writes the picture as a PNG file."""
+        raw = b"".join(b"\0" + bytes(value for pixel in row for value in pixel)
+                       for row in self.rows)
+
+        def chunk(kind, data):
+            body = kind + data
+            return (struct.pack(">I", len(data)) + body +
+                    struct.pack(">I", zlib.crc32(body) & 0xffffffff))
+        with open(path, "wb") as out:
+            out.write(b"\x89PNG\r\n\x1a\n")
+            out.write(chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 2,
+                                                 0, 0, 0)))
+            out.write(chunk(b"IDAT", zlib.compress(raw, 6)))
+            out.write(chunk(b"IEND", b""))
+
+
+def screenshot(display=None):
+    """The whole screen of the X display (the session's by default), read with Xlib."""
+    xlib = ctypes.CDLL("libX11.so.6")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+    xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    xlib.XGetImage.restype = ctypes.POINTER(_XImage)
+    xlib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                               ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+    xlib.XDisplayWidth.argtypes = xlib.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    xlib.XDestroyImage = None  # a macro in Xlib: the image's own function frees it
+    xlib.XFree.argtypes = [ctypes.c_void_p]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    name = (display or os.environ["DISPLAY"]).encode()
+    handle = xlib.XOpenDisplay(name)
+    if not handle:
+        raise ScreenError("cannot open the display %s" % name.decode())
+    try:
+        width, height = xlib.XDisplayWidth(handle, 0), xlib.XDisplayHeight(handle, 0)
+        all_planes, z_pixmap = 0xffffffff, 2
+        image = xlib.XGetImage(handle, xlib.XDefaultRootWindow(handle), 0, 0, width, height,
+                               all_planes, z_pixmap)
+        if not image:
+            raise ScreenError("cannot read the screen")
+        picture = image.contents
+        if picture.bits_per_pixel != 32:
+            raise ScreenError("%d bits per pixel are not read here" % picture.bits_per_pixel)
+        data = ctypes.string_at(picture.data, picture.bytes_per_line * height)
+        rows = []
+        for y in range(height):
+            line = data[y * picture.bytes_per_line:y * picture.bytes_per_line + 4 * width]
+            # Blue, green, red and a pad byte per pixel, in the X server's (little) byte order.
+            rows.append([(line[i + 2], line[i + 1], line[i]) for i in range(0, 4 * width, 4)])
+        xlib.XFree(picture.data)
+        xlib.XFree(ctypes.cast(image, ctypes.c_void_p))
+        return Picture(width, height, rows)
+    finally:
+        xlib.XCloseDisplay(handle)
 
 
 class FakeServer:
@@ -315,12 +403,13 @@ class Session:
         self.servers.append(server)
         return server
 
-    def korvo(self, port, host="127.0.0.1", env=None, settings=""):
+    def korvo(self, port, host="127.0.0.1", env=None, settings="", cwd=REPOSITORY):
         """Starts build/korvo configured for the server at host:port and waits for its tree.
 
-        settings is more of korvo's settings file, such as "[Connection]\nreconnect=true\n".
+        settings is more of korvo's settings file, such as "[Connection]\nreconnect=true\n";
+        cwd is the folder it is started in, the repository's root by default.
         """
-        return Korvo(self, host, port, env or {}, settings).start()
+        return Korvo(self, host, port, env or {}, settings, cwd).start()
 
     def close(self):
         for server in self.servers:
@@ -432,8 +521,9 @@ def extents_of(node):
 class Korvo:
     """build/korvo inside the session, with its accessibility tree."""
 
-    def __init__(self, session, host, port, env, settings=""):
+    def __init__(self, session, host, port, env, settings="", cwd=REPOSITORY):
         self.session = session
+        self.cwd = cwd
         self.host = host
         self.port = port
         self.extra_env = env
@@ -462,7 +552,7 @@ class Korvo:
         self.listener = Atspi.EventListener.new(self._shown)
         self.listener.register("object:state-changed:showing")
         with open(self.output_file, "w") as out:
-            self.process = _start([_binary("KORVO_BINARY", "korvo")], cwd=REPOSITORY, env=env,
+            self.process = _start([_binary("KORVO_BINARY", "korvo")], cwd=self.cwd, env=env,
                                   stdout=out, stderr=subprocess.STDOUT)
         self.session.processes.append(self.process)
         self.app = wait_until(self._find_app, what="korvo in the accessibility tree")
@@ -581,16 +671,22 @@ class Korvo:
         return [name_of(node) for node in self.nodes(role) if "showing" in states_of(node)]
 
     def wait_until_still(self, role, still_seconds=0.3, timeout=TIMEOUT):
-        """Waits until the nodes with the role on the screen stay the same for a while: a
-        flicked list has come to rest. Returns their names."""
+        """Waits until the nodes with the role on the screen stay the same, and in the same
+        place to the pixel, for a while: a flicked list has come to rest (the end of a flick
+        creeps on too slowly to change which entries show). Returns their names."""
         last = [None, time.monotonic()]
 
         def still():
-            now = self.showing(role)
+            shown = [node for node in self.nodes(role) if "showing" in states_of(node)]
+            try:
+                now = ([name_of(node) for node in shown],
+                       [extents_of(node)[:2] for node in shown[:1]])
+            except Exception:
+                return None
             if now != last[0]:
                 last[0], last[1] = now, time.monotonic()
                 return None
-            return now if time.monotonic() - last[1] >= still_seconds else None
+            return now[0] if time.monotonic() - last[1] >= still_seconds else None
         return wait_until(still, timeout, "the %ss on the screen to come to rest" % role)
 
     def stop(self):

@@ -1,0 +1,76 @@
+// Tests of the words for a server that did not answer in time: the time-out they name, and
+// a longer one suggested only while the settings allow a longer one.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <string>
+
+#include "controller/connectionnotice.h"
+#include "controller/link.h"
+#include "protocol/mpd.h"
+
+namespace
+{
+
+struct TimeoutCase {
+    const char *name;
+    int error;
+    const char *errorText;
+    double timeoutSeconds;
+    std::string notice;
+};
+
+void PrintTo(const TimeoutCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+const std::string noAnswer = "example.org:6600 did not answer";
+const std::string suggestion =
+    ". A slow server may need a longer time-out: Menu, Options, Server time-out";
+
+class TimeoutNoticeTest : public ::testing::TestWithParam<TimeoutCase>
+{
+};
+
+TEST_P(TimeoutNoticeTest, NamesTheTimeOutAndSuggestsALongerOneOnlyBelowTheLongest)
+{
+    const TimeoutCase &c = GetParam();
+    // The failure as the link reports it: the wait for the greeting, or for an answer.
+    LinkFailure failure;
+    failure.result.error = c.error;
+    failure.result.text = c.errorText;
+    failure.stage = c.error == MpdErrNoGreeting ? LinkFailure::Greeting : LinkFailure::Exchange;
+    failure.timedOut = c.error == MpdErrNoGreeting;
+    const ConnectionNotice notice =
+        ConnectionNotice::describe(failure, QStringLiteral("example.org"), 6600, c.timeoutSeconds);
+    EXPECT_EQ(notice.text().toStdString(), c.notice);
+    EXPECT_TRUE(notice.retryable());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TimeOuts, TimeoutNoticeTest,
+    ::testing::Values(
+        TimeoutCase{"TheDefaultSecond", MpdErrTimeout, "timeout", 1.0,
+                    noAnswer + " within 1 s" + suggestion},
+        TimeoutCase{"ATenth", MpdErrTimeout, "timeout", 0.1,
+                    noAnswer + " within 0.1 s" + suggestion},
+        TimeoutCase{"TenSeconds", MpdErrTimeout, "timeout", 10,
+                    noAnswer + " within 10 s" + suggestion},
+        TimeoutCase{"JustBelowTheLongest", MpdErrTimeout, "timeout", 59.5,
+                    noAnswer + " within 59.5 s" + suggestion},
+        TimeoutCase{"TheLongest", MpdErrTimeout, "timeout", 60, noAnswer + " within 60 s"},
+        TimeoutCase{"NoGreetingInTheLongest", MpdErrNoGreeting,
+                    "timeout while waiting for the greeting", 60, noAnswer + " within 60 s"},
+        TimeoutCase{"NoTimeOutGiven", MpdErrTimeout, "timeout", 0,
+                    noAnswer + " in time" + suggestion}),
+    [](const ::testing::TestParamInfo<TimeoutCase> &info) { return std::string(info.param.name); });
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
