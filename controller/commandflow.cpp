@@ -29,7 +29,7 @@ void CommandFlow::added(Requester::Sender send, Done done)
 {
     session->main()->request(std::move(send), nullptr, [this, done](const RequestResult &result) {
         if (result.refused())
-            showTransient(refusalText(result));
+            showTransient(refusalText(result), result.needsPassword());
         else if (result.ok())
             dropTransient();
         if (done)
@@ -42,7 +42,7 @@ void CommandFlow::feature(const char *command, Requester::Sender send, Done done
     const QByteArray word(command);
     const auto known = unknownCommands.constFind(word);
     if (known != unknownCommands.constEnd()) {
-        showTransient(refusalText(known.value()));
+        showTransient(refusalText(known.value()), known.value().needsPassword());
         if (done)
             done(known.value());
         return;
@@ -64,13 +64,15 @@ QString CommandFlow::refusalText(const RequestResult &result) const
 {
     LinkFailure failure;
     failure.result = result;
-    return ConnectionNotice::describe(failure, session->host(), session->port()).text();
+    return ConnectionNotice::describe(failure, session->host(), session->port(), session->timeout(),
+                                      !session->password().isEmpty())
+        .text();
 }
 
-void CommandFlow::showTransient(const QString &text)
+void CommandFlow::showTransient(const QString &text, bool offerPassword)
 {
     transientNotice = text;
-    notice->showNotice(text, false);
+    notice->showNotice(text, false, offerPassword);
 }
 
 // A refusal or a missing volume control that was said before has been overtaken; a notice

@@ -41,8 +41,8 @@ public:
     QString refusalText(const RequestResult &result) const;
 
     // A notice about one of the window's own commands, which the next command that succeeds
-    // takes away again.
-    void showTransient(const QString &text);
+    // takes away again; with the way to the password when a password is what mends it.
+    void showTransient(const QString &text, bool offerPassword = false);
     void dropTransient();
 
 private:

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "controller/connectionsettings.h"
 #include "controller/link.h"
 #include "protocol/mpd.h"
 
@@ -35,11 +36,8 @@ static QString ackMessage(const QByteArray &line)
     return QString::fromUtf8(line).mid(3).trimmed();
 }
 
-// The longest server time-out the settings take (connectionsettings.h): past it, a longer one
-// is no advice.
-static const double longestTimeout = 60;
-
-// A server that did not answer within the time-out, and what may help.
+// A server that did not answer within the time-out, and what may help: past the longest
+// time-out the settings take, a longer one is no advice.
 static QString noAnswerReason(const QString &address, double timeoutSeconds)
 {
     if (timeoutSeconds <= 0)
@@ -55,7 +53,7 @@ static QString noAnswerReason(const QString &address, double timeoutSeconds)
 }
 
 ConnectionNotice ConnectionNotice::describe(const LinkFailure &failure, const QString &host,
-                                            int port, double timeoutSeconds)
+                                            int port, double timeoutSeconds, bool passwordSet)
 {
     ConnectionNotice notice;
     const QString address = QStringLiteral("%1:%2").arg(host, QString::number(port));
@@ -91,6 +89,15 @@ ConnectionNotice ConnectionNotice::describe(const LinkFailure &failure, const QS
     } else if (error == MpdErrAck && password) {
         notice.reason = tr("The server refused the password");
         notice.mayRetry = false;
+        notice.passwordMends = true;
+    } else if (failure.result.needsPassword()) {
+        // The server's words name the command; the first words say what mends it.
+        const QString words = ackMessage(failure.result.text);
+        notice.reason =
+            passwordSet ? tr("%1 does not allow this with the password set: %2").arg(address, words)
+                        : tr("%1 needs a password: %2").arg(address, words);
+        notice.mayRetry = false;
+        notice.passwordMends = true;
     } else if (error == MpdErrAck) {
         notice.reason = tr("%1 refused: %2").arg(address, ackMessage(failure.result.text));
     } else if (error == MpdErrOverrun) {
@@ -98,6 +105,7 @@ ConnectionNotice ConnectionNotice::describe(const LinkFailure &failure, const QS
     } else if (password && failure.notSent) {
         notice.reason = tr("The password cannot be sent: it holds a line break");
         notice.mayRetry = false;
+        notice.passwordMends = true;
     } else if (error == MpdErrGeneral) {
         notice.reason = tr("%1 sent an answer that cannot be read").arg(address);
     } else {

@@ -19,12 +19,11 @@ static const char passwordKey[] = "Host/password";
 static const char pauseOnSuspendKey[] = "Remote/pauseOnSuspend";
 
 static const double minimumTimeout = 0.1;
-static const double maximumTimeout = 60.0;
 
 bool isValidTimeout(double seconds)
 {
     // Written so that a NaN, which compares false with everything, is refused.
-    return seconds >= minimumTimeout && seconds <= maximumTimeout;
+    return seconds >= minimumTimeout && seconds <= longestTimeout;
 }
 
 // The time-out stored in the settings; the default for a value that is not a valid one.

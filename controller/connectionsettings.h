@@ -39,6 +39,8 @@ bool readPauseOnSuspend();
 void writePauseOnSuspend(bool allowed);
 // A time-out is a number of seconds from 0.1 to 60.
 bool isValidTimeout(double seconds);
+// The longest time-out that isValidTimeout() takes.
+constexpr double longestTimeout = 60.0;
 // Makes the file of these settings readable and writable by its owner only (mode 0600),
 // creating it empty when it does not exist yet. Every writer of korvo's settings calls it
 // before writing, so that a stored password is never readable by others: the settings store

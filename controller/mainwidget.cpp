@@ -109,6 +109,7 @@ void MainWidget::buildFlows()
     notices = new NoticeFlow(serverSession, notice, this);
     connect(notices, &NoticeFlow::retryDue, this, &MainWidget::doConnect);
     connect(notice->retryButton, SIGNAL(clicked()), this, SLOT(doConnect()));
+    connect(notice->passwordButton, SIGNAL(clicked()), this, SLOT(showPasswordOption()));
 
     polling = new PollingFlow(serverSession, panel, seeker, this);
     connect(polling, &PollingFlow::tickEnded, this, &MainWidget::firstTickEnded);
@@ -229,10 +230,13 @@ void MainWidget::clearNotice()
 
 void MainWidget::reloadConnectionSettings()
 {
+    const QString earlierPassword = connectionSettings.password;
     connectionSettings = readConnectionSettings();
     // A longer time-out is what keeps a slow server's connection: it bounds the next wait.
     serverSession->setTimeout(connectionSettings.timeout);
     notices->setReconnect(connectionSettings.reconnect, attemptInProgress);
+    if (connectionSettings.password != earlierPassword)
+        notices->passwordChanged(attemptInProgress);
 }
 
 // The dialogs' slots: each flow builds and runs its own dialog.
@@ -267,4 +271,9 @@ void MainWidget::addToPlaylist(QString artist, QString album, QString title)
 void MainWidget::showOptionsDialog()
 {
     options->show();
+}
+
+void MainWidget::showPasswordOption()
+{
+    options->showAtPassword();
 }

@@ -72,6 +72,7 @@ private slots:
     void seekTo(double fraction);
     void showSeekTarget(double fraction);
     void showOptionsDialog();
+    void showPasswordOption();
 
 private:
     void setConnected(bool on);

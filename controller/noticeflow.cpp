@@ -25,8 +25,17 @@ void NoticeFlow::setReconnect(bool on, bool attemptUnderWay)
         schedule->start();
     } else if (!reconnect) {
         schedule->stop();
-        show(lastFailure.text(), true);
+        showFailure(lastFailure.text());
     }
+}
+
+void NoticeFlow::passwordChanged(bool attemptUnderWay)
+{
+    if (attemptUnderWay || !failed || !reconnect || !lastFailure.offersPassword() ||
+        schedule->isActive())
+        return;
+    schedule->reset();
+    schedule->start();
 }
 
 void NoticeFlow::attemptStarting()
@@ -52,12 +61,13 @@ void NoticeFlow::connectionMade()
 
 void NoticeFlow::connectionFailed(const LinkFailure &failure)
 {
-    lastFailure = ConnectionNotice::describe(failure, session->host(), session->port());
+    lastFailure = ConnectionNotice::describe(failure, session->host(), session->port(),
+                                             session->timeout(), !session->password().isEmpty());
     failed = true;
     if (reconnect && lastFailure.retryable())
         schedule->start();
     else
-        show(lastFailure.text(), true);
+        showFailure(lastFailure.text());
 }
 
 void NoticeFlow::retry()
@@ -69,12 +79,17 @@ void NoticeFlow::retry()
 
 void NoticeFlow::showCountdown(int secondsLeft)
 {
-    show(lastFailure.retryingIn(secondsLeft), true);
+    showFailure(lastFailure.retryingIn(secondsLeft));
 }
 
-void NoticeFlow::show(const QString &text, bool offerRetry)
+void NoticeFlow::showFailure(const QString &text)
 {
-    notice->showNotice(text, offerRetry);
+    show(text, true, lastFailure.offersPassword());
+}
+
+void NoticeFlow::show(const QString &text, bool offerRetry, bool offerPassword)
+{
+    notice->showNotice(text, offerRetry, offerPassword);
 }
 
 void NoticeFlow::clear()

@@ -27,8 +27,12 @@ public:
     void attemptStarting();
     // The user's Disconnect ends the retries and the notice.
     void userDisconnected();
+    // The user changed the password. A failure that only a password mends is tried again by
+    // the schedule, from its start, with reconnection on; unless an attempt under way is yet
+    // to decide.
+    void passwordChanged(bool attemptUnderWay);
 
-    void show(const QString &text, bool offerRetry);
+    void show(const QString &text, bool offerRetry, bool offerPassword = false);
     void clear();
 
 signals:
@@ -42,6 +46,9 @@ private slots:
     void showCountdown(int secondsLeft);
 
 private:
+    // The last failure's notice, with Retry and, when it mends it, the way to the password.
+    void showFailure(const QString &text);
+
     Session *session;
     NoticeBar *notice;
     ReconnectSchedule *schedule;

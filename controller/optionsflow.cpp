@@ -29,6 +29,16 @@ OptionsFlow::OptionsFlow(Session *session, CommandFlow *commands, PollingFlow *p
 
 void OptionsFlow::show()
 {
+    run(false);
+}
+
+void OptionsFlow::showAtPassword()
+{
+    run(true);
+}
+
+void OptionsFlow::run(bool atPassword)
+{
     // The dialog runs modally, but the slot is reachable while it runs.
     if (optionsDialog != nullptr)
         return;
@@ -42,6 +52,8 @@ void OptionsFlow::show()
     dialog.setTimeoutText(QString::number(stored.timeout));
     dialog.setPassword(stored.password);
     dialog.setTimeoutCheck(acceptableTimeout);
+    if (atPassword)
+        dialog.openAtPassword();
     const bool storedPauseOnSuspend = readPauseOnSuspend();
     dialog.setPauseOnSuspend(storedPauseOnSuspend);
 

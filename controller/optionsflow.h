@@ -25,6 +25,8 @@ public:
     // written, and told by connectionSettingsChanged() before it returns; a changed
     // "Remote/pauseOnSuspend" likewise by pauseOnSuspendChanged().
     void show();
+    // The same, with the password field in view and the keyboard's focus.
+    void showAtPassword();
     bool isOpen() const { return optionsDialog != nullptr; }
 
 public slots:
@@ -43,6 +45,7 @@ private slots:
     void setOutput(int id, bool enabled);
 
 private:
+    void run(bool atPassword);
     // Sends one option's command; a server that does not know it is not asked again.
     void sendOption(const char *command, std::function<void(MpdConnection *conn)> send);
 

@@ -28,6 +28,9 @@ struct RequestResult {
     bool refused() const { return error == MpdErrAck; }
     // ACK 5: the server does not know the command; a feature built on it turns itself off.
     bool unknownCommand() const { return refused() && ackCode == 5; }
+    // ACK 3 or 4: the server refused the password, or the command for want of permission,
+    // which only another password mends.
+    bool needsPassword() const { return refused() && (ackCode == 3 || ackCode == 4); }
 };
 
 // One connection to the server as the flows see it. Requests are sent in the order they

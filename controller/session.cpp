@@ -68,6 +68,7 @@ void Session::setPassword(const QString &password)
 
 void Session::setTimeout(double seconds)
 {
+    timeoutSeconds = seconds;
     mainLink->setTimeout(seconds);
     sideLink->setTimeout(seconds);
 }

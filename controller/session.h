@@ -48,6 +48,8 @@ public:
     void setPassword(const QString &password);
     // Bounds every wait from now on, the open connections' included.
     void setTimeout(double seconds);
+    double timeout() const { return timeoutSeconds; }
+    QString password() const { return serverPassword; }
     QString host() const { return serverHost; }
     int port() const { return serverPort; }
 
@@ -95,6 +97,7 @@ private:
     QString serverHost;
     int serverPort = 0;
     QString serverPassword;
+    double timeoutSeconds = 1.0;
 };
 
 #endif

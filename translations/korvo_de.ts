@@ -137,6 +137,14 @@
         <source>%1 did not answer within %2 s. A slow server may need a longer time-out: Menu, Options, Server time-out</source>
         <translation>%1 hat nicht innerhalb von %2&#xa0;s geantwortet. Ein langsamer Server braucht vielleicht ein längeres Zeitlimit: Menü, Optionen, Zeitlimit des Servers</translation>
     </message>
+    <message>
+        <source>%1 does not allow this with the password set: %2</source>
+        <translation>%1 erlaubt dies mit dem eingestellten Passwort nicht: %2</translation>
+    </message>
+    <message>
+        <source>%1 needs a password: %2</source>
+        <translation>%1 braucht ein Passwort: %2</translation>
+    </message>
 </context>
 <context>
     <name>FeedbackOverlay</name>
@@ -276,6 +284,10 @@
     <message>
         <source>Notice</source>
         <translation>Hinweis</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
     </message>
 </context>
 <context>

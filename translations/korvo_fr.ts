@@ -137,6 +137,14 @@
         <source>%1 did not answer within %2 s. A slow server may need a longer time-out: Menu, Options, Server time-out</source>
         <translation>%1 n’a pas répondu en %2&#xa0;s. Un serveur lent peut demander un délai plus long&#xa0;: Menu, Options, Délai du serveur</translation>
     </message>
+    <message>
+        <source>%1 does not allow this with the password set: %2</source>
+        <translation>%1 ne permet pas cela avec le mot de passe choisi&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>%1 needs a password: %2</source>
+        <translation>%1 demande un mot de passe&#xa0;: %2</translation>
+    </message>
 </context>
 <context>
     <name>FeedbackOverlay</name>
@@ -276,6 +284,10 @@
     <message>
         <source>Notice</source>
         <translation>Avis</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Mot de passe</translation>
     </message>
 </context>
 <context>

@@ -46,24 +46,38 @@ NoticeBar::NoticeBar(QWidget *parent) : QFrame(parent)
     connect(textLabel, &NoticeText::wholeTextRequested, this, &NoticeBar::showWholeText);
     layout->addWidget(textLabel, 1);
 
-    retryButton = new QPushButton(tr("Retry"), this);
-    retryButton->setMinimumHeight(qMax(fingerTargetHeight, 2 * fontMetrics().height()));
-    retryButton->setMinimumWidth(2 * fingerTargetHeight);
-    // A tap retries without taking the keyboard focus away from the panel.
-    retryButton->setFocusPolicy(Qt::TabFocus);
-    layout->addWidget(retryButton, 0);
+    // The buttons one above the other, so that the text keeps the width of a small screen.
+    auto *buttons = new QVBoxLayout;
+    buttons->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(buttons, 0);
+    retryButton = fingerButton(tr("Retry"));
+    buttons->addWidget(retryButton);
+    passwordButton = fingerButton(tr("Password"));
+    buttons->addWidget(passwordButton);
+    passwordButton->hide();
 
     parentMargins = parent->contentsMargins();
     parent->installEventFilter(this);
     hide();
 }
 
-void NoticeBar::showNotice(const QString &text, bool offerRetry)
+QPushButton *NoticeBar::fingerButton(const QString &text)
+{
+    auto *button = new QPushButton(text, this);
+    button->setMinimumHeight(qMax(fingerTargetHeight, 2 * fontMetrics().height()));
+    button->setMinimumWidth(2 * fingerTargetHeight);
+    // A tap acts without taking the keyboard focus away from the panel.
+    button->setFocusPolicy(Qt::TabFocus);
+    return button;
+}
+
+void NoticeBar::showNotice(const QString &text, bool offerRetry, bool offerPassword)
 {
     textLabel->setText(text);
     if (wholeText)
         wholeText->setText(text);
     retryButton->setVisible(offerRetry);
+    passwordButton->setVisible(offerPassword);
     show();
     dock();
 }

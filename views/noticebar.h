@@ -1,4 +1,5 @@
-// A notice at the bottom of the main window: why korvo is not connected, and Retry.
+// A notice at the bottom of the main window: why korvo is not connected, Retry, and the way
+// to the password when a password is what the server wants.
 #ifndef KORVO_VIEWS_NOTICEBAR_H
 #define KORVO_VIEWS_NOTICEBAR_H
 
@@ -21,14 +22,16 @@ class NoticeBar : public QFrame
 public:
     explicit NoticeBar(QWidget *parent);
 
-    // Shows the text, as plain text, with the Retry button or without it.
-    void showNotice(const QString &text, bool offerRetry);
+    // Shows the text, as plain text, with the Retry button or without it, and with the
+    // Password button or without it.
+    void showNotice(const QString &text, bool offerRetry, bool offerPassword = false);
     // Hides the bar and gives its height back to the parent's page.
     void clearNotice();
     QString text() const;
 
     NoticeText *textLabel;
     QPushButton *retryButton;
+    QPushButton *passwordButton;
 
 public slots:
     // Opens a dialog with the whole text of the notice, however long; it follows the notice
@@ -39,6 +42,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QPushButton *fingerButton(const QString &text);
     // Places the bar along the parent's bottom edge and makes room for it there.
     void dock();
 

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QSlider>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "views/feedbackoverlay.h"
@@ -30,7 +31,7 @@ OptionsDialog::OptionsDialog(QWidget *parent) : QDialog(parent, Qt::WindowFlags(
 
     // On a small screen the dialog fills it; the content scrolls when it is taller, by finger
     // too (the phone's style gives every scroll area that).
-    auto *scroll = new QScrollArea(this);
+    scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -256,6 +257,25 @@ void OptionsDialog::setPauseOnSuspend(bool on)
 bool OptionsDialog::pauseOnSuspend() const
 {
     return pauseOnSuspendBox->isChecked();
+}
+
+void OptionsDialog::openAtPassword()
+{
+    atPassword = true;
+    passwordEdit->setFocus();
+}
+
+void OptionsDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!atPassword)
+        return;
+    // After the window has taken the screen's size and laid its page out.
+    QTimer::singleShot(0, this, [this] {
+        scroll->widget()->layout()->activate();
+        scroll->ensureWidgetVisible(passwordEdit);
+        passwordEdit->setFocus();
+    });
 }
 
 void OptionsDialog::accept()

@@ -12,6 +12,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QScrollArea;
 class QSlider;
 class QVBoxLayout;
 
@@ -51,10 +52,17 @@ public:
     void setPauseOnSuspend(bool on);
     bool pauseOnSuspend() const;
 
+    // Once shown, the page is scrolled to the password field, which has the focus.
+    void openAtPassword();
+    QLineEdit *passwordField() const { return passwordEdit; }
+
     bool volumeShown() const;
     // The sign that shows, over the dialog, what the last change of the volume, repeat or
     // random asked for.
     FeedbackOverlay *feedbackOverlay() const { return feedback; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 public slots:
     // Refuses to close while the time-out is not acceptable, and says why.
@@ -74,6 +82,8 @@ private slots:
 private:
     QCheckBox *touchCheckBox(const QString &text, QWidget *parent);
 
+    QScrollArea *scroll;
+    bool atPassword = false;
     QGroupBox *playbackGroup;
     QLabel *volumeLabel;
     QSlider *volumeSlider;

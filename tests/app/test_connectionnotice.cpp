@@ -1,5 +1,6 @@
 // Tests of the words for a server that did not answer in time: the time-out they name, and
-// a longer one suggested only while the settings allow a longer one.
+// a longer one suggested only while the settings allow a longer one; and of the refusals that
+// only a password mends, which are not tried again.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -65,6 +66,60 @@ INSTANTIATE_TEST_SUITE_P(
         TimeoutCase{"NoTimeOutGiven", MpdErrTimeout, "timeout", 0,
                     noAnswer + " in time" + suggestion}),
     [](const ::testing::TestParamInfo<TimeoutCase> &info) { return std::string(info.param.name); });
+
+struct RefusalCase {
+    const char *name;
+    LinkFailure::Stage stage;
+    int ackCode;
+    const char *line;
+    bool passwordSet;
+    std::string notice;
+    bool retryable;
+    bool offersPassword;
+};
+
+void PrintTo(const RefusalCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class RefusalNoticeTest : public ::testing::TestWithParam<RefusalCase>
+{
+};
+
+TEST_P(RefusalNoticeTest, APasswordRefusalNamesThePasswordAndIsNotRetried)
+{
+    const RefusalCase &c = GetParam();
+    LinkFailure failure;
+    failure.stage = c.stage;
+    failure.result.error = MpdErrAck;
+    failure.result.ackCode = c.ackCode;
+    failure.result.text = c.line;
+    const ConnectionNotice notice = ConnectionNotice::describe(
+        failure, QStringLiteral("example.org"), 6600, 1.0, c.passwordSet);
+    EXPECT_EQ(notice.text().toStdString(), c.notice);
+    EXPECT_EQ(notice.retryable(), c.retryable);
+    EXPECT_EQ(notice.offersPassword(), c.offersPassword);
+}
+
+const char noPermission[] = "ACK [4@0] {status} you don't have permission for \"status\"";
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, RefusalNoticeTest,
+    ::testing::Values(
+        RefusalCase{"PermissionWithoutAPassword", LinkFailure::Exchange, 4, noPermission, false,
+                    "example.org:6600 needs a password: you don't have permission for \"status\"",
+                    false, true},
+        RefusalCase{"PermissionWithAPassword", LinkFailure::Exchange, 4, noPermission, true,
+                    "example.org:6600 does not allow this with the password set: you don't have "
+                    "permission for \"status\"",
+                    false, true},
+        RefusalCase{"ThePasswordRefused", LinkFailure::Password, 3,
+                    "ACK [3@0] {password} incorrect password", true,
+                    "The server refused the password", false, true},
+        RefusalCase{"AnotherRefusal", LinkFailure::Exchange, 50, "ACK [50@0] {play} No such song",
+                    false, "example.org:6600 refused: No such song", true, false}),
+    [](const ::testing::TestParamInfo<RefusalCase> &info) { return std::string(info.param.name); });
 
 } // namespace
 

@@ -32,8 +32,9 @@ std::pair<QString, int> local(FakeServer &server)
     return {QStringLiteral("127.0.0.1"), server.port()};
 }
 
+// The default time-out, named, and a longer one suggested.
 const QString timeoutNotice = QStringLiteral(
-    "ADDRESS did not answer in time. A slow server may need a longer time-out: Menu, "
+    "ADDRESS did not answer within 1 s. A slow server may need a longer time-out: Menu, "
     "Options, Server time-out");
 
 const FailureCase failureCases[] = {
@@ -112,6 +113,19 @@ INSTANTIATE_TEST_SUITE_P(Failures, NoticeTextTest, ::testing::ValuesIn(failureCa
                          [](const ::testing::TestParamInfo<FailureCase> &info) {
                              return std::string(info.param.name);
                          });
+
+TEST_F(NoticeTest, ASilentServerIsNamedWithTheTimeOutThatTheSettingsGave)
+{
+    FakeServer peer;
+    const auto address = local(peer.hold());
+    storeServer(address.first, address.second);
+    QSettings().setValue("Connection/timeout", 0.2);
+    createAndConnect();
+    EXPECT_EQ(noticeText(),
+              QStringLiteral("127.0.0.1:%1 did not answer within 0.2 s. A slow server may need a "
+                             "longer time-out: Menu, Options, Server time-out")
+                  .arg(address.second));
+}
 
 TEST_F(NoticeTest, ConnectingShowsNoNotice)
 {

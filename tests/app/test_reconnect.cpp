@@ -1,9 +1,13 @@
 // Automatic reconnection: the back-off, what a retry prints, and what stops the retries.
 #include "tests/app/mainwidget_fixture.h"
 
+#include <QLineEdit>
+
 #include "controller/connectionsettings.h"
 #include "controller/reconnectclock.h"
 #include "controller/reconnectschedule.h"
+#include "tests/app/optionsprobe.h"
+#include "views/noticebar.h"
 
 namespace
 {
@@ -247,6 +251,140 @@ TEST_F(ReconnectTest, AFirstAttemptThatFailsIsRetriedWithItsReason)
     // The next attempt fails the same way and waits twice as long.
     pass(1);
     EXPECT_TRUE(waitUntil([&] { return noticeText().contains("Retrying in 2 s"); }, 3000));
+}
+
+// A server that lets nobody read its status without a password: every connection is
+// greeted and then refused its status for want of permission, until the password is sent.
+class PasswordNeededTest : public ReconnectTest
+{
+protected:
+    static std::string refusal()
+    {
+        return "ACK [4@0] {status} you don't have permission for \"status\"\n";
+    }
+
+    // Connects once to the server, scripted for more connections than may ever come.
+    void connectToTheServer()
+    {
+        server.setAnswer("status", refusal());
+        server.greet().serveTable();
+        for (int i = 0; i < 4; i++)
+            server.nextConnection().greet().serveTable();
+        server.start();
+        storeServer("127.0.0.1", server.port());
+        createWithManualClock();
+        runAttempt();
+        ASSERT_FALSE(isConnected());
+    }
+
+    QPushButton *button(bool password) const
+    {
+        NoticeBar *bar = widget->findChild<NoticeBar *>();
+        return password ? bar->passwordButton : bar->retryButton;
+    }
+    bool offered(bool password) const { return button(password)->isVisibleTo(widget.get()); }
+
+    static void setPassword(const QString &password)
+    {
+        ConnectionSettings settings = readConnectionSettings();
+        settings.password = password;
+        writeConnectionSettings(settings);
+    }
+
+    std::string needsPassword() const
+    {
+        return address() + " needs a password: you don't have permission for \"status\"";
+    }
+};
+
+TEST_F(PasswordNeededTest, WithReconnectionOnTheNoticeNamesThePasswordAndNothingRetries)
+{
+    setReconnect(true);
+    connectToTheServer();
+    EXPECT_EQ(noticeText().toStdString(), needsPassword());
+    EXPECT_TRUE(offered(true));
+    EXPECT_TRUE(offered(false));
+    EXPECT_FALSE(clock->isActive());
+    pass(10);
+    EXPECT_FALSE(server.waitForArrivals(2, 200));
+    EXPECT_LE(server.connections(), 2);
+    EXPECT_EQ(server.connections(), 1);
+}
+
+TEST_F(PasswordNeededTest, WithAPasswordSetTheNoticeSaysItDoesNotAllowThis)
+{
+    setReconnect(true);
+    setPassword("listener");
+    connectToTheServer();
+    EXPECT_EQ(noticeText().toStdString(),
+              address() + " does not allow this with the password set: you don't have "
+                          "permission for \"status\"");
+    EXPECT_TRUE(offered(true));
+    pass(10);
+    EXPECT_EQ(server.connections(), 1);
+}
+
+TEST_F(PasswordNeededTest, RetryTriesOnceAndDoesNotStartTheRetries)
+{
+    setReconnect(true);
+    connectToTheServer();
+    button(false)->click();
+    settle();
+    EXPECT_EQ(server.connections(), 2);
+    EXPECT_EQ(noticeText().toStdString(), needsPassword());
+    EXPECT_FALSE(clock->isActive());
+    pass(10);
+    EXPECT_FALSE(server.waitForArrivals(3, 200));
+}
+
+TEST_F(PasswordNeededTest, AChangedPasswordResumesTheRetriesFromTheirStart)
+{
+    setReconnect(true);
+    connectToTheServer();
+    // The same password again is no change.
+    widget->reloadConnectionSettings();
+    EXPECT_FALSE(clock->isActive());
+
+    setPassword("s3cret");
+    server.setAnswer("password \"s3cret\"", "OK\n");
+    server.setAnswer("status", statusAnswer("play", 0, 10, 200, 1));
+    widget->reloadConnectionSettings();
+    EXPECT_TRUE(clock->isActive());
+    EXPECT_EQ(noticeText().toStdString(), needsPassword() + ". Retrying in 1 s");
+    pass(1);
+    ASSERT_TRUE(waitUntil([&] { return isConnected(); }, 3000));
+    EXPECT_EQ(server.connections(), 2);
+    EXPECT_EQ(noticeText().toStdString(), "");
+}
+
+TEST_F(PasswordNeededTest, WithReconnectionOffAChangedPasswordWaitsForTheUser)
+{
+    connectToTheServer();
+    EXPECT_EQ(noticeText().toStdString(), needsPassword());
+    setPassword("s3cret");
+    widget->reloadConnectionSettings();
+    EXPECT_FALSE(clock->isActive());
+    pass(10);
+    EXPECT_EQ(server.connections(), 1);
+}
+
+TEST_F(PasswordNeededTest, ThePasswordButtonOpensTheOptionsAtThePasswordField)
+{
+    connectToTheServer();
+    bool focused = false, inView = false;
+    EXPECT_TRUE(withModalDialog([&] { button(true)->click(); },
+                                [&](QDialog *dialog) {
+                                    auto *options = qobject_cast<OptionsDialog *>(dialog);
+                                    ASSERT_NE(options, nullptr);
+                                    QLineEdit *field = options->passwordField();
+                                    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
+                                    focused = true;
+                                    inView = !field->visibleRegion().isEmpty();
+                                }));
+    EXPECT_TRUE(focused);
+    EXPECT_TRUE(inView);
+    // Looking at the options tries nothing.
+    EXPECT_EQ(server.connections(), 1);
 }
 
 } // namespace
