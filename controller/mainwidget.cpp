@@ -24,6 +24,7 @@
 #include "controller/volumekeys.h"
 #include "platform/qsoftmenubar.h"
 #include "platform/qtopiaapplication.h"
+#include "views/feedbackoverlay.h"
 #include "views/generalui.h"
 #include "views/noticebar.h"
 #include "views/playlistmenu.h"
@@ -97,6 +98,7 @@ void MainWidget::wirePanel()
     connect(seeker, SIGNAL(seekDragged(double)), this, SLOT(showSeekTarget(double)));
     connect(seeker, SIGNAL(seekRequested(double)), this, SLOT(seekTo(double)));
     connect(new VolumeKeys(this), SIGNAL(stepped(int)), this, SLOT(stepVolumeByKey(int)));
+    feedback = new FeedbackOverlay(this);
 }
 
 // The session and the flows that talk to it, each wired to what it serves.

@@ -10,6 +10,7 @@
 
 class CollectionFlow;
 class CommandFlow;
+class FeedbackOverlay;
 class LibraryMenu;
 class GeneralUI;
 class HostFlow;
@@ -89,6 +90,11 @@ private:
     QMenu *menu = nullptr;
     NoticeBar *notice = nullptr;
     ProgressSeeker *seeker = nullptr;
+    // What a volume key asked for, shown over the window for a moment.
+    FeedbackOverlay *feedback = nullptr;
+    // The volume the keys asked for last, while their overlay shows: a key pressed again
+    // steps on from it rather than from a status that may not have caught up yet.
+    int keyVolume = -1;
     PlaylistMenu *entryMenu = nullptr;
     Session *serverSession = nullptr;
     // The polling timer, the last status and the playlist view's state live in the flow.

@@ -5,6 +5,7 @@
 
 #include "controller/commandflow.h"
 #include "controller/pollingflow.h"
+#include "views/feedbackoverlay.h"
 #include "views/generalui.h"
 
 void MainWidget::updateStatus()
@@ -111,5 +112,17 @@ void MainWidget::stepVolumeByKey(int direction)
     }
     commands->dropTransient();
     const char *change = direction > 0 ? "+5" : "-5";
-    commands->feature("volume", [change](MpdConnection *conn) { mpdSendVolumeText(conn, change); });
+    // The server keeps the volume within 0 to 100, and so does the sign of it.
+    const int from = feedback->isVisible() && keyVolume >= 0 ? keyVolume : polling->status().volume;
+    keyVolume = qBound(0, from + 5 * direction, 100);
+    commands->feature(
+        "volume", [change](MpdConnection *conn) { mpdSendVolumeText(conn, change); },
+        [this](const RequestResult &result) {
+            // A refusal is said in the notice; the sign of a change is gone.
+            if (!result.ok()) {
+                keyVolume = -1;
+                feedback->hide();
+            }
+        });
+    feedback->showVolume(keyVolume);
 }

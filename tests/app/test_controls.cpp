@@ -6,6 +6,8 @@
 #include <QTest>
 
 #include "controller/volumekeys.h"
+#include "views/feedbackoverlay.h"
+#include "views/noticebar.h"
 #include "views/progressseeker.h"
 
 namespace
@@ -123,6 +125,79 @@ TEST_F(VolumeKeyTest, KeysWhileDisconnectedSendNothing)
     settle();
     EXPECT_EQ(sent(), Lines{});
     EXPECT_EQ(noticeText(), "");
+}
+
+// The sign over the window of what a key asked for: the volume it goes to, for a second.
+TEST_F(VolumeKeyTest, AKeyShowsTheNewVolumeOverTheWindowWithoutMovingIt)
+{
+    auto *overlay = widget->findChild<FeedbackOverlay *>();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_FALSE(overlay->isVisible());
+    const QRect listAt = panel->playlistView->geometry();
+    const QRect labelAt = panel->infoLabel->geometry();
+
+    // From the status's 50, each press steps on from the last one shown, whatever the
+    // status says until the server has caught up; the sign stays within 0 to 100.
+    const std::vector<std::pair<Qt::Key, std::string>> steps = {
+        {Qt::Key_VolumeUp, "55%"}, {Qt::Key_VolumeUp, "60%"}, {Qt::Key_Minus, "55%"}};
+    for (const auto &step : steps) {
+        QTest::keyClick(panel->playlistView, step.first);
+        EXPECT_TRUE(overlay->isVisible());
+        EXPECT_EQ(overlay->text().toStdString(), step.second);
+    }
+    settle();
+    EXPECT_EQ(panel->playlistView->geometry(), listAt);
+    EXPECT_EQ(panel->infoLabel->geometry(), labelAt);
+    EXPECT_TRUE(widget->rect().contains(overlay->geometry()));
+    EXPECT_EQ(overlay->hideTimer()->interval(), FeedbackOverlay::shownMs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !overlay->isVisible(); }, 3000));
+
+    // Once it has gone, the next press starts from the server's volume again.
+    ServerState loud;
+    loud.volume = 98;
+    tick(loud);
+    QTest::keyClick(panel->playlistView, Qt::Key_Plus);
+    EXPECT_EQ(overlay->text().toStdString(), "100%");
+    settle();
+    EXPECT_EQ(sent(), (Lines{"volume +5", "volume +5", "volume -5", "volume +5"}));
+}
+
+struct RefusedKeyCase {
+    const char *name;
+    std::string reply;
+    std::string notice;
+    bool offersPassword;
+};
+
+// An added control: whatever the server's refusal, the connection stays and the notice says
+// why in the server's words.
+TEST_F(VolumeKeyTest, ARefusedKeyKeepsTheConnectionAndSaysWhy)
+{
+    const std::string address = "127.0.0.1:" + std::to_string(server.port());
+    const std::vector<RefusedKeyCase> cases = {
+        {"no mixer", "ACK [52@0] {volume} problems setting volume\n",
+         address + " refused: problems setting volume", false},
+        {"no permission", "ACK [4@0] {volume} you don't have permission for \"volume\"\n",
+         address + " needs a password: you don't have permission for \"volume\"", true},
+    };
+    auto *overlay = widget->findChild<FeedbackOverlay *>();
+    NoticeBar *bar = widget->findChild<NoticeBar *>();
+    for (const RefusedKeyCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.setAnswer("volume +5", c.reply);
+        output.start();
+        QTest::keyClick(panel->playlistView, Qt::Key_VolumeUp);
+        settle();
+        EXPECT_EQ(output.stop(), "");
+        EXPECT_TRUE(isConnected());
+        EXPECT_EQ(noticeText(), c.notice);
+        EXPECT_EQ(bar->passwordButton->isVisibleTo(widget.get()), c.offersPassword);
+        EXPECT_FALSE(bar->retryButton->isVisibleTo(widget.get()));
+        // What the key asked for did not happen.
+        EXPECT_FALSE(overlay->isVisible());
+        tick(ServerState());
+        EXPECT_TRUE(isConnected());
+    }
 }
 
 class ProgressTest : public ControlsTest
