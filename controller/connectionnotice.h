@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <QString>
 
-struct MpdConnection;
+struct LinkFailure;
 
 // One failure of the connection as the user reads it: the reason, with the server's
 // address, and whether trying again may help.
@@ -13,12 +13,12 @@ class ConnectionNotice
 {
     Q_DECLARE_TR_FUNCTIONS(ConnectionNotice)
 public:
-    // Describes the error that the connection holds. `duringPassword` tells that the error
-    // came from the password command, so that a refusal names the password. `timeoutSeconds`,
+    // Describes a failure by its cause: the error, the stage it came at, the system's error
+    // number and the refusal's code; never by the words of the error text. `timeoutSeconds`,
     // the time-out the connection had, is named when a server did not answer in time, and a
     // longer one suggested while the settings allow one; 0 names none and suggests one.
-    static ConnectionNotice describe(const MpdConnection *conn, const QString &host, int port,
-                                     bool duringPassword, double timeoutSeconds = 0);
+    static ConnectionNotice describe(const LinkFailure &failure, const QString &host, int port,
+                                     double timeoutSeconds = 0);
 
     // The reason, as shown while nothing retries.
     QString text() const { return reason; }

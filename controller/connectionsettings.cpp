@@ -1,4 +1,4 @@
-// Reading and writing the connection's settings keys, and keeping their file private.
+// Reading and writing korvo's settings keys, and keeping their file private.
 #include "controller/connectionsettings.h"
 
 #include <QByteArray>
@@ -11,9 +11,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+static const char hostKey[] = "Host/hostname";
+static const char portKey[] = "Host/port";
 static const char reconnectKey[] = "Connection/reconnect";
 static const char timeoutKey[] = "Connection/timeout";
 static const char passwordKey[] = "Host/password";
+static const char pauseOnSuspendKey[] = "Remote/pauseOnSuspend";
 
 static const double minimumTimeout = 0.1;
 static const double maximumTimeout = 60.0;
@@ -42,6 +45,24 @@ static double readTimeout(const QSettings &settings)
     return defaults.timeout;
 }
 
+ServerAddress readServerAddress()
+{
+    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
+    ServerAddress address;
+    address.host = settings.value(hostKey, address.host).toString();
+    address.port = settings.value(portKey, address.port).toInt();
+    return address;
+}
+
+void writeServerAddress(const ServerAddress &address)
+{
+    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
+    // The same file may hold the server's password.
+    restrictSettingsFile(settings);
+    settings.setValue(hostKey, address.host);
+    settings.setValue(portKey, address.port);
+}
+
 ConnectionSettings readConnectionSettings()
 {
     QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
@@ -63,6 +84,21 @@ void writeConnectionSettings(const ConnectionSettings &connectionSettings)
     settings.setValue(reconnectKey, connectionSettings.reconnect);
     settings.setValue(timeoutKey, connectionSettings.timeout);
     settings.setValue(passwordKey, connectionSettings.password);
+    settings.sync();
+}
+
+bool readPauseOnSuspend()
+{
+    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
+    return settings.value(pauseOnSuspendKey, false).toBool();
+}
+
+void writePauseOnSuspend(bool allowed)
+{
+    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
+    // The same file may hold the server's password.
+    restrictSettingsFile(settings);
+    settings.setValue(pauseOnSuspendKey, allowed);
     settings.sync();
 }
 

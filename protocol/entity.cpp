@@ -1,6 +1,9 @@
 // Song, directory and stored-playlist records, and the iterator that cuts answers into them.
 #include "protocol/internal.h"
 
+#include "protocol/builders.h"
+
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -8,18 +11,39 @@ const char *const mpdTagNames[MpdTagKindCount] = {
     "Artist",   "Album",     "Title",   "Track", "Name",     "Genre", "Date",
     "Composer", "Performer", "Comment", "Disc",  "Filename", "Any"};
 
+// An entity being gathered. A song's texts are collected in `scratch` and copied into the
+// song's own allocation when it is finished, so that a song costs one allocation for all
+// of them.
+struct MpdEntityBuilder {
+    int kind; // -1 while no entity is in progress
+    bool stopped;
+    bool refused;
+    // Where each of the song's twelve texts begins in `scratch`, or `unset`; a directory's
+    // or stored playlist's path is text 0.
+    size_t texts[12];
+    int time;
+    int pos;
+    int id;
+    char *scratch;
+    size_t used;
+    size_t capacity;
+    char inlineScratch[1024];
+};
+
 namespace
 {
+
+enum { SongTextCount = 12 };
 
 char *copyText(const char *text)
 {
     return text == nullptr ? nullptr : strdup(text);
 }
 
-enum { SongTextCount = 12 };
+const size_t unset = (size_t)-1;
 
 // Points `fields` at the twelve text fields of a song, in declaration order, so that
-// release and copy treat them alike.
+// release, copy and the builder treat them alike.
 void songTexts(MpdSong *song, char **fields[SongTextCount])
 {
     char **all[SongTextCount] = {&song->file,     &song->artist,    &song->title, &song->album,
@@ -28,134 +52,317 @@ void songTexts(MpdSong *song, char **fields[SongTextCount])
     memcpy(fields, all, sizeof all);
 }
 
-// The keys that begin a new entity; any of them ends the one being gathered. The first
-// letter rules out most keys, so a song's own lines cost no comparison here.
-bool startsEntity(const char *key)
+// The index of each text in songTexts' order.
+enum {
+    TextFile,
+    TextArtist,
+    TextTitle,
+    TextAlbum,
+    TextTrack,
+    TextName,
+    TextDate,
+    TextGenre,
+    TextComposer,
+    TextPerformer,
+    TextDisc,
+    TextComment
+};
+
+// True when the text lies in the song's own allocation.
+bool packedText(const MpdSong *song, const char *text)
+{
+    uintptr_t begin = (uintptr_t)(song + 1);
+    uintptr_t at = (uintptr_t)text;
+    return at >= begin && at < begin + song->packedTexts;
+}
+
+// A song with room for `textBytes` bytes of texts after it; every text null.
+MpdSong *allocateSong(size_t textBytes)
+{
+    MpdSong *song = (MpdSong *)malloc(sizeof(MpdSong) + textBytes);
+    memset(song, 0, sizeof(MpdSong));
+    song->time = -1;
+    song->pos = -1;
+    song->id = -1;
+    song->packedTexts = (unsigned int)textBytes;
+    return song;
+}
+
+// True when the key of `length` bytes is `name`. The length is compared first and the
+// bytes with a comparison of known size, which the compiler does without a library call.
+template <size_t N> inline bool keyIs(const char *key, size_t length, const char (&name)[N])
+{
+    return length == N - 1 && memcmp(key, name, N - 1) == 0;
+}
+
+// The entity kind that a key begins, or -1; the first letter rules out most keys, so a
+// song's own lines cost no comparison here.
+int startKind(const char *key, size_t length)
 {
     switch (key[0]) {
     case 'f':
-        return strcmp(key, "file") == 0;
+        return keyIs(key, length, "file") ? MpdEntitySong : -1;
     case 'd':
-        return strcmp(key, "directory") == 0;
+        return keyIs(key, length, "directory") ? MpdEntityDirectory : -1;
     case 'p':
-        return strcmp(key, "playlist") == 0;
+        return keyIs(key, length, "playlist") ? MpdEntityPlaylist : -1;
     case 'c':
-        return strcmp(key, "cpos") == 0;
+        return keyIs(key, length, "cpos") ? MpdEntitySong : -1;
     default:
-        return false;
+        return -1;
     }
 }
 
-// Stores a text in a field not yet set; the first value of a key wins.
-void fillText(char **field, const char *value)
+void builderInit(MpdEntityBuilder *builder)
 {
-    if (*field == nullptr)
-        *field = strdup(value);
+    builder->kind = -1;
+    builder->stopped = false;
+    builder->refused = false;
+    builder->scratch = builder->inlineScratch;
+    builder->used = 0;
+    builder->capacity = sizeof builder->inlineScratch;
 }
 
-// Stores a number in a field not yet set (-1 counts as not set).
-void fillNumber(int *field, const char *value)
+void builderRelease(MpdEntityBuilder *builder)
 {
-    if (*field == -1)
-        *field = mpdParseInt(value);
+    if (builder->scratch != builder->inlineScratch)
+        free(builder->scratch);
+}
+
+// Makes room in the scratch space for `wanted` more bytes; rarely needed, so kept apart
+// from the copying that every text does.
+__attribute__((noinline)) void growScratch(MpdEntityBuilder *builder, size_t wanted)
+{
+    size_t capacity = builder->capacity * 2;
+    if (capacity < builder->used + wanted)
+        capacity = builder->used + wanted;
+    char *grown = (char *)malloc(capacity);
+    memcpy(grown, builder->scratch, builder->used);
+    builderRelease(builder);
+    builder->scratch = grown;
+    builder->capacity = capacity;
+}
+
+// Stores a copy of a text in the scratch space; where it begins.
+size_t keepText(MpdEntityBuilder *builder, const char *value, size_t length)
+{
+    if (builder->used + length + 1 > builder->capacity)
+        growScratch(builder, length + 1);
+    size_t at = builder->used;
+    memcpy(builder->scratch + at, value, length);
+    builder->scratch[at + length] = '\0';
+    builder->used += length + 1;
+    return at;
+}
+
+void begin(MpdEntityBuilder *builder, int kind, const char *key, const char *value, size_t length)
+{
+    builder->kind = kind;
+    builder->used = 0;
+    for (size_t &text : builder->texts)
+        text = unset;
+    builder->time = -1;
+    builder->pos = -1;
+    builder->id = -1;
+    // The answer of the position/id changes query: a song known only by place and id.
+    if (key[0] == 'c')
+        builder->pos = mpdParseInt(value);
+    else
+        builder->texts[TextFile] = keepText(builder, value, length);
 }
 
 // Picks the field by the key's first letter, so that a line is compared with at most three
-// of the fourteen song keys instead of walking through all of them.
-void fillSong(MpdSong *song, const MpdPair *pair)
+// of the fourteen song keys instead of walking through all of them. A field not yet set
+// (a null text, or -1 for a number) takes the value: the first value of a key wins.
+inline void fillSong(MpdEntityBuilder *builder, const char *key, size_t keyLength,
+                     const char *value, size_t length)
 {
-    const char *key = pair->key;
-    const char *value = pair->value;
+    int text = -1;
+    int *number = nullptr;
     switch (key[0]) {
     case 'A':
-        if (strcmp(key, "Artist") == 0)
-            fillText(&song->artist, value);
-        else if (strcmp(key, "Album") == 0)
-            fillText(&song->album, value);
+        if (keyIs(key, keyLength, "Artist"))
+            text = TextArtist;
+        else if (keyIs(key, keyLength, "Album"))
+            text = TextAlbum;
         break;
     case 'C':
-        if (strcmp(key, "Composer") == 0)
-            fillText(&song->composer, value);
-        else if (strcmp(key, "Comment") == 0)
-            fillText(&song->comment, value);
+        if (keyIs(key, keyLength, "Composer"))
+            text = TextComposer;
+        else if (keyIs(key, keyLength, "Comment"))
+            text = TextComment;
         break;
     case 'D':
-        if (strcmp(key, "Date") == 0)
-            fillText(&song->date, value);
-        else if (strcmp(key, "Disc") == 0)
-            fillText(&song->disc, value);
+        if (keyIs(key, keyLength, "Date"))
+            text = TextDate;
+        else if (keyIs(key, keyLength, "Disc"))
+            text = TextDisc;
         break;
     case 'G':
-        if (strcmp(key, "Genre") == 0)
-            fillText(&song->genre, value);
+        if (keyIs(key, keyLength, "Genre"))
+            text = TextGenre;
         break;
     case 'I':
-        if (strcmp(key, "Id") == 0)
-            fillNumber(&song->id, value);
+        if (keyIs(key, keyLength, "Id"))
+            number = &builder->id;
         break;
     case 'N':
-        if (strcmp(key, "Name") == 0)
-            fillText(&song->name, value);
+        if (keyIs(key, keyLength, "Name"))
+            text = TextName;
         break;
     case 'P':
-        if (strcmp(key, "Performer") == 0)
-            fillText(&song->performer, value);
-        else if (strcmp(key, "Pos") == 0)
-            fillNumber(&song->pos, value);
+        if (keyIs(key, keyLength, "Performer"))
+            text = TextPerformer;
+        else if (keyIs(key, keyLength, "Pos"))
+            number = &builder->pos;
         break;
     case 'T':
-        if (strcmp(key, "Title") == 0)
-            fillText(&song->title, value);
-        else if (strcmp(key, "Track") == 0)
-            fillText(&song->track, value);
-        else if (strcmp(key, "Time") == 0)
-            fillNumber(&song->time, value);
+        if (keyIs(key, keyLength, "Title"))
+            text = TextTitle;
+        else if (keyIs(key, keyLength, "Track"))
+            text = TextTrack;
+        else if (keyIs(key, keyLength, "Time"))
+            number = &builder->time;
         break;
     default:
         break;
     }
+    if (text >= 0) {
+        if (builder->texts[text] == unset)
+            builder->texts[text] = keepText(builder, value, length);
+    } else if (number != nullptr && *number == -1) {
+        *number = mpdParseInt(value);
+    }
 }
 
-// Makes the entity that the start pair names, or null for a key that starts none.
-MpdEntity *startEntity(const MpdPair *pair)
+// Takes a pair that is no start key into the entity in progress.
+void fill(MpdEntityBuilder *builder, const char *key, size_t keyLength, const char *value,
+          size_t length)
 {
-    MpdEntity *entity;
-    if (strcmp(pair->key, "file") == 0) {
-        entity = mpdCreateEntity();
-        entity->kind = MpdEntitySong;
-        entity->song = mpdCreateSong();
-        entity->song->file = strdup(pair->value);
-    } else if (strcmp(pair->key, "directory") == 0) {
-        entity = mpdCreateEntity();
-        entity->kind = MpdEntityDirectory;
+    // Pairs with an empty value, and every pair inside a directory or stored playlist, are
+    // passed over.
+    if (builder->kind == MpdEntitySong && value[0] != '\0')
+        fillSong(builder, key, keyLength, value, length);
+}
+
+// Makes the entity in progress, or null when none is.
+MpdEntity *finish(MpdEntityBuilder *builder)
+{
+    if (builder->kind < 0)
+        return nullptr;
+    MpdEntity *entity = mpdCreateEntity();
+    entity->kind = builder->kind;
+    builder->kind = -1;
+    if (entity->kind == MpdEntityDirectory) {
         entity->directory = mpdCreateDirectory();
-        entity->directory->path = strdup(pair->value);
-    } else if (strcmp(pair->key, "playlist") == 0) {
-        entity = mpdCreateEntity();
-        entity->kind = MpdEntityPlaylist;
-        entity->playlist = mpdCreatePlaylistFile();
-        entity->playlist->path = strdup(pair->value);
-    } else if (strcmp(pair->key, "cpos") == 0) {
-        // The answer of the position/id changes query: a song known only by place and id.
-        entity = mpdCreateEntity();
-        entity->kind = MpdEntitySong;
-        entity->song = mpdCreateSong();
-        entity->song->pos = mpdParseInt(pair->value);
-    } else {
-        entity = nullptr;
+        entity->directory->path = strdup(builder->scratch + builder->texts[TextFile]);
+        return entity;
     }
+    if (entity->kind == MpdEntityPlaylist) {
+        entity->playlist = mpdCreatePlaylistFile();
+        entity->playlist->path = strdup(builder->scratch + builder->texts[TextFile]);
+        return entity;
+    }
+    MpdSong *song = allocateSong(builder->used);
+    char *texts = (char *)(song + 1);
+    memcpy(texts, builder->scratch, builder->used);
+    char **fields[SongTextCount];
+    songTexts(song, fields);
+    for (int i = 0; i < SongTextCount; i++) {
+        if (builder->texts[i] != unset)
+            *fields[i] = texts + builder->texts[i];
+    }
+    song->time = builder->time;
+    song->pos = builder->pos;
+    song->id = builder->id;
+    entity->song = song;
     return entity;
+}
+
+MpdEntity *takePair(MpdEntityBuilder *builder, const char *key, size_t keyLength, const char *value,
+                    size_t length)
+{
+    if (builder->stopped)
+        return nullptr;
+    int kind = startKind(key, keyLength);
+    if (kind < 0) {
+        if (builder->kind < 0) {
+            builder->refused = true;
+            builder->stopped = true;
+            return nullptr;
+        }
+        fill(builder, key, keyLength, value, length);
+        return nullptr;
+    }
+    MpdEntity *finished = finish(builder);
+    begin(builder, kind, key, value, length);
+    return finished;
 }
 
 } // namespace
 
+MpdEntityBuilder *mpdEntityBuilderNew(void)
+{
+    MpdEntityBuilder *builder = (MpdEntityBuilder *)malloc(sizeof(MpdEntityBuilder));
+    builderInit(builder);
+    return builder;
+}
+
+void mpdEntityBuilderFree(MpdEntityBuilder *builder)
+{
+    if (builder == nullptr)
+        return;
+    builderRelease(builder);
+    free(builder);
+}
+
+MpdEntity *mpdEntityBuilderPair(MpdEntityBuilder *builder, const char *key, const char *value,
+                                size_t valueLength)
+{
+    return takePair(builder, key, strlen(key), value, valueLength);
+}
+
+MpdEntity *mpdEntityBuilderItem(MpdEntityBuilder *builder, const MpdItem *item)
+{
+    if (item->kind == MpdItemPair)
+        return takePair(builder, item->key, item->keyLength, item->value, item->valueLength);
+    if (builder->stopped)
+        return nullptr;
+    // A read that gives no pair ends the entity in progress, and ends the blocking
+    // iteration when none was in progress.
+    MpdEntity *finished = finish(builder);
+    if (finished == nullptr)
+        builder->stopped = true;
+    return finished;
+}
+
+MpdEntity *mpdEntityBuilderEnd(MpdEntityBuilder *builder)
+{
+    return finish(builder);
+}
+
+bool mpdEntityBuilderStopped(const MpdEntityBuilder *builder)
+{
+    return builder->stopped;
+}
+
+const char *mpdEntityBuilderErrorText(const MpdEntityBuilder *builder)
+{
+    return builder->refused ? "problem parsing song info" : nullptr;
+}
+
+int mpdEntityBuilderError(const MpdEntityBuilder *builder, MpdConnection *conn)
+{
+    const char *text = mpdEntityBuilderErrorText(builder);
+    if (text == nullptr)
+        return MpdErrNone;
+    mpdSetError(conn, MpdErrGeneral, "%s", text);
+    return MpdErrGeneral;
+}
+
 MpdSong *mpdCreateSong(void)
 {
-    MpdSong *song = (MpdSong *)calloc(1, sizeof(MpdSong));
-    song->time = -1;
-    song->pos = -1;
-    song->id = -1;
-    return song;
+    return allocateSong(0);
 }
 
 void mpdReleaseSong(MpdSong *song)
@@ -164,8 +371,10 @@ void mpdReleaseSong(MpdSong *song)
         return;
     char **texts[SongTextCount];
     songTexts(song, texts);
-    for (char **text : texts)
-        free(*text);
+    for (char **text : texts) {
+        if (!packedText(song, *text))
+            free(*text);
+    }
     free(song);
 }
 
@@ -173,12 +382,25 @@ MpdSong *mpdCopySong(const MpdSong *song)
 {
     // The source is only read; its field addresses are taken through a non-const view.
     char **from[SongTextCount];
-    char **to[SongTextCount];
-    MpdSong *copy = mpdCreateSong();
     songTexts(const_cast<MpdSong *>(song), from);
+    size_t lengths[SongTextCount];
+    size_t total = 0;
+    for (int i = 0; i < SongTextCount; i++) {
+        lengths[i] = *from[i] != nullptr ? strlen(*from[i]) + 1 : 0;
+        total += lengths[i];
+    }
+    // The copy keeps all its texts in its own allocation, as a song read from an answer.
+    MpdSong *copy = allocateSong(total);
+    char **to[SongTextCount];
     songTexts(copy, to);
-    for (int i = 0; i < SongTextCount; i++)
-        *to[i] = copyText(*from[i]);
+    char *at = (char *)(copy + 1);
+    for (int i = 0; i < SongTextCount; i++) {
+        if (*from[i] == nullptr)
+            continue;
+        memcpy(at, *from[i], lengths[i]);
+        *to[i] = at;
+        at += lengths[i];
+    }
     copy->time = song->time;
     copy->pos = song->pos;
     copy->id = song->id;
@@ -227,7 +449,10 @@ MpdPlaylistFile *mpdCopyPlaylistFile(const MpdPlaylistFile *playlist)
 
 MpdEntity *mpdCreateEntity(void)
 {
-    return (MpdEntity *)calloc(1, sizeof(MpdEntity));
+    MpdEntity *entity = (MpdEntity *)malloc(sizeof(MpdEntity));
+    entity->kind = 0;
+    entity->song = nullptr;
+    return entity;
 }
 
 void mpdReleaseEntity(MpdEntity *entity)
@@ -255,22 +480,52 @@ MpdEntity *mpdNextEntity(MpdConnection *conn)
             return nullptr;
     }
 
-    MpdEntity *entity = startEntity(conn->currentPair);
-    if (entity == nullptr) {
+    MpdEntityBuilder builder;
+    builderInit(&builder);
+    MpdPair *start = conn->currentPair;
+    takePair(&builder, start->key, strlen(start->key), start->value, strlen(start->value));
+    if (builder.refused) {
         // The pair stays current, so the caller can see what could not be parsed.
-        mpdSetError(conn, MpdErrGeneral, "problem parsing song info");
+        mpdEntityBuilderError(&builder, conn);
         return nullptr;
     }
 
+    // The start pair is copied; its allocation may serve the pair that starts the next
+    // entity. The lines in between are taken straight from the receive buffer, as many as
+    // have arrived at a time, and only the last of them becomes a pair.
+    conn->currentPair = nullptr;
+    MpdPair *spare = start;
+    MpdItem item;
+    MpdReader reader;
     for (;;) {
-        mpdReadElement(conn);
-        const MpdPair *pair = conn->currentPair;
-        // No pair: the answer ended, a list_OK was read or reading failed; the caller
-        // finds a failure in the connection.
-        if (pair == nullptr || startsEntity(pair->key))
+        mpdReaderOver(&reader, conn->readBuffer, MpdBufferSize, (size_t)conn->bufferStart,
+                      (size_t)conn->bufferFill);
+        int kind;
+        while ((kind = mpdReaderNext(&reader, &item)) == MpdItemPair &&
+               startKind(item.key, item.keyLength) < 0)
+            fill(&builder, item.key, item.keyLength, item.value, item.valueLength);
+        conn->bufferStart = (int)reader.start;
+        if (kind == MpdItemNeedMore) {
+            // More bytes are needed: the blocking read waits for them and takes a line.
+            if (!mpdReadItem(conn, &item))
+                break;
+            if (startKind(item.key, item.keyLength) < 0) {
+                fill(&builder, item.key, item.keyLength, item.value, item.valueLength);
+                continue;
+            }
+        } else if (kind != MpdItemPair) {
+            // No pair: the answer ended, a list_OK was read or the line was refused; the
+            // caller finds a failure in the connection.
+            mpdTakeItem(conn, &item);
             break;
-        if (entity->kind == MpdEntitySong && pair->value[0] != '\0')
-            fillSong(entity->song, pair);
+        }
+        // A start key begins the next entity, which the next call gathers.
+        mpdSetCurrentPair(conn, &item, spare);
+        spare = nullptr;
+        break;
     }
+    mpdReleasePair(spare);
+    MpdEntity *entity = finish(&builder);
+    builderRelease(&builder);
     return entity;
 }

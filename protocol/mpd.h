@@ -52,6 +52,13 @@ struct MpdConnection {
     // wholly written, the end of the stream, an overrun), as a constant text; null while
     // the stream is in step. Every later command is then refused.
     const char *outOfStep;
+    // The system's error number of the call whose failure set `error` (a refused connect, a
+    // receive or send that failed), so that callers tell causes apart without reading texts;
+    // 0 when no system call failed (a time-out, a stream the server ended, an ACK).
+    int systemError;
+    // The request queue that collects the command lines written on this connection instead
+    // of sending them (between mpdQueueBegin and mpdQueueEnd); null otherwise.
+    struct MpdQueue *capture;
 };
 
 // Connection and transport.
@@ -147,6 +154,12 @@ struct MpdSong {
     int time;
     int pos;
     int id;
+    // The bytes of texts that live in the song's own allocation, right after the record: a
+    // song read from an answer (or copied) keeps all its texts there, in one allocation.
+    // mpdReleaseSong frees every field that points elsewhere, so a field may still be given
+    // a text of its own (malloc'd), and releases the rest with the record. 0 for a song made
+    // by mpdCreateSong.
+    unsigned int packedTexts;
 };
 
 struct MpdDirectory {
@@ -223,6 +236,9 @@ void mpdSendNext(MpdConnection *conn);
 void mpdSendPrevious(MpdConnection *conn);
 void mpdSendSeek(MpdConnection *conn, int pos, int seconds);
 void mpdSendSeekId(MpdConnection *conn, int id, int seconds);
+// A seek within the current song by `offset` seconds from where it is: "seekcur \"+N\"" or
+// "seekcur \"-N\"". The sign is always written, since without it the server seeks to N.
+void mpdSendSeekCurRelative(MpdConnection *conn, int offset);
 
 void mpdSendRepeat(MpdConnection *conn, int on);
 void mpdSendRandom(MpdConnection *conn, int on);
@@ -293,5 +309,19 @@ void mpdAddSearchTerm(MpdConnection *conn, int tagKind, const char *value);
 void mpdSubmitSearch(MpdConnection *conn);
 void mpdSendSearch(MpdConnection *conn, int tagKind, const char *value);
 void mpdSendFind(MpdConnection *conn, int tagKind, const char *value);
+
+// The library's senders for search, whole albums and stored playlists. Unlike the Parts'
+// senders above they echo nothing on standard output, and they read nothing: the answer is
+// the caller's to read (the id of an addid included).
+void mpdSendSearchAny(MpdConnection *conn, const char *words);
+// One or two tag terms, each tag word between double quotes; `secondValue` null gives one.
+void mpdSendFindTerms(MpdConnection *conn, int tagKind, const char *value, int secondKind,
+                      const char *secondValue);
+void mpdSendFindAdd(MpdConnection *conn, int tagKind, const char *value, int secondKind,
+                    const char *secondValue);
+void mpdSendAddQuiet(MpdConnection *conn, const char *path);
+// With the position in the queue, or at its end when `pos` is negative.
+void mpdSendAddIdAt(MpdConnection *conn, const char *path, int pos);
+void mpdSendListPlaylists(MpdConnection *conn);
 
 #endif

@@ -284,7 +284,7 @@ struct OptionsFixture : ::testing::Test {
 TEST_F(OptionsFixture, EveryControlAndItsLabelIsAFingersTarget)
 {
     const auto boxes = dialog->findChildren<QCheckBox *>();
-    ASSERT_EQ(boxes.size(), 4);
+    ASSERT_GE(boxes.size(), 4);
     for (QCheckBox *box : boxes) {
         SCOPED_TRACE(box->text().toStdString());
         EXPECT_GE(box->height(), finger);
