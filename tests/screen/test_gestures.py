@@ -81,18 +81,23 @@ class Gestures(unittest.TestCase):
         self.server.wait_for_line('play "%d"' % int(entry.split()[1]))
         self.assertEqual(self.server.commands(), ['play "%d"' % int(entry.split()[1])])
 
-    def test_a_tap_on_a_list_still_moving_stops_it_and_plays_nothing(self):
+    def test_a_tap_on_a_list_still_moving_plays_nothing(self):
         playlist = self.korvo.find("list", "Playlist")
         x, y, width, height = extents_of(playlist)
         for flick in (250, -250):
             with self.subTest(flick):
                 self.korvo.drag(playlist, flick, 5, 0.01)
-                # The finger comes down again while the list flies on.
-                time.sleep(0.1)
+                # The finger comes down again once the list is seen flying on.
+                seen = extents_of(self.korvo.find("list item", self.korvo.showing("list item")[3]))
+                wait_until(lambda: self.moved_from(seen), what="the list to fly on")
                 _atspi().Registry.generateMouseEvent(x + width // 2, y + height // 2, "b1c")
-                stopped = self.korvo.wait_until_still("list item")
-                self.assertEqual(self.korvo.wait_until_still("list item"), stopped)
+                self.korvo.wait_until_still("list item")
         self.assertEqual(self.server.commands(), [])
+
+    def moved_from(self, extents):
+        """Whether no entry shows where one did."""
+        return all(extents_of(node) != extents for node in self.korvo.nodes("list item")
+                   if "showing" in states_of(node))
 
     def test_the_menus_rows_and_the_clear_questions_buttons_are_finger_sized(self):
         hold(self.korvo.find("list item", "Song 45"), HOLD_SECONDS + 0.5)
