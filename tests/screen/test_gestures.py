@@ -49,9 +49,15 @@ class Gestures(unittest.TestCase):
         self.korvo.find("list item", "Song 50")
 
     def entry_top(self, name):
-        """Where the entry is on the screen; far below it once scrolled out of the list."""
-        entry = self.korvo.find("list item", name)
-        return extents_of(entry)[1] if "showing" in states_of(entry) else None
+        """Where the entry is on the screen; None once scrolled out of the list. Read again
+        should the list replace the entry's node while it is read."""
+        def read():
+            try:
+                entry = self.korvo.find("list item", name)
+                return [extents_of(entry)[1] if "showing" in states_of(entry) else None]
+            except Exception:
+                return None
+        return wait_until(read, what="the place of %s" % name)[0]
 
     def menus_shown(self):
         return [menu for menu in self.korvo.nodes("popup menu") if "showing" in states_of(menu)]
@@ -88,16 +94,22 @@ class Gestures(unittest.TestCase):
             with self.subTest(flick):
                 self.korvo.drag(playlist, flick, 5, 0.01)
                 # The finger comes down again once the list is seen flying on.
-                seen = extents_of(self.korvo.find("list item", self.korvo.showing("list item")[3]))
-                wait_until(lambda: self.moved_from(seen), what="the list to fly on")
+                seen = wait_until(self.first_entry_place, what="an entry on the screen")
+                wait_until(lambda: self.first_entry_place() not in (None, seen),
+                           what="the list to fly on")
                 _atspi().Registry.generateMouseEvent(x + width // 2, y + height // 2, "b1c")
                 self.korvo.wait_until_still("list item")
         self.assertEqual(self.server.commands(), [])
 
-    def moved_from(self, extents):
-        """Whether no entry shows where one did."""
-        return all(extents_of(node) != extents for node in self.korvo.nodes("list item")
-                   if "showing" in states_of(node))
+    def first_entry_place(self):
+        """The first entry on the screen and where it is, or None while the list changes its
+        entries under the reader."""
+        try:
+            node = next(node for node in self.korvo.nodes("list item")
+                        if "showing" in states_of(node))
+            return name_of(node), extents_of(node)[:2]
+        except Exception:
+            return None
 
     def test_the_menus_rows_and_the_clear_questions_buttons_are_finger_sized(self):
         hold(self.korvo.find("list item", "Song 45"), HOLD_SECONDS + 0.5)
