@@ -16,9 +16,6 @@
 // must fit a screen 240 pixels wide.
 static const int phoneLayoutMargin = 4;
 
-// How long a finger rests on a scrolling page's control before the control sees the press.
-static const qreal controlPressDelaySeconds = 0.2;
-
 // Room added beside a menu row's text.
 static const int menuItemExtraWidth = 24;
 // A disabled icon: its grey moved this far toward the background, at this opacity.
@@ -122,7 +119,7 @@ QPixmap PhoneStyle::generatedIconPixmap(QIcon::Mode mode, const QPixmap &pixmap,
 
 // Moves shorter than the drag distance are a finger's wobble, longer ones a drag: the scroller
 // starts just where a press stops being a tap or a hold (StylusFilter).
-static void grabFingerScrolling(QWidget *viewport, qreal pressDelaySeconds)
+static QScroller *grabFingerScrolling(QWidget *viewport)
 {
     QScroller::grabGesture(viewport, QScroller::LeftMouseButtonGesture);
     QScroller *scroller = QScroller::scroller(viewport);
@@ -132,8 +129,11 @@ static void grabFingerScrolling(QWidget *viewport, qreal pressDelaySeconds)
     if (perMeter > 0)
         properties.setScrollMetric(QScrollerProperties::DragStartDistance,
                                    QApplication::startDragDistance() / perMeter);
-    properties.setScrollMetric(QScrollerProperties::MousePressEventDelay, pressDelaySeconds);
+    // The press reaches what is under the finger at once, so that a tap is answered without
+    // delay; what becomes a drag is told apart afterwards.
+    properties.setScrollMetric(QScrollerProperties::MousePressEventDelay, 0);
     scroller->setScrollerProperties(properties);
+    return scroller;
 }
 
 void PhoneStyle::polish(QWidget *widget)
@@ -143,14 +143,20 @@ void PhoneStyle::polish(QWidget *widget)
         // A finger drag moves the list by its content and flicks it on, as a touch list does.
         // The press reaches the list at once: a list that holds presses back until the finger
         // shows what it does (the platform's stylus mode) decides on taps, holds and drags.
-        grabFingerScrolling(view->viewport(), 0);
+        grabFingerScrolling(view->viewport());
         return;
     }
     if (auto *area = qobject_cast<QScrollArea *>(widget)) {
-        // A page of controls scrolls the same way. Its controls get a press only once the
-        // finger lifts or rests, so that a drag across them toggles nothing; a slider takes
-        // its own drags.
-        grabFingerScrolling(area->viewport(), controlPressDelaySeconds);
+        // A page of controls scrolls the same way; a slider takes its own drags. A control
+        // that a drag began on has had its press, and is let go once the page moves, away
+        // from itself, so that it does not click.
+        QScroller *scroller = grabFingerScrolling(area->viewport());
+        const QPointer<QWidget> viewport = area->viewport();
+        connect(scroller, &QScroller::stateChanged, this, [this, viewport](QScroller::State state) {
+            if (state == QScroller::Dragging && viewport && pagePress &&
+                viewport->isAncestorOf(pagePress))
+                letGo(pagePress);
+        });
     }
 }
 
@@ -196,8 +202,29 @@ static bool sliderAt(QWidget *viewport, const QPointF &pos)
     return false;
 }
 
+// A release away from everything, which ends a press without a click.
+void PhoneStyle::letGo(QWidget *widget)
+{
+    pagePress = nullptr;
+    const QPointF away(-QWIDGETSIZE_MAX, -QWIDGETSIZE_MAX);
+    QMouseEvent release(QEvent::MouseButtonRelease, away, away, Qt::LeftButton, Qt::NoButton,
+                        QGuiApplication::keyboardModifiers());
+    QApplication::sendEvent(widget, &release);
+}
+
 bool PhoneStyle::eventFilter(QObject *watched, QEvent *event)
 {
+    // The widget a press went to: the first that sees it, before copies of it go on to its
+    // ancestors, which carry the same time.
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton && mouse->timestamp() != pressTimestamp) {
+            pressTimestamp = mouse->timestamp();
+            pagePress = static_cast<QWidget *>(watched);
+        }
+    } else if (event->type() == QEvent::MouseButtonRelease && watched == pagePress) {
+        pagePress = nullptr;
+    }
     // A drag that begins on a slider moves the slider, not the page: the page's scroller is
     // refused before it starts. (Seen here, as the application's filter, before the page.)
     if (event->type() == QEvent::ScrollPrepare && watched->isWidgetType() &&

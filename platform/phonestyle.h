@@ -39,8 +39,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void letGo(QWidget *widget);
+
     // The list viewport whose double click has been swallowed, until its release comes.
     QPointer<QObject> secondClickOf;
+    // The widget the finger's last press went to, until its release, and the press's time.
+    QPointer<QWidget> pagePress;
+    quint64 pressTimestamp = 0;
 };
 
 #endif

@@ -16,7 +16,8 @@ namespace
 struct TimeoutCase {
     const char *name;
     int error;
-    const char *errorText;
+    // The wait for the greeting ran out (for a failed greeting).
+    bool timedOut;
     double timeoutSeconds;
     std::string notice;
 };
@@ -37,12 +38,10 @@ class TimeoutNoticeTest : public ::testing::TestWithParam<TimeoutCase>
 TEST_P(TimeoutNoticeTest, NamesTheTimeOutAndSuggestsALongerOneOnlyBelowTheLongest)
 {
     const TimeoutCase &c = GetParam();
-    // The failure as the link reports it: the wait for the greeting, or for an answer.
     LinkFailure failure;
     failure.result.error = c.error;
-    failure.result.text = c.errorText;
     failure.stage = c.error == MpdErrNoGreeting ? LinkFailure::Greeting : LinkFailure::Exchange;
-    failure.timedOut = c.error == MpdErrNoGreeting;
+    failure.timedOut = c.timedOut;
     const ConnectionNotice notice =
         ConnectionNotice::describe(failure, QStringLiteral("example.org"), 6600, c.timeoutSeconds);
     EXPECT_EQ(notice.text().toStdString(), c.notice);
@@ -52,19 +51,16 @@ TEST_P(TimeoutNoticeTest, NamesTheTimeOutAndSuggestsALongerOneOnlyBelowTheLonges
 INSTANTIATE_TEST_SUITE_P(
     TimeOuts, TimeoutNoticeTest,
     ::testing::Values(
-        TimeoutCase{"TheDefaultSecond", MpdErrTimeout, "timeout", 1.0,
+        TimeoutCase{"TheDefaultSecond", MpdErrTimeout, false, 1.0,
                     noAnswer + " within 1 s" + suggestion},
-        TimeoutCase{"ATenth", MpdErrTimeout, "timeout", 0.1,
-                    noAnswer + " within 0.1 s" + suggestion},
-        TimeoutCase{"TenSeconds", MpdErrTimeout, "timeout", 10,
-                    noAnswer + " within 10 s" + suggestion},
-        TimeoutCase{"JustBelowTheLongest", MpdErrTimeout, "timeout", 59.5,
+        TimeoutCase{"ATenth", MpdErrTimeout, false, 0.1, noAnswer + " within 0.1 s" + suggestion},
+        TimeoutCase{"TenSeconds", MpdErrTimeout, false, 10, noAnswer + " within 10 s" + suggestion},
+        TimeoutCase{"JustBelowTheLongest", MpdErrTimeout, false, 59.5,
                     noAnswer + " within 59.5 s" + suggestion},
-        TimeoutCase{"TheLongest", MpdErrTimeout, "timeout", 60, noAnswer + " within 60 s"},
-        TimeoutCase{"NoGreetingInTheLongest", MpdErrNoGreeting,
-                    "timeout while waiting for the greeting", 60, noAnswer + " within 60 s"},
-        TimeoutCase{"NoTimeOutGiven", MpdErrTimeout, "timeout", 0,
-                    noAnswer + " in time" + suggestion}),
+        TimeoutCase{"TheLongest", MpdErrTimeout, false, 60, noAnswer + " within 60 s"},
+        TimeoutCase{"NoGreetingInTheLongest", MpdErrNoGreeting, true, 60,
+                    noAnswer + " within 60 s"},
+        TimeoutCase{"NoTimeOutGiven", MpdErrTimeout, false, 0, noAnswer + " in time" + suggestion}),
     [](const ::testing::TestParamInfo<TimeoutCase> &info) { return std::string(info.param.name); });
 
 struct RefusalCase {
