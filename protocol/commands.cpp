@@ -137,6 +137,13 @@ void mpdSendPlaylistInfo(MpdConnection *conn, int pos)
     sendLine(conn, mpdFormatLine("playlistinfo \"%i\"\n", pos));
 }
 
+// The songs at positions start to end-1; the bounds are not checked here, the server
+// refuses a range it cannot serve.
+void mpdSendPlaylistInfoRange(MpdConnection *conn, int start, int end)
+{
+    sendLine(conn, mpdFormatLine("playlistinfo \"%i:%i\"\n", start, end));
+}
+
 void mpdSendPlaylistId(MpdConnection *conn, int id)
 {
     sendLine(conn, mpdFormatLine("playlistid \"%i\"\n", id));

@@ -233,6 +233,7 @@ void mpdSendCrossfade(MpdConnection *conn, int seconds);
 
 void mpdSendCurrentSong(MpdConnection *conn);
 void mpdSendPlaylistInfo(MpdConnection *conn, int pos);
+void mpdSendPlaylistInfoRange(MpdConnection *conn, int start, int end);
 void mpdSendPlaylistId(MpdConnection *conn, int id);
 void mpdSendPlChanges(MpdConnection *conn, long long version);
 void mpdSendPlChangesPosId(MpdConnection *conn, long long version);

@@ -121,7 +121,8 @@ s.close()'
 }
 
 write_config() {
-  # The file may hold the password: readable by its owner only.
+  # The queue may hold 100,000 songs (mopidy's own limit is 10,000), so that big queues can
+  # be tried and measured. The file may hold the password: readable by its owner only.
   (umask 077 && : >"$dir/mopidy.conf")
   cat >"$dir/mopidy.conf" <<EOF
 [core]
@@ -129,6 +130,7 @@ cache_dir = $dir/cache
 config_dir = $dir/config
 data_dir = $dir/data
 restore_state = false
+max_tracklist_length = 100000
 
 [logging]
 verbosity = 0
