@@ -1,0 +1,117 @@
+#include "controller/queuerows.h"
+
+int QueueRows::idAt(int row) const
+{
+    if (row < 0 || row >= count())
+        return -1;
+    return ids[(size_t)row];
+}
+
+bool QueueRows::isLoaded(int row) const
+{
+    return songAt(row) != nullptr;
+}
+
+const QueueRows::Song *QueueRows::songAt(int row) const
+{
+    return songById(idAt(row));
+}
+
+const QueueRows::Song *QueueRows::songById(int id) const
+{
+    if (id < 0)
+        return nullptr;
+    auto found = songs.constFind(id);
+    return found == songs.constEnd() ? nullptr : &found.value();
+}
+
+void QueueRows::clear()
+{
+    ids.clear();
+    rowById.clear();
+    songs.clear();
+    loaded = 0;
+    total = 0;
+    recordVersion = -1;
+}
+
+void QueueRows::append(const QueueSong &song)
+{
+    ids.push_back(-1);
+    setSong(count() - 1, song);
+}
+
+void QueueRows::resize(int length)
+{
+    if (length < 0)
+        length = 0;
+    for (int row = length; row < count(); row++)
+        setId(row, -1);
+    ids.resize((size_t)length, -1);
+}
+
+bool QueueRows::setId(int row, int id)
+{
+    if (row < 0 || row >= count() || ids[(size_t)row] == id)
+        return false;
+    unaccount(row);
+    const int old = ids[(size_t)row];
+    if (old >= 0)
+        rowById.remove(old);
+    if (id >= 0) {
+        const int other = rowById.value(id, -1);
+        if (other >= 0) {
+            // The song has moved here; its old row holds something not yet known.
+            unaccount(other);
+            ids[(size_t)other] = -1;
+        }
+        rowById.insert(id, row);
+    }
+    ids[(size_t)row] = id;
+    account(row);
+    return true;
+}
+
+void QueueRows::setSong(int row, const QueueSong &song)
+{
+    if (row < 0 || row >= count() || song.id < 0)
+        return;
+    // What is known of the song changes for the row that holds it now, if any.
+    const int holder = rowOf(song.id);
+    if (holder >= 0)
+        unaccount(holder);
+    songs.insert(song.id, Song{song.text, song.artist, song.seconds});
+    if (holder >= 0)
+        account(holder);
+    setId(row, song.id);
+}
+
+void QueueRows::pruneSongs()
+{
+    if (songs.size() <= 2 * (qsizetype)ids.size() + 64)
+        return;
+    for (auto it = songs.begin(); it != songs.end();) {
+        if (rowById.contains(it.key()))
+            ++it;
+        else
+            it = songs.erase(it);
+    }
+}
+
+void QueueRows::unaccount(int row)
+{
+    if (const Song *song = songAt(row)) {
+        loaded--;
+        if (song->seconds > 0)
+            total -= song->seconds;
+    }
+}
+
+void QueueRows::account(int row)
+{
+    if (const Song *song = songAt(row)) {
+        loaded++;
+        if (song->seconds > 0)
+            total += song->seconds;
+    }
+}
