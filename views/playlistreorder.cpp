@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QScroller>
 
 #include "views/reorderhandles.h"
 
@@ -140,9 +141,34 @@ void PlaylistReorder::refresh()
     handles->update();
 }
 
+// The list's finger scrolling sees every press and move before any event filter does, and
+// would take the drag for a scroll: the viewport stops listening to it while a row is held.
+void PlaylistReorder::holdScroller()
+{
+    QWidget *area = list->viewport();
+    if (!QScroller::hasScroller(area))
+        return;
+    heldGesture = QScroller::grabbedGesture(area);
+    if (heldGesture == Qt::GestureType(0))
+        return;
+    area->ungrabGesture(heldGesture);
+    QScroller::scroller(area)->stop();
+    scrollerHeld = true;
+}
+
+void PlaylistReorder::releaseScroller()
+{
+    if (!scrollerHeld)
+        return;
+    scrollerHeld = false;
+    // As QScroller grabs it: the same gesture type, without flags.
+    list->viewport()->grabGesture(heldGesture);
+}
+
 void PlaylistReorder::endDrag(bool move)
 {
     scroller.stop();
+    releaseScroller();
     const int from = fromRow;
     const int to = toRow;
     fromRow = -1;
@@ -190,6 +216,7 @@ bool PlaylistReorder::eventFilter(QObject *watched, QEvent *event)
         fromRow = index.row();
         toRow = fromRow;
         fingerY = pos.y();
+        holdScroller();
         emit dragStarted(fromRow);
         handles->showDrag(fromRow, toRow);
         return true;

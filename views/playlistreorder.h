@@ -53,6 +53,8 @@ private:
     int rowAt(int y) const;
     void follow(int y);
     void endDrag(bool move);
+    void holdScroller();
+    void releaseScroller();
 
     QListWidget *list;
     QObject *viewport;
@@ -66,6 +68,9 @@ private:
     int fingerY = 0;
     // Scrolls the list while the finger holds a row near its top or bottom edge.
     QTimer scroller;
+    // The finger scrolling's gesture, given up while a row is held.
+    Qt::GestureType heldGesture = Qt::GestureType(0);
+    bool scrollerHeld = false;
 };
 
 #endif
