@@ -38,8 +38,9 @@ void QueueListSink::showRow(int row, const QueueRows::Song *song)
     if (item->text() != text) {
         item->setText(text);
     } else {
-        // Two songs of one title: the details below the title still change.
-        list->update(list->model()->index(row, 0));
+        // Two songs of one title: the details below the title still change. Updating the
+        // row itself would lay out the whole list first, which each new text asks for.
+        repaint = true;
     }
     if (song != nullptr && item->icon().isNull())
         item->setIcon(row == markedRow() ? currentIcon : otherIcon);
@@ -60,6 +61,9 @@ void QueueListSink::visibleRows(int *first, int *last) const
 
 void QueueListSink::rowsChanged()
 {
+    if (repaint)
+        list->viewport()->update();
+    repaint = false;
     if (changed)
         changed();
 }

@@ -29,6 +29,8 @@ private:
     QIcon otherIcon;
     std::function<int()> markedRow;
     std::function<void()> changed;
+    // A row kept its text but not its song: the rows on screen are painted again.
+    bool repaint = false;
 };
 
 #endif

@@ -9,12 +9,12 @@ int QueueRows::idAt(int row) const
 
 bool QueueRows::isLoaded(int row) const
 {
-    return songAt(row) != nullptr;
+    return row >= 0 && row < count() && rowSeconds[(size_t)row] != notLoaded;
 }
 
 const QueueRows::Song *QueueRows::songAt(int row) const
 {
-    return songById(idAt(row));
+    return isLoaded(row) ? songById(ids[(size_t)row]) : nullptr;
 }
 
 const QueueRows::Song *QueueRows::songById(int id) const
@@ -28,6 +28,7 @@ const QueueRows::Song *QueueRows::songById(int id) const
 void QueueRows::clear()
 {
     ids.clear();
+    rowSeconds.clear();
     rowById.clear();
     songs.clear();
     loaded = 0;
@@ -38,6 +39,7 @@ void QueueRows::clear()
 void QueueRows::append(const QueueSong &song)
 {
     ids.push_back(-1);
+    rowSeconds.push_back(notLoaded);
     setSong(count() - 1, song);
 }
 
@@ -48,6 +50,7 @@ void QueueRows::resize(int length)
     for (int row = length; row < count(); row++)
         setId(row, -1);
     ids.resize((size_t)length, -1);
+    rowSeconds.resize((size_t)length, notLoaded);
 }
 
 bool QueueRows::setId(int row, int id)
@@ -64,6 +67,7 @@ bool QueueRows::setId(int row, int id)
             // The song has moved here; its old row holds something not yet known.
             unaccount(other);
             ids[(size_t)other] = -1;
+            rowSeconds[(size_t)other] = notLoaded;
         }
         rowById.insert(id, row);
     }
@@ -100,18 +104,22 @@ void QueueRows::pruneSongs()
 
 void QueueRows::unaccount(int row)
 {
-    if (const Song *song = songAt(row)) {
-        loaded--;
-        if (song->seconds > 0)
-            total -= song->seconds;
-    }
+    const int seconds = rowSeconds[(size_t)row];
+    if (seconds == notLoaded)
+        return;
+    loaded--;
+    if (seconds > 0)
+        total -= seconds;
+    rowSeconds[(size_t)row] = notLoaded;
 }
 
 void QueueRows::account(int row)
 {
-    if (const Song *song = songAt(row)) {
-        loaded++;
-        if (song->seconds > 0)
-            total += song->seconds;
-    }
+    const Song *song = songById(ids[(size_t)row]);
+    if (song == nullptr)
+        return;
+    rowSeconds[(size_t)row] = song->seconds;
+    loaded++;
+    if (song->seconds > 0)
+        total += song->seconds;
 }

@@ -62,7 +62,13 @@ private:
     void unaccount(int row);
     void account(int row);
 
+    // A row's length while its song is not known.
+    static constexpr int notLoaded = -0x7fffffff - 1;
+
     std::vector<int> ids;
+    // Each row's song length, or notLoaded: what the count and the total hold of the row,
+    // and whether it is loaded, without a look-up by id.
+    std::vector<int> rowSeconds;
     QHash<int, int> rowById;
     QHash<int, Song> songs;
     int loaded = 0;
