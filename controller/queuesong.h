@@ -4,7 +4,12 @@
 
 #include <QString>
 
+struct MpdSong;
+
 struct QueueSong {
+    // The entry of a song record that the protocol client read (the whole read's songs).
+    static QueueSong fromSong(const MpdSong *song);
+
     // Queue position and song id, -1 when the answer named none.
     int pos = -1;
     int id = -1;

@@ -95,7 +95,8 @@ TEST_F(QueueLoaderTest, AQueueOfAThousandSongsStaysWithTheWholeRead)
     EXPECT_FALSE(loader.followStatus(QueueLoader::wholeReadLimit, 2));
     EXPECT_TRUE(side.sent.empty());
     EXPECT_TRUE(loader.followStatus(QueueLoader::wholeReadLimit + 1, 3));
-    EXPECT_EQ(side.sent, std::vector<std::string>({"playlistinfo \"0:200\"", "playlistinfo \"200:700\""}));
+    EXPECT_EQ(side.sent,
+              std::vector<std::string>({"playlistinfo \"0:200\"", "playlistinfo \"200:700\""}));
 }
 
 TEST_F(QueueLoaderTest, FiveThousandSongsComeInWindowsWithTheScreenFirst)
@@ -222,8 +223,7 @@ struct RefusalCase {
     bool refuseChanges;
 };
 
-class QueueRefusalTest : public QueueLoaderTest,
-                         public ::testing::WithParamInterface<RefusalCase>
+class QueueRefusalTest : public QueueLoaderTest, public ::testing::WithParamInterface<RefusalCase>
 {
 };
 
@@ -243,7 +243,8 @@ TEST_P(QueueRefusalTest, AServerThatRefusesGetsTheWholeRead)
     }
     EXPECT_EQ(reload.count(), 1);
     ASSERT_EQ(notice.count(), 1);
-    EXPECT_TRUE(notice[0][0].toString().contains("unknown command")) << notice[0][0].toString().toStdString();
+    EXPECT_TRUE(notice[0][0].toString().contains("unknown command"))
+        << notice[0][0].toString().toStdString();
     EXPECT_TRUE(loader.isOff());
     // From now on the caller reads the whole queue, and the loader asks nothing.
     side.sent.clear();

@@ -9,8 +9,8 @@
 #include <memory>
 #include <mutex>
 
-#include "controller/queueloader.h"
 #include "controller/queuelistsink.h"
+#include "controller/queueloader.h"
 #include "tests/app/eventloop.h"
 #include "tests/support/fakeserver.h"
 #include "tests/support/queuemodel.h"

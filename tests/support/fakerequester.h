@@ -75,7 +75,10 @@ public:
     }
 
     // The lines of the oldest request that waits for its answer, "" when none waits.
-    std::string nextLines() const { return pending.empty() ? std::string() : pending.front().lines; }
+    std::string nextLines() const
+    {
+        return pending.empty() ? std::string() : pending.front().lines;
+    }
     size_t waiting() const { return pending.size(); }
 
     // Answers the oldest waiting request with the reply: lines ending in "OK" or an ACK.

@@ -82,9 +82,9 @@ public:
     }
     std::string status() const
     {
-        std::string text = "volume: 50\nrepeat: 0\nrandom: 0\nplaylist: " +
-                           std::to_string(version) +
-                           "\nplaylistlength: " + std::to_string(songs.size()) + "\n";
+        std::string text =
+            "volume: 50\nrepeat: 0\nrandom: 0\nplaylist: " + std::to_string(version) +
+            "\nplaylistlength: " + std::to_string(songs.size()) + "\n";
         if (current >= 0)
             text += "state: play\nsong: " + std::to_string(current) +
                     "\nsongid: " + std::to_string(songs[(size_t)current].id) + "\n";

@@ -32,8 +32,7 @@ public:
             input.assign(conn->readBuffer + conn->bufferStart,
                          (size_t)(conn->bufferFill - conn->bufferStart));
         notifier = std::make_unique<QSocketNotifier>(conn->socketFd, QSocketNotifier::Read);
-        QObject::connect(notifier.get(), &QSocketNotifier::activated,
-                         [this] { receive(); });
+        QObject::connect(notifier.get(), &QSocketNotifier::activated, [this] { receive(); });
     }
     ~SocketRequester() override
     {
