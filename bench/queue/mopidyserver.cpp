@@ -1,4 +1,5 @@
 #include "bench/queue/mopidyserver.h"
+#include "tests/support/mopidyqueue.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -12,27 +13,6 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-namespace
-{
-
-std::string quoted(const std::string &text)
-{
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\')
-            out += '\\';
-        out += c;
-    }
-    return out + "\"";
-}
-
-// The stored playlist that doubles the queue; mopidy overwrites it at each save.
-const char doublingList[] = "korvo-bench-doubling";
-// Doublings from the first songs to the whole queue.
-const int doublings = 10;
-
-} // namespace
 
 MopidyServer::~MopidyServer()
 {
@@ -162,40 +142,23 @@ std::string MopidyServer::value(const std::string &answer, const std::string &ke
 
 bool MopidyServer::fillQueue(int length, std::string *why)
 {
-    std::vector<std::string> uris;
-    const std::string library = ask("list \"file\"");
-    for (size_t at = 0; (at = library.find("file: ", at)) != std::string::npos;) {
-        at += 6;
-        uris.push_back(library.substr(at, library.find('\n', at) - at));
-    }
-    if (uris.empty()) {
-        *why = "the library is empty";
-        return false;
-    }
-    // A few songs, doubled by saving the queue and loading it again, then cut to length.
-    const int first = (length + (1 << doublings) - 1) >> doublings;
-    std::string adds = "command_list_begin\n";
-    for (int i = 0; i < first; i++)
-        adds += "add " + quoted(uris[(size_t)i % uris.size()]) + "\n";
-    adds += "command_list_end";
-    if (ask("clear").find("OK") != 0 || ask(adds).find("OK") == std::string::npos) {
-        *why = "the first songs could not be added";
-        return false;
-    }
-    for (int i = 0; i < doublings; i++) {
-        if (ask(std::string("save ") + quoted(doublingList)) != "OK\n" ||
-            ask(std::string("load ") + quoted(doublingList)) != "OK\n") {
-            *why = "the queue could not be doubled";
-            return false;
-        }
-    }
-    ask(std::string("rm ") + quoted(doublingList));
-    ask("delete \"" + std::to_string(length) + ":\"");
-    const std::string status = ask("status");
-    if (atoi(value(status, "playlistlength").c_str()) != length) {
-        *why = "the queue has " + value(status, "playlistlength") + " songs, not " +
-               std::to_string(length);
-        return false;
-    }
-    return true;
+    return fillMopidyQueue(
+        [this](const std::string &command, const std::string &key,
+               std::vector<std::string> *values) {
+            const std::string answer = ask(command);
+            if (values != nullptr) {
+                const std::string prefix = key + ": ";
+                for (size_t start = 0; start < answer.size();) {
+                    size_t end = answer.find('\n', start);
+                    if (end == std::string::npos)
+                        break;
+                    if (answer.compare(start, prefix.size(), prefix) == 0)
+                        values->push_back(
+                            answer.substr(start + prefix.size(), end - start - prefix.size()));
+                    start = end + 1;
+                }
+            }
+            return answer.size() >= 3 && answer.compare(answer.size() - 3, 3, "OK\n") == 0;
+        },
+        length, why);
 }
