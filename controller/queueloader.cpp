@@ -76,7 +76,8 @@ void QueueLoader::activate(int length, long long version)
     stopReading();
     active = true;
     statusVersion = version;
-    if (rows->version() >= 0 && rows->count() > 0) {
+    const int known = rows->version() >= 0 ? std::min(rows->count(), length) : 0;
+    if (known > 0) {
         // The whole read left a record of its version: the changes since then are enough.
         baseVersion = rows->version();
     } else {
@@ -86,6 +87,9 @@ void QueueLoader::activate(int length, long long version)
     }
     rows->setVersion(-1);
     resizeTo(length);
+    // The view is shown from the record from now on, whatever the whole read left in it.
+    for (int row = 0; row < known; row++)
+        markDirty(row);
     pump();
 }
 
