@@ -66,6 +66,14 @@ public:
         }
         pending.push_back({lines, std::move(item), std::move(done)});
     }
+    // Literal command lines, each ending in a line feed (the session's requesters take these
+    // too).
+    void command(const QByteArray &lines, ItemHandler item, DoneHandler done, bool binary = false)
+    {
+        const std::string text = lines.toStdString();
+        request([text](MpdConnection *conn) { mpdSendCommand(conn, text.c_str()); },
+                std::move(item), std::move(done), binary);
+    }
     bool isReady() const override { return ready; }
     void serverVersion(int version[3]) const override
     {

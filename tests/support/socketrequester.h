@@ -49,6 +49,14 @@ public:
         if (!busy)
             QTimer::singleShot(0, &context, [this] { writeNext(); });
     }
+    // Literal command lines, each ending in a line feed (the session's requesters take these
+    // too).
+    void command(const QByteArray &lines, ItemHandler item, DoneHandler done, bool binary = false)
+    {
+        const std::string text = lines.toStdString();
+        request([text](MpdConnection *conn) { mpdSendCommand(conn, text.c_str()); },
+                std::move(item), std::move(done), binary);
+    }
     bool isReady() const override { return !broken; }
     void serverVersion(int version[3]) const override
     {
