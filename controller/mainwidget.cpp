@@ -1,4 +1,5 @@
-// The main window's assembly and its connection lifecycle: open, check, report, close.
+// The main window's assembly, its connection lifecycle, and the slots that forward to the
+// flows.
 #include "controller/mainwidget.h"
 
 #include <QAction>
@@ -8,16 +9,21 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSettings>
-#include <cstdio>
 
-#include "controller/reconnectschedule.h"
+#include "controller/collectionflow.h"
+#include "controller/commandflow.h"
+#include "controller/diagnostics.h"
+#include "controller/hostflow.h"
+#include "controller/noticeflow.h"
+#include "controller/optionsflow.h"
+#include "controller/playlisteditor.h"
+#include "controller/pollingflow.h"
+#include "controller/session.h"
 #include "controller/volumekeys.h"
 #include "platform/qsoftmenubar.h"
 #include "platform/qtopiaapplication.h"
 #include "views/generalui.h"
 #include "views/noticebar.h"
-#include "views/optionsdialog.h"
 #include "views/playlistmenu.h"
 #include "views/progressseeker.h"
 
@@ -36,11 +42,27 @@ MainWidget::MainWidget(QWidget *parent, Qt::WindowFlags flags) : QStackedWidget(
     setCurrentWidget(panel);
     // Not a page of the stack: it docks below the panel while it has something to say.
     notice = new NoticeBar(this);
-    connect(notice->retryButton, SIGNAL(clicked()), this, SLOT(doConnect()));
-    reconnectSchedule = new ReconnectSchedule(this);
-    connect(reconnectSchedule, SIGNAL(countdown(int)), this, SLOT(showRetryCountdown(int)));
-    connect(reconnectSchedule, SIGNAL(due()), this, SLOT(retryConnection()));
+    buildMenu();
+    wirePanel();
+    buildFlows();
 
+    const ServerAddress stored = readServerAddress();
+    configuredHost = stored.host;
+    configuredPort = stored.port;
+    connectionSettings = readConnectionSettings();
+    serverSession->setTimeout(connectionSettings.timeout);
+    notices->setReconnect(connectionSettings.reconnect, false);
+
+    setConnected(false);
+    setServer(configuredHost, configuredPort);
+    panel->infoLabel->setText(tr("Not connected"));
+
+    // The first attempt waits for the event loop, so the window is on screen before it.
+    QTimer::singleShot(0, this, SLOT(doConnect()));
+}
+
+void MainWidget::buildMenu()
+{
     menu = QSoftMenuBar::menuFor(panel, QSoftMenuBar::AnyFocus);
     connect(menu->addAction(tr("Connect")), SIGNAL(triggered()), this, SLOT(doConnect()));
     connect(menu->addAction(tr("Disconnect")), SIGNAL(triggered()), this, SLOT(doDisconnect()));
@@ -51,54 +73,63 @@ MainWidget::MainWidget(QWidget *parent, Qt::WindowFlags flags) : QStackedWidget(
     connect(menu->addAction(tr("Options")), SIGNAL(triggered()), this, SLOT(showOptionsDialog()));
     menu->addSeparator();
     connect(menu->addAction(tr("Exit")), SIGNAL(triggered()), this, SLOT(close()));
+}
 
+// The panel's buttons and list, and the controls on its own widgets: a held press or a
+// right-click on an entry opens its menu, a tap or a drag on the progress bar seeks, and the
+// volume keys step.
+void MainWidget::wirePanel()
+{
     connect(panel->prevButton, SIGNAL(clicked()), this, SLOT(prevSong()));
     connect(panel->nextButton, SIGNAL(clicked()), this, SLOT(nextSong()));
     connect(panel->playButton, SIGNAL(clicked()), this, SLOT(playPause()));
     connect(panel->stopButton, SIGNAL(clicked()), this, SLOT(stopPlayback()));
-    connect(&timer, SIGNAL(timeout()), this, SLOT(updateStatus()));
     connect(panel->playlistView, SIGNAL(itemActivated(QListWidgetItem *)), this,
             SLOT(switchToSong(QListWidgetItem *)));
 
-    // Controls on the panel's own widgets: a held press or a right-click on an entry opens
-    // its menu, a tap or a drag on the progress bar seeks, and the volume keys step.
     QtopiaApplication::setStylusOperation(panel->playlistView, QtopiaApplication::RightOnHold);
     entryMenu = new PlaylistMenu(panel->playlistView);
-    connect(entryMenu, SIGNAL(playRequested(int)), this, SLOT(playEntry(int)));
-    connect(entryMenu, SIGNAL(removeRequested(int)), this, SLOT(removeEntry(int)));
-    connect(entryMenu, SIGNAL(moveToTopRequested(int)), this, SLOT(moveEntryToTop(int)));
-    connect(entryMenu, SIGNAL(clearRequested()), this, SLOT(confirmClearPlaylist()));
     seeker = new ProgressSeeker(panel->progress);
     connect(seeker, SIGNAL(seekDragged(double)), this, SLOT(showSeekTarget(double)));
     connect(seeker, SIGNAL(seekRequested(double)), this, SLOT(seekTo(double)));
     connect(new VolumeKeys(this), SIGNAL(stepped(int)), this, SLOT(stepVolumeByKey(int)));
+}
 
-    // Every playlist entry shares one of these two icons instead of loading its own.
-    currentEntryIcon = loadIcon("media-playlist-current");
-    otherEntryIcon = loadIcon("media-playlist-none");
+// The session and the flows that talk to it, each wired to what it serves.
+void MainWidget::buildFlows()
+{
+    serverSession = new Session(this);
+    connect(serverSession, &Session::connected, this, &MainWidget::sessionConnected);
+    connect(serverSession, &Session::disconnected, this, &MainWidget::sessionDisconnected);
 
-    lastStatus = MpdStatus();
-    knownPlaylistVersion = 0;
-    previousState = 0;
-    markedRow = -1;
+    notices = new NoticeFlow(serverSession, notice, this);
+    connect(notices, &NoticeFlow::retryDue, this, &MainWidget::doConnect);
+    connect(notice->retryButton, SIGNAL(clicked()), this, SLOT(doConnect()));
 
-    QSettings settings;
-    configuredHost = settings.value("Host/hostname", "127.0.0.1").toString();
-    configuredPort = settings.value("Host/port", 6600).toInt();
-    connectionSettings = readConnectionSettings();
+    polling = new PollingFlow(serverSession, panel, seeker, this);
+    connect(polling, &PollingFlow::tickEnded, this, &MainWidget::firstTickEnded);
+    commands = new CommandFlow(serverSession, notice, this);
 
-    setConnected(false);
-    setServer(configuredHost, configuredPort);
-    panel->infoLabel->setText(tr("Not connected"));
+    collection = new CollectionFlow(serverSession, this, this);
+    hostFlow = new HostFlow(this, this);
+    connect(hostFlow, &HostFlow::chosen, this, &MainWidget::addressChosen);
 
-    // The first attempt waits for the event loop, so the window is on screen before it blocks.
-    QTimer::singleShot(0, this, SLOT(doConnect()));
+    options = new OptionsFlow(serverSession, commands, polling, this, this);
+    connect(polling, &PollingFlow::statusShown, options, &OptionsFlow::refresh);
+    connect(options, &OptionsFlow::connectionSettingsChanged, this,
+            &MainWidget::reloadConnectionSettings);
+
+    editor = new PlaylistEditor(serverSession, commands, panel->playlistView, this, this);
+    connect(entryMenu, SIGNAL(playRequested(int)), editor, SLOT(play(int)));
+    connect(entryMenu, SIGNAL(removeRequested(int)), editor, SLOT(remove(int)));
+    connect(entryMenu, SIGNAL(moveToTopRequested(int)), editor, SLOT(moveToTop(int)));
+    connect(entryMenu, SIGNAL(clearRequested()), editor, SLOT(confirmClear()));
 }
 
 MainWidget::~MainWidget()
 {
     if (connected)
-        closeConnection();
+        serverSession->close();
 }
 
 void MainWidget::setServer(const QString &host, int port)
@@ -109,98 +140,62 @@ void MainWidget::setServer(const QString &host, int port)
 
 void MainWidget::doConnect()
 {
-    if (connected || attemptInProgress)
+    if (serverSession->state() != Session::State::Disconnected || attemptInProgress)
         return;
-    // Connect and Retry try at once, and a failure then waits from the schedule's start.
-    reconnectSchedule->stop();
-    if (!automaticAttempt)
-        reconnectSchedule->reset();
+    notices->attemptStarting();
 
-    puts("Trying to connect...");
+    serverSession->setServer(host, port);
+    serverSession->setPassword(connectionSettings.password);
+    serverSession->setTimeout(connectionSettings.timeout);
+    attemptInProgress = true;
+    serverSession->open();
     panel->infoLabel->setText(tr("Connecting to \"%1\"...").arg(host));
-    // Paint the label before the open blocks the GUI thread.
-    processEventsDuringAttempt();
+}
 
-    connection = mpdOpen(host.toUtf8().constData(), port, (float)connectionSettings.timeout);
-    if (!checkError() || !sendPassword())
-        return;
-    failed = false;
-    reconnectSchedule->reset();
-    clearNotice();
-
+void MainWidget::sessionConnected()
+{
     panel->infoLabel->setText(tr("Connected"));
-    processEventsDuringAttempt();
-
-    puts("Connect()");
     setConnected(true);
-    updateStatus();
-    timer.start(1000);
-    // The first tick then rebuilds the playlist view whatever the update above did.
-    knownPlaylistVersion = 0;
+    polling->start();
+}
+
+void MainWidget::firstTickEnded()
+{
+    attemptInProgress = false;
 }
 
 void MainWidget::doDisconnect()
 {
-    // The attempt that is letting events run owns the connection until it has finished.
+    // The attempt owns the connection until it has finished.
     if (attemptInProgress)
         return;
     // The user's Disconnect ends the retries and the notice, connected or not.
-    reconnectSchedule->stop();
-    failed = false;
-    clearNotice();
-    closeConnection();
+    notices->userDisconnected();
+    serverSession->close();
 }
 
-bool MainWidget::sendPassword()
+void MainWidget::sessionDisconnected()
 {
-    if (connectionSettings.password.isEmpty())
-        return true;
-    sendingPassword = true;
-    mpdSendPassword(connection, connectionSettings.password.toUtf8().constData());
-    finishCommand();
-    sendingPassword = false;
-    // A failed check has closed and released the connection.
-    return connection != nullptr;
-}
-
-void MainWidget::closeConnection()
-{
-    if (connection == nullptr)
-        return;
-
-    mpdClose(connection);
-    connection = nullptr;
-    puts("Disconnect()");
+    attemptInProgress = false;
     setConnected(false);
     panel->infoLabel->setText(tr("Not connected"));
 }
 
-void MainWidget::processEventsDuringAttempt()
-{
-    attemptInProgress = true;
-    QCoreApplication::processEvents();
-    attemptInProgress = false;
-}
-
 void MainWidget::setConnected(bool on)
 {
-    printf("Connected==%d\n", on ? 1 : 0);
+    Diagnostics::connectedState(on);
     connected = on;
 
     if (on) {
         panel->prevButton->setEnabled(true);
         // The ticks change the stop button only when the state changes, so it starts as the
         // state last seen left it: a server still stopped after a reconnect keeps it off.
-        panel->stopButton->setEnabled(previousState != MpdStateStop);
+        panel->stopButton->setEnabled(polling->previousPlayState() != MpdStateStop);
         panel->playButton->setEnabled(true);
         panel->nextButton->setEnabled(true);
         return;
     }
 
-    // The caller has closed the connection already, or there was none.
-    connection = nullptr;
-    if (optionsDialog != nullptr)
-        optionsDialog->setPlaybackEnabled(false);
     panel->prevButton->setEnabled(false);
     panel->stopButton->setEnabled(false);
     panel->playButton->setEnabled(false);
@@ -208,115 +203,58 @@ void MainWidget::setConnected(bool on)
     panel->playlistView->clear();
     panel->progress->reset();
     // Without a connection there is no play state to name on the bar.
-    if (seeker != nullptr) {
-        seeker->setSeekable(false);
-        seeker->setIdleText(QString());
-    }
-}
-
-bool MainWidget::checkError()
-{
-    if (connection == nullptr)
-        return false;
-    if (connection->error == MpdErrNone)
-        return true;
-
-    printf("MPD connection error\n [error=%d, errorCode=%d, errorAt=%d]\n Reason: \"%s\"\n",
-           connection->error, connection->errorCode, connection->errorAt, connection->errorText);
-    const ConnectionNotice failure =
-        ConnectionNotice::describe(connection, host, port, sendingPassword);
-    closeConnection();
-    connectionFailed(failure);
-    return false;
-}
-
-void MainWidget::connectionFailed(const ConnectionNotice &failure)
-{
-    lastFailure = failure;
-    failed = true;
-    if (connectionSettings.reconnect && failure.retryable())
-        reconnectSchedule->start();
-    else
-        showNotice(failure.text(), true);
-}
-
-void MainWidget::retryConnection()
-{
-    automaticAttempt = true;
-    doConnect();
-    automaticAttempt = false;
-}
-
-void MainWidget::showRetryCountdown(int secondsLeft)
-{
-    showNotice(lastFailure.retryingIn(secondsLeft), true);
-}
-
-bool MainWidget::finishRefusableCommand()
-{
-    if (connection == nullptr)
-        return false;
-    // An answer read part-way (a list of outputs) may already have ended in the refusal.
-    if (connection->error == MpdErrNone)
-        mpdDrainResponse(connection);
-    if (connection->error == MpdErrAck) {
-        // Said as a refusal that ends a connection is said, in the server's own words.
-        showTransientNotice(ConnectionNotice::describe(connection, host, port, false).text());
-        // The refusal is the command's whole answer: the next command may follow at once.
-        mpdResetError(connection);
-        return false;
-    }
-    return checkError();
-}
-
-bool MainWidget::finishUserCommand()
-{
-    if (!finishRefusableCommand())
-        return false;
-    dropTransientNotice();
-    return true;
-}
-
-// A refusal or a missing volume control that was said before has been overtaken; a notice
-// that has replaced it since stays.
-void MainWidget::dropTransientNotice()
-{
-    if (!transientNotice.isEmpty() && notice->text() == transientNotice)
-        clearNotice();
-    transientNotice.clear();
-}
-
-void MainWidget::showTransientNotice(const QString &text)
-{
-    transientNotice = text;
-    showNotice(text);
+    polling->clearDisplay();
+    options->refresh();
 }
 
 void MainWidget::showNotice(const QString &text, bool offerRetry)
 {
-    notice->showNotice(text, offerRetry);
+    notices->show(text, offerRetry);
 }
 
 void MainWidget::clearNotice()
 {
-    notice->clearNotice();
+    notices->clear();
 }
 
 void MainWidget::reloadConnectionSettings()
 {
-    const bool reconnectBefore = connectionSettings.reconnect;
     connectionSettings = readConnectionSettings();
     // A longer time-out is what keeps a slow server's connection: it bounds the next wait.
-    if (connected)
-        mpdSetTimeout(connection, (float)connectionSettings.timeout);
-    // An attempt that is letting events run decides on its own outcome.
-    if (connectionSettings.reconnect == reconnectBefore || attemptInProgress || !failed)
-        return;
-    if (connectionSettings.reconnect && lastFailure.retryable()) {
-        reconnectSchedule->reset();
-        reconnectSchedule->start();
-    } else if (!connectionSettings.reconnect) {
-        reconnectSchedule->stop();
-        showNotice(lastFailure.text(), true);
-    }
+    serverSession->setTimeout(connectionSettings.timeout);
+    notices->setReconnect(connectionSettings.reconnect, attemptInProgress);
+}
+
+// The dialogs' slots: each flow builds and runs its own dialog.
+
+void MainWidget::showHostInputDialog()
+{
+    hostFlow->show(configuredHost, configuredPort);
+}
+
+void MainWidget::addressChosen(const QString &host, int port)
+{
+    configuredHost = host;
+    configuredPort = port;
+    setServer(configuredHost, configuredPort);
+}
+
+void MainWidget::showCollectionDialog()
+{
+    collection->show();
+}
+
+void MainWidget::collectionItemSelected(QString str, int role)
+{
+    collection->itemSelected(str, role);
+}
+
+void MainWidget::addToPlaylist(QString artist, QString album, QString title)
+{
+    collection->addToPlaylist(artist, album, title);
+}
+
+void MainWidget::showOptionsDialog()
+{
+    options->show();
 }

@@ -1,27 +1,27 @@
-// The main window and controller: owns the server connection, turns actions and ticks into
-// commands.
+// The main window and controller: owns the session with the server and the flows that turn
+// actions and ticks into its requests; its slots are a thin front that forwards to them.
 #ifndef KORVO_CONTROLLER_MAINWIDGET_H
 #define KORVO_CONTROLLER_MAINWIDGET_H
 
-#include <QIcon>
 #include <QStackedWidget>
 #include <QString>
-#include <QStringList>
-#include <QTimer>
 
-#include "controller/connectionnotice.h"
 #include "controller/connectionsettings.h"
-#include "protocol/mpd.h"
 
-class CollectionDialog;
+class CollectionFlow;
+class CommandFlow;
 class GeneralUI;
+class HostFlow;
 class NoticeBar;
-class ReconnectSchedule;
-class OptionsDialog;
+class NoticeFlow;
+class OptionsFlow;
+class PlaylistEditor;
 class PlaylistMenu;
+class PollingFlow;
 class ProgressSeeker;
 class QListWidgetItem;
 class QMenu;
+class Session;
 
 class MainWidget : public QStackedWidget
 {
@@ -31,6 +31,8 @@ public:
     virtual ~MainWidget();
 
     void setServer(const QString &host, int port);
+    // The session with the server: its main and side connections.
+    Session *session() const { return serverSession; }
     // The one-line notice between the panel and the soft keys, optionally with Retry.
     void showNotice(const QString &text, bool offerRetry = false);
     void clearNotice();
@@ -57,108 +59,47 @@ public slots:
     void reloadConnectionSettings();
 
 private slots:
-    // The automatic attempt of the reconnection schedule.
-    void retryConnection();
-    void showRetryCountdown(int secondsLeft);
+    void sessionConnected();
+    void sessionDisconnected();
+    void firstTickEnded();
+    void addressChosen(const QString &host, int port);
     // The window's own controls besides the panel's buttons: volume keys, seeking on the
-    // progress bar, the playlist entry's menu and the options dialog.
+    // progress bar and the options dialog.
     void stepVolumeByKey(int direction);
     void seekTo(double fraction);
     void showSeekTarget(double fraction);
-    void playEntry(int row);
-    void removeEntry(int row);
-    void moveEntryToTop(int row);
-    void confirmClearPlaylist();
     void showOptionsDialog();
-    void setVolumeFromOptions(int volume);
-    void setRepeatFromOptions(bool on);
-    void setRandomFromOptions(bool on);
-    void setOutputFromOptions(int id, bool enabled);
 
 private:
     void setConnected(bool on);
-    bool checkError();
-    QStringList listArtists();
-    QStringList listAlbums(const QString &artist);
-    QStringList listTitles(const QString &artist, const QString &album);
-    // The list request and the exact find that the collection's lists and adds share.
-    QStringList listNames(int table, const char *filter, char *(*next)(MpdConnection *));
-    bool submitFind(const QString &artist, const QString &album, const QString &title);
-
-    // Closes and releases the connection; the Disconnect slot and the error check share it.
-    void closeConnection();
-    // Lets pending events run while an attempt is in progress, with Connect and Disconnect
-    // refused meanwhile.
-    void processEventsDuringAttempt();
-    // Sends the configured password right after the greeting; false when the attempt ended.
-    bool sendPassword();
-    // After a failure has ended the connection or the attempt: says why, and schedules the
-    // next attempt when reconnection is on.
-    void connectionFailed(const ConnectionNotice &failure);
-    // Reads the rest of a command's answer and tests for errors once more.
-    void finishCommand();
-    void showSong(const MpdSong *song);
-    void moveCurrentMark(int row);
-    void showProgress();
-    void showPlayState();
-    void showProgressText();
-    bool canSeek() const;
-    // Finishes a command of the window's own controls. A refusal by the server (an ACK)
-    // leaves the exchange in step, so it shows the server's message and keeps the
-    // connection; any other failure ends it as checkError() does. True when it succeeded.
-    bool finishRefusableCommand();
-    // finishRefusableCommand() for a command the user gave: once one succeeds, the notice
-    // of an earlier refusal is out of date.
-    bool finishUserCommand();
-    // A notice about one of the window's own commands, which the next command that
-    // succeeds takes away again.
-    void showTransientNotice(const QString &text);
-    void dropTransientNotice();
-    // Brings the open options dialog up to date with the last status and the outputs.
-    void refreshOptions();
-    void finishOptionCommand();
+    void buildMenu();
+    void wirePanel();
+    void buildFlows();
 
     QString host;
     int port = 0;
-    MpdConnection *connection = nullptr;
-    bool connected = false;
     GeneralUI *panel = nullptr;
-    MpdStatus lastStatus = {};
-    int previousState = 0;
-    int markedRow = -1;
-    QTimer timer;
-    long long knownPlaylistVersion = 0;
+    bool connected = false;
     QString configuredHost;
     int configuredPort = 0;
-    CollectionDialog *collectionDialog = nullptr;
-    QString selectedAlbum;
-    QString selectedArtist;
     QMenu *menu = nullptr;
     NoticeBar *notice = nullptr;
-    ConnectionSettings connectionSettings;
-    ReconnectSchedule *reconnectSchedule = nullptr;
-    // Why the controller is disconnected, when a failure rather than the user ended it.
-    ConnectionNotice lastFailure;
-    bool failed = false;
-    // Set while the password command is exchanged, so that its refusal names the password.
-    bool sendingPassword = false;
-    // Set while the schedule's own attempt runs: it does not restart the schedule.
-    bool automaticAttempt = false;
     ProgressSeeker *seeker = nullptr;
     PlaylistMenu *entryMenu = nullptr;
-    // The options dialog while it is open, else null.
-    OptionsDialog *optionsDialog = nullptr;
-    // Set when the server refused to list its outputs while the dialog is open, so that
-    // the ticks stop asking.
-    bool outputsRefused = false;
-    // The notice that showTransientNotice() put up last, while it may still be shown.
-    QString transientNotice;
-
-    // Set while doConnect() lets events run; Connect and Disconnect are ignored then.
+    Session *serverSession = nullptr;
+    // The polling timer, the last status and the playlist view's state live in the flow.
+    PollingFlow *polling = nullptr;
+    CommandFlow *commands = nullptr;
+    // The collection dialog and the artist and album chosen in it live in the flow.
+    CollectionFlow *collection = nullptr;
+    OptionsFlow *options = nullptr;
+    PlaylistEditor *editor = nullptr;
+    NoticeFlow *notices = nullptr;
+    HostFlow *hostFlow = nullptr;
+    ConnectionSettings connectionSettings;
+    // Set from Connect until the first tick after it has ended: the attempt owns the
+    // connection until then, and Disconnect is ignored, as while a blocking open ran.
     bool attemptInProgress = false;
-    // The two playlist icons, loaded once and shared by every entry.
-    QIcon currentEntryIcon;
-    QIcon otherEntryIcon;
 };
 
 #endif

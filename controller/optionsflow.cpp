@@ -1,7 +1,13 @@
-// The options dialog of MainWidget: playback options and outputs, and the connection settings.
-#include "controller/mainwidget.h"
+#include "controller/optionsflow.h"
 
 #include <QList>
+#include <memory>
+
+#include "controller/answers.h"
+#include "controller/commandflow.h"
+#include "controller/connectionsettings.h"
+#include "controller/pollingflow.h"
+#include "controller/session.h"
 
 #include "platform/qsoftmenubar.h"
 #include "platform/qtopiaapplication.h"
@@ -15,12 +21,18 @@ static bool acceptableTimeout(const QString &text)
     return isNumber && isValidTimeout(seconds);
 }
 
-void MainWidget::showOptionsDialog()
+OptionsFlow::OptionsFlow(Session *session, CommandFlow *commands, PollingFlow *polling,
+                         QWidget *window, QObject *parent)
+    : QObject(parent), session(session), commands(commands), polling(polling), window(window)
+{
+}
+
+void OptionsFlow::show()
 {
     // The dialog runs modally, but the slot is reachable while it runs.
     if (optionsDialog != nullptr)
         return;
-    OptionsDialog dialog(this);
+    OptionsDialog dialog(window);
     QSoftMenuBar::setLabel(&dialog, Qt::Key_Back, QSoftMenuBar::Ok, QSoftMenuBar::AnyFocus);
 
     // The connection settings can be changed without a connection: a password may be what
@@ -31,16 +43,15 @@ void MainWidget::showOptionsDialog()
     dialog.setPassword(stored.password);
     dialog.setTimeoutCheck(acceptableTimeout);
 
-    connect(&dialog, SIGNAL(volumeRequested(int)), this, SLOT(setVolumeFromOptions(int)));
-    connect(&dialog, SIGNAL(repeatRequested(bool)), this, SLOT(setRepeatFromOptions(bool)));
-    connect(&dialog, SIGNAL(randomRequested(bool)), this, SLOT(setRandomFromOptions(bool)));
-    connect(&dialog, SIGNAL(outputRequested(int, bool)), this,
-            SLOT(setOutputFromOptions(int, bool)));
+    connect(&dialog, SIGNAL(volumeRequested(int)), this, SLOT(setVolume(int)));
+    connect(&dialog, SIGNAL(repeatRequested(bool)), this, SLOT(setRepeat(bool)));
+    connect(&dialog, SIGNAL(randomRequested(bool)), this, SLOT(setRandom(bool)));
+    connect(&dialog, SIGNAL(outputRequested(int, bool)), this, SLOT(setOutput(int, bool)));
 
     // While it is open, every tick brings it up to date.
     optionsDialog = &dialog;
     outputsRefused = false;
-    refreshOptions();
+    refresh();
     const bool accepted = QtopiaApplication::execDialog(&dialog, false);
     optionsDialog = nullptr;
     if (!accepted)
@@ -55,79 +66,77 @@ void MainWidget::showOptionsDialog()
         chosen.password == stored.password)
         return;
     writeConnectionSettings(chosen);
-    reloadConnectionSettings();
+    emit connectionSettingsChanged();
 }
 
-void MainWidget::refreshOptions()
+void OptionsFlow::refresh()
 {
     if (optionsDialog == nullptr)
         return;
+    const bool connected = session->isReady();
     optionsDialog->setPlaybackEnabled(connected);
     if (!connected)
         return;
-    optionsDialog->setVolume(lastStatus.volume);
-    optionsDialog->setRepeat(lastStatus.repeat != 0);
-    optionsDialog->setRandom(lastStatus.random != 0);
+    const MpdStatus &status = polling->status();
+    optionsDialog->setVolume(status.volume);
+    optionsDialog->setRepeat(status.repeat != 0);
+    optionsDialog->setRandom(status.random != 0);
     if (outputsRefused)
         return;
 
-    mpdSendOutputs(connection);
-    if (!checkError())
-        return;
-    QList<OptionsDialog::Output> outputs;
-    while (MpdOutput *output = mpdNextOutput(connection)) {
-        // An answer without outputs may still give one record, without an id.
-        if (output->id >= 0)
-            outputs.append({output->id, QString::fromUtf8(output->name ? output->name : ""),
-                            output->enabled != 0});
-        mpdReleaseOutput(output);
-    }
-    if (!finishRefusableCommand()) {
-        // A server that will not list its outputs is not asked again at every tick.
-        outputsRefused = connected;
-        return;
-    }
-    optionsDialog->setOutputs(outputs);
+    auto answer = std::make_shared<OutputAnswer>();
+    session->main()->request(
+        mpdSendOutputs, [answer](const MpdItem &item) { answer->add(item); },
+        [this, answer](const RequestResult &result) {
+            if (result.refused()) {
+                commands->showTransient(commands->refusalText(result));
+                // A server that will not list its outputs is not asked again at every tick.
+                outputsRefused = session->isReady();
+                return;
+            }
+            if (!result.ok() || optionsDialog == nullptr)
+                return;
+            answer->finish();
+            QList<OptionsDialog::Output> outputs;
+            for (const OutputAnswer::Output &output : answer->outputs)
+                if (output.id >= 0)
+                    outputs.append({output.id, QString::fromUtf8(output.name), output.enabled});
+            optionsDialog->setOutputs(outputs);
+        });
 }
 
 // A refused option shows the server's state again instead of the one the user chose.
-void MainWidget::finishOptionCommand()
+void OptionsFlow::sendOption(std::function<void(MpdConnection *conn)> send)
 {
-    if (!finishUserCommand())
-        refreshOptions();
+    if (!session->isReady())
+        return;
+    commands->added(std::move(send), [this](const RequestResult &result) {
+        if (!result.ok())
+            refresh();
+    });
 }
 
-void MainWidget::setVolumeFromOptions(int volume)
+void OptionsFlow::setVolume(int volume)
 {
-    if (!connected)
-        return;
-    mpdSendSetVol(connection, volume);
-    finishOptionCommand();
+    sendOption([volume](MpdConnection *conn) { mpdSendSetVol(conn, volume); });
 }
 
-void MainWidget::setRepeatFromOptions(bool on)
+void OptionsFlow::setRepeat(bool on)
 {
-    if (!connected)
-        return;
-    mpdSendRepeat(connection, on ? 1 : 0);
-    finishOptionCommand();
+    sendOption([on](MpdConnection *conn) { mpdSendRepeat(conn, on ? 1 : 0); });
 }
 
-void MainWidget::setRandomFromOptions(bool on)
+void OptionsFlow::setRandom(bool on)
 {
-    if (!connected)
-        return;
-    mpdSendRandom(connection, on ? 1 : 0);
-    finishOptionCommand();
+    sendOption([on](MpdConnection *conn) { mpdSendRandom(conn, on ? 1 : 0); });
 }
 
-void MainWidget::setOutputFromOptions(int id, bool enabled)
+void OptionsFlow::setOutput(int id, bool enabled)
 {
-    if (!connected)
-        return;
-    if (enabled)
-        mpdSendEnableOutput(connection, id);
-    else
-        mpdSendDisableOutput(connection, id);
-    finishOptionCommand();
+    sendOption([id, enabled](MpdConnection *conn) {
+        if (enabled)
+            mpdSendEnableOutput(conn, id);
+        else
+            mpdSendDisableOutput(conn, id);
+    });
 }

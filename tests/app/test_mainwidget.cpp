@@ -31,10 +31,11 @@ TEST_F(MainWidgetTest, FirstAttemptWaitsForTheEventLoopAndConnects)
 
     EXPECT_EQ(panel->infoLabel->text().toStdString(), "Not connected");
     EXPECT_FALSE(isConnected());
-    QThread::msleep(50);
-    EXPECT_EQ(server.connections(), 0);
+    // Nothing reaches the server until the event loop runs, not even a connect that the
+    // server has not accepted yet.
+    EXPECT_FALSE(server.waitForArrivals(1, 200));
 
-    QCoreApplication::processEvents();
+    runAttempt();
     EXPECT_EQ(output.stopLines(),
               (Lines{"Connected==0", "Trying to connect...", "Connect()", "Connected==1"}));
     EXPECT_EQ(server.connections(), 1);
@@ -131,6 +132,7 @@ TEST_F(MainWidgetTest, ServerClosingWhileConnectedEndsTheConnection)
 
     output.start();
     widget->updateStatus();
+    settle();
     EXPECT_EQ(output.stopLines(), failureReport(17, "connection closed"));
     EXPECT_EQ(panel->playlistView->count(), 0);
     EXPECT_EQ(panel->progress->value(), panel->progress->minimum() - 1);
@@ -141,6 +143,7 @@ TEST_F(MainWidgetTest, ServerClosingWhileConnectedEndsTheConnection)
     // Nothing retries: the next tick finds the window disconnected and stays silent.
     output.start();
     widget->updateStatus();
+    settle();
     EXPECT_EQ(output.stop(), "");
 }
 
@@ -239,7 +242,7 @@ TEST_F(MainWidgetTest, StoredAddressIsShownWhileConnecting)
     storeServer("localhost", server.port());
     createWidget();
     DuringAttempt attempt(panel, [](const std::string &) {});
-    QCoreApplication::processEvents();
+    runAttempt();
     EXPECT_TRUE(isConnected());
     EXPECT_EQ(attempt.stages, (Lines{"Connecting to \"localhost\"...", "Connected"}));
 }
@@ -253,7 +256,7 @@ TEST_F(MainWidgetTest, ConnectAndDisconnectDuringTheAttemptAreIgnored)
         widget->doConnect();
         widget->doDisconnect();
     });
-    QCoreApplication::processEvents();
+    runAttempt();
     EXPECT_EQ(output.stopLines(),
               (Lines{"Connected==0", "Trying to connect...", "Connect()", "Connected==1"}));
     EXPECT_EQ(attempt.stages, (Lines{"Connecting to \"127.0.0.1\"...", "Connected"}));
@@ -264,6 +267,7 @@ TEST_F(MainWidgetTest, ConnectAndDisconnectDuringTheAttemptAreIgnored)
     server.clearReceived();
     output.start();
     widget->updateStatus();
+    settle();
     EXPECT_EQ(output.stop(), "");
     EXPECT_EQ(server.receivedLines(), (Lines{"status", "currentsong", "playlistinfo \"-1\""}));
     EXPECT_TRUE(isConnected());
@@ -283,6 +287,7 @@ TEST_F(MainWidgetTest, NewAddressTakesEffectAtTheNextConnect)
     EXPECT_EQ(second.connections(), 0);
     widget->doDisconnect();
     widget->doConnect();
+    settle();
     EXPECT_TRUE(isConnected());
     EXPECT_EQ(second.connections(), 1);
     EXPECT_EQ(server.connections(), 1);
@@ -308,8 +313,9 @@ TEST_F(MainWidgetTest, DestroyingTheWindowWhileDisconnectedSendsNothing)
     widget.reset();
     QCoreApplication::processEvents();
     EXPECT_EQ(output.stop(), "");
-    QThread::msleep(50);
-    EXPECT_EQ(server.connections(), 0);
+    // The attempt the window had scheduled went with it: the event loop runs and nothing
+    // reaches the server.
+    EXPECT_FALSE(waitUntil([&] { return server.arrivals() > 0; }, 300));
 }
 
 TEST_F(MainWidgetTest, MenuOffersItsEntriesInOrderAndRunsThem)
@@ -327,7 +333,7 @@ TEST_F(MainWidgetTest, MenuOffersItsEntriesInOrderAndRunsThem)
     EXPECT_EQ(entries, (Lines{"Connect", "Disconnect", "Set MPD host", "Collection", "Options", "-",
                               "Exit"}));
 
-    QCoreApplication::processEvents();
+    runAttempt();
     ASSERT_TRUE(isConnected());
     menu->actions()[1]->trigger();
     EXPECT_FALSE(isConnected());
@@ -339,6 +345,7 @@ TEST_F(MainWidgetTest, MenuOffersItsEntriesInOrderAndRunsThem)
     again.start();
     widget->setServer("127.0.0.1", again.port());
     menu->actions()[0]->trigger();
+    settle();
     EXPECT_TRUE(isConnected());
 
     widget->show();
