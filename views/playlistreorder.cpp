@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QScroller>
+#include <QScrollerProperties>
 
 #include "views/reorderhandles.h"
 
@@ -46,11 +47,13 @@ void PlaylistReorder::setActive(bool on)
         handles->raise();
         connect(list->verticalScrollBar(), &QScrollBar::valueChanged, this,
                 &PlaylistReorder::refresh);
+        passPresses(true);
         // Watched before the list's scroller and its held-press menu see the presses, so
         // that a press on a handle takes the row instead of scrolling or opening the menu.
         qApp->installEventFilter(this);
     } else {
         endDrag(false);
+        passPresses(false);
         qApp->removeEventFilter(this);
         disconnect(list->verticalScrollBar(), &QScrollBar::valueChanged, this,
                    &PlaylistReorder::refresh);
@@ -139,6 +142,26 @@ void PlaylistReorder::refresh()
         return;
     handles->setGeometry(list->viewport()->geometry());
     handles->update();
+}
+
+// A finger scroller that holds presses back until it knows they are no drag would keep them
+// from this object too, so that a handle could only scroll: in the mode it lets them through
+// at once, and takes back its own delay after it.
+void PlaylistReorder::passPresses(bool on)
+{
+    QWidget *area = list->viewport();
+    if (!QScroller::hasScroller(area))
+        return;
+    QScroller *finger = QScroller::scroller(area);
+    QScrollerProperties properties = finger->scrollerProperties();
+    if (on) {
+        pressDelay = properties.scrollMetric(QScrollerProperties::MousePressEventDelay);
+        properties.setScrollMetric(QScrollerProperties::MousePressEventDelay, 0.0);
+    } else if (pressDelay.isValid()) {
+        properties.setScrollMetric(QScrollerProperties::MousePressEventDelay, pressDelay);
+        pressDelay = QVariant();
+    }
+    finger->setScrollerProperties(properties);
 }
 
 // The list's finger scrolling sees every press and move before any event filter does, and

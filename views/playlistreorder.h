@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QTimer>
+#include <QVariant>
 
 class QFrame;
 class QLabel;
@@ -53,6 +54,7 @@ private:
     int rowAt(int y) const;
     void follow(int y);
     void endDrag(bool move);
+    void passPresses(bool on);
     void holdScroller();
     void releaseScroller();
 
@@ -71,6 +73,8 @@ private:
     // The finger scrolling's gesture, given up while a row is held.
     Qt::GestureType heldGesture = Qt::GestureType(0);
     bool scrollerHeld = false;
+    // The finger scroller's own press delay while the mode has set it aside.
+    QVariant pressDelay;
 };
 
 #endif
