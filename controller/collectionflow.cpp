@@ -103,6 +103,7 @@ void CollectionFlow::show()
         collectionDialog = new CollectionDialog(window);
         connect(collectionDialog, SIGNAL(itemSelected(QString, int)), window,
                 SLOT(collectionItemSelected(QString, int)));
+        emit dialogBuilt(collectionDialog);
     }
     listArtists([this](const QStringList &names) { collectionDialog->setList(names, 0); });
     QtopiaApplication::showDialog(collectionDialog, false);

@@ -10,7 +10,7 @@
 
 #include "protocol/mpd.h"
 
-class CollectionDialog;
+#include "views/collectiondialog.h"
 class QWidget;
 class Session;
 
@@ -28,6 +28,10 @@ public:
     void itemSelected(const QString &str, int role);
     // Appends every song that matches the values that are set, one add per song.
     void addToPlaylist(const QString &artist, const QString &album, const QString &title);
+
+signals:
+    // The collection dialog has been built, once, for others to add their entries to it.
+    void dialogBuilt(CollectionDialog *dialog);
 
 private:
     using Names = std::function<void(const QStringList &names)>;

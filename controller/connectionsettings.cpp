@@ -16,6 +16,7 @@ static const char portKey[] = "Host/port";
 static const char reconnectKey[] = "Connection/reconnect";
 static const char timeoutKey[] = "Connection/timeout";
 static const char passwordKey[] = "Host/password";
+static const char pauseOnSuspendKey[] = "Remote/pauseOnSuspend";
 
 static const double minimumTimeout = 0.1;
 static const double maximumTimeout = 60.0;
@@ -83,6 +84,21 @@ void writeConnectionSettings(const ConnectionSettings &connectionSettings)
     settings.setValue(reconnectKey, connectionSettings.reconnect);
     settings.setValue(timeoutKey, connectionSettings.timeout);
     settings.setValue(passwordKey, connectionSettings.password);
+    settings.sync();
+}
+
+bool readPauseOnSuspend()
+{
+    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
+    return settings.value(pauseOnSuspendKey, false).toBool();
+}
+
+void writePauseOnSuspend(bool allowed)
+{
+    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
+    // The same file may hold the server's password.
+    restrictSettingsFile(settings);
+    settings.setValue(pauseOnSuspendKey, allowed);
     settings.sync();
 }
 

@@ -14,6 +14,8 @@
 #include "controller/commandflow.h"
 #include "controller/diagnostics.h"
 #include "controller/hostflow.h"
+#include "controller/librarymenu.h"
+#include "controller/mprisbridge.h"
 #include "controller/noticeflow.h"
 #include "controller/optionsflow.h"
 #include "controller/playlisteditor.h"
@@ -70,6 +72,8 @@ void MainWidget::buildMenu()
             SLOT(showHostInputDialog()));
     connect(menu->addAction(tr("Collection")), SIGNAL(triggered()), this,
             SLOT(showCollectionDialog()));
+    searchEntry = menu->addAction(tr("Search"));
+    playlistsEntry = menu->addAction(tr("Playlists"));
     connect(menu->addAction(tr("Options")), SIGNAL(triggered()), this, SLOT(showOptionsDialog()));
     menu->addSeparator();
     connect(menu->addAction(tr("Exit")), SIGNAL(triggered()), this, SLOT(close()));
@@ -109,8 +113,13 @@ void MainWidget::buildFlows()
     polling = new PollingFlow(serverSession, panel, seeker, this);
     connect(polling, &PollingFlow::tickEnded, this, &MainWidget::firstTickEnded);
     commands = new CommandFlow(serverSession, notice, this);
+    library = new LibraryMenu(serverSession, commands, polling, this);
+    library->setEntries(searchEntry, playlistsEntry);
+    mpris = new MprisBridge(serverSession, polling, commands, this, this);
+    mpris->publish();
 
     collection = new CollectionFlow(serverSession, this, this);
+    connect(collection, &CollectionFlow::dialogBuilt, library, &LibraryMenu::bindCollection);
     hostFlow = new HostFlow(this, this);
     connect(hostFlow, &HostFlow::chosen, this, &MainWidget::addressChosen);
 
@@ -118,6 +127,7 @@ void MainWidget::buildFlows()
     connect(polling, &PollingFlow::statusShown, options, &OptionsFlow::refresh);
     connect(options, &OptionsFlow::connectionSettingsChanged, this,
             &MainWidget::reloadConnectionSettings);
+    connect(options, &OptionsFlow::pauseOnSuspendChanged, mpris, &MprisBridge::setPauseOnSuspend);
 
     editor = new PlaylistEditor(serverSession, commands, panel->playlistView, this, this);
     connect(entryMenu, SIGNAL(playRequested(int)), editor, SLOT(play(int)));

@@ -10,8 +10,10 @@
 
 class CollectionFlow;
 class CommandFlow;
+class LibraryMenu;
 class GeneralUI;
 class HostFlow;
+class MprisBridge;
 class NoticeBar;
 class NoticeFlow;
 class OptionsFlow;
@@ -19,6 +21,7 @@ class PlaylistEditor;
 class PlaylistMenu;
 class PollingFlow;
 class ProgressSeeker;
+class QAction;
 class QListWidgetItem;
 class QMenu;
 class Session;
@@ -96,6 +99,13 @@ private:
     PlaylistEditor *editor = nullptr;
     NoticeFlow *notices = nullptr;
     HostFlow *hostFlow = nullptr;
+    // Search, the stored playlists and the collection's Add all.
+    LibraryMenu *library = nullptr;
+    // The menu's entries of the library, which turn off on a server that lacks them.
+    QAction *searchEntry = nullptr;
+    QAction *playlistsEntry = nullptr;
+    // The media player on the session bus: lock screens, media keys, playerctl.
+    MprisBridge *mpris = nullptr;
     ConnectionSettings connectionSettings;
     // Set from Connect until the first tick after it has ended: the attempt owns the
     // connection until then, and Disconnect is ignored, as while a blocking open ran.

@@ -42,6 +42,8 @@ void OptionsFlow::show()
     dialog.setTimeoutText(QString::number(stored.timeout));
     dialog.setPassword(stored.password);
     dialog.setTimeoutCheck(acceptableTimeout);
+    const bool storedPauseOnSuspend = readPauseOnSuspend();
+    dialog.setPauseOnSuspend(storedPauseOnSuspend);
 
     connect(&dialog, SIGNAL(volumeRequested(int)), this, SLOT(setVolume(int)));
     connect(&dialog, SIGNAL(repeatRequested(bool)), this, SLOT(setRepeat(bool)));
@@ -57,6 +59,11 @@ void OptionsFlow::show()
     if (!accepted)
         return;
 
+    // Like the connection settings, written only when changed.
+    if (dialog.pauseOnSuspend() != storedPauseOnSuspend) {
+        writePauseOnSuspend(dialog.pauseOnSuspend());
+        emit pauseOnSuspendChanged(dialog.pauseOnSuspend());
+    }
     ConnectionSettings chosen;
     chosen.reconnect = dialog.reconnect();
     chosen.timeout = dialog.timeoutText().toDouble();
@@ -106,11 +113,11 @@ void OptionsFlow::refresh()
 }
 
 // A refused option shows the server's state again instead of the one the user chose.
-void OptionsFlow::sendOption(std::function<void(MpdConnection *conn)> send)
+void OptionsFlow::sendOption(const char *command, std::function<void(MpdConnection *conn)> send)
 {
     if (!session->isReady())
         return;
-    commands->added(std::move(send), [this](const RequestResult &result) {
+    commands->feature(command, std::move(send), [this](const RequestResult &result) {
         if (!result.ok())
             refresh();
     });
@@ -118,22 +125,22 @@ void OptionsFlow::sendOption(std::function<void(MpdConnection *conn)> send)
 
 void OptionsFlow::setVolume(int volume)
 {
-    sendOption([volume](MpdConnection *conn) { mpdSendSetVol(conn, volume); });
+    sendOption("setvol", [volume](MpdConnection *conn) { mpdSendSetVol(conn, volume); });
 }
 
 void OptionsFlow::setRepeat(bool on)
 {
-    sendOption([on](MpdConnection *conn) { mpdSendRepeat(conn, on ? 1 : 0); });
+    sendOption("repeat", [on](MpdConnection *conn) { mpdSendRepeat(conn, on ? 1 : 0); });
 }
 
 void OptionsFlow::setRandom(bool on)
 {
-    sendOption([on](MpdConnection *conn) { mpdSendRandom(conn, on ? 1 : 0); });
+    sendOption("random", [on](MpdConnection *conn) { mpdSendRandom(conn, on ? 1 : 0); });
 }
 
 void OptionsFlow::setOutput(int id, bool enabled)
 {
-    sendOption([id, enabled](MpdConnection *conn) {
+    sendOption(enabled ? "enableoutput" : "disableoutput", [id, enabled](MpdConnection *conn) {
         if (enabled)
             mpdSendEnableOutput(conn, id);
         else

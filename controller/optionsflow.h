@@ -22,7 +22,8 @@ public:
                 QObject *parent = nullptr);
 
     // Runs the dialog, modal to the window, to its end. Changed connection settings are
-    // written, and told by connectionSettingsChanged() before it returns.
+    // written, and told by connectionSettingsChanged() before it returns; a changed
+    // "Remote/pauseOnSuspend" likewise by pauseOnSuspendChanged().
     void show();
     bool isOpen() const { return optionsDialog != nullptr; }
 
@@ -33,6 +34,7 @@ public slots:
 
 signals:
     void connectionSettingsChanged();
+    void pauseOnSuspendChanged(bool allowed);
 
 private slots:
     void setVolume(int volume);
@@ -41,7 +43,8 @@ private slots:
     void setOutput(int id, bool enabled);
 
 private:
-    void sendOption(std::function<void(MpdConnection *conn)> send);
+    // Sends one option's command; a server that does not know it is not asked again.
+    void sendOption(const char *command, std::function<void(MpdConnection *conn)> send);
 
     Session *session;
     CommandFlow *commands;

@@ -30,14 +30,14 @@ void PlaylistEditor::remove(int row)
 {
     if (!session->isReady())
         return;
-    commands->added([row](MpdConnection *conn) { mpdSendDelete(conn, row); });
+    commands->feature("delete", [row](MpdConnection *conn) { mpdSendDelete(conn, row); });
 }
 
 void PlaylistEditor::moveToTop(int row)
 {
     if (!session->isReady())
         return;
-    commands->added([row](MpdConnection *conn) { mpdSendMove(conn, row, 0); });
+    commands->feature("move", [row](MpdConnection *conn) { mpdSendMove(conn, row, 0); });
 }
 
 void PlaylistEditor::confirmClear()

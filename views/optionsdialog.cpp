@@ -87,6 +87,12 @@ OptionsDialog::OptionsDialog(QWidget *parent) : QDialog(parent, Qt::WindowFlags(
     passwordEdit->setEchoMode(QLineEdit::Password);
     form->addRow(tr("Password"), passwordEdit);
     column->addWidget(connectionGroup);
+
+    auto *desktopGroup = new QGroupBox(tr("Desktop"), content);
+    auto *desktop = new QVBoxLayout(desktopGroup);
+    pauseOnSuspendBox = touchCheckBox(tr("Let the desktop pause the server"), desktopGroup);
+    desktop->addWidget(pauseOnSuspendBox);
+    column->addWidget(desktopGroup);
     column->addStretch(1);
 
     scroll->setWidget(content);
@@ -212,6 +218,16 @@ QString OptionsDialog::password() const
 void OptionsDialog::setTimeoutCheck(std::function<bool(const QString &)> check)
 {
     timeoutCheck = std::move(check);
+}
+
+void OptionsDialog::setPauseOnSuspend(bool on)
+{
+    pauseOnSuspendBox->setChecked(on);
+}
+
+bool OptionsDialog::pauseOnSuspend() const
+{
+    return pauseOnSuspendBox->isChecked();
 }
 
 void OptionsDialog::accept()

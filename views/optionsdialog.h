@@ -45,6 +45,10 @@ public:
     QString password() const;
     // Decides whether a time-out text may be accepted; without one every text is.
     void setTimeoutCheck(std::function<bool(const QString &)> check);
+    // Whether the desktop may pause the server as it pauses every media player before the
+    // machine sleeps; taken by the caller once accepted.
+    void setPauseOnSuspend(bool on);
+    bool pauseOnSuspend() const;
 
     bool volumeShown() const;
 
@@ -80,6 +84,7 @@ private:
     QLineEdit *passwordEdit;
     QLabel *timeoutError;
     std::function<bool(const QString &)> timeoutCheck;
+    QCheckBox *pauseOnSuspendBox;
 };
 
 #endif

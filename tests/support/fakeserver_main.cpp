@@ -1,6 +1,6 @@
 // The fake server as a program of its own, for tests that drive the real korvo from outside.
 //
-// Usage: korvo_fakeserver --answers FILE --record FILE [--port N] [--greeting TEXT]
+// Usage: korvo_fakeserver --answers FILE --record FILE [--port N] [--greeting TEXT] [--parallel]
 //
 // Listens on 127.0.0.1 (at port N, or an ephemeral port), prints "port <number>" on standard
 // output once it listens, and then greets and serves one connection after another until it
@@ -8,6 +8,10 @@
 // once, one per line. Each line is answered from the answers file, which is read again
 // whenever it has been replaced, so a test can change the server's state while korvo runs
 // (write a new file and rename it over the old one). A command without an entry gets "OK".
+//
+// With --parallel it serves every connection at once, as a real server does, for a client
+// that holds a second connection; each connection's lines then also go to FILE.N, N being
+// the connection's number counted from 1 in the order they were accepted.
 //
 // The answers file holds entries; each starts with a line "> " followed by the command line,
 // and its reply is every line after it up to the next entry:
@@ -35,6 +39,7 @@
 #include <thread>
 
 #include "tests/support/fakeserver.h"
+#include "tests/support/parallelserver.h"
 
 namespace
 {
@@ -96,8 +101,29 @@ private:
 void usage()
 {
     fprintf(stderr, "usage: korvo_fakeserver --answers FILE --record FILE [--port N] "
-                    "[--greeting TEXT]\n");
+                    "[--greeting TEXT] [--parallel]\n");
     exit(2);
+}
+
+// The reply to a line from the table, with its pause taken; closeReply for "<close>".
+std::string replyFrom(AnswerTable &table, const std::string &line)
+{
+    std::string reply = table.replyTo(line);
+    if (reply == "<close>\n")
+        return FakeServer::closeReply;
+    if (reply.compare(0, 7, "<pause ") == 0) {
+        const size_t end = reply.find('\n');
+        const int ms = atoi(reply.c_str() + 7);
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        reply.erase(0, end == std::string::npos ? reply.size() : end + 1);
+    }
+    return reply;
+}
+
+void writeLine(FILE *file, const std::string &line)
+{
+    fprintf(file, "%s\n", line.c_str());
+    fflush(file);
 }
 
 // Serves connections until a quit signal arrives; the server's destructor then stops its
@@ -115,24 +141,57 @@ int serveUntilQuit(AnswerTable &table, FILE *record, int port, const std::string
     FakeServer::Handler handler = [&](const std::string &line) {
         {
             std::lock_guard<std::mutex> lock(recordMutex);
-            fprintf(record, "%s\n", line.c_str());
-            fflush(record);
+            writeLine(record, line);
         }
-        std::string reply = table.replyTo(line);
-        if (reply == "<close>\n")
-            return FakeServer::closeReply;
-        if (reply.compare(0, 7, "<pause ") == 0) {
-            const size_t end = reply.find('\n');
-            const int ms = atoi(reply.c_str() + 7);
-            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-            reply.erase(0, end == std::string::npos ? reply.size() : end + 1);
-        }
-        return reply;
+        return replyFrom(table, line);
     };
     for (int i = 0; i < connectionLimit; i++) {
         if (i > 0)
             server.nextConnection();
         server.greet(greeting + "\n").serve(handler);
+    }
+    server.start();
+
+    printf("port %d\n", server.port());
+    fflush(stdout);
+
+    int signal = 0;
+    sigwait(&quit, &signal);
+    return 0;
+}
+
+// Serves every connection at once until a quit signal arrives.
+int serveInParallelUntilQuit(AnswerTable &table, FILE *record, const std::string &recordPath,
+                             int port, const std::string &greeting, const sigset_t &quit)
+{
+    std::mutex recordMutex;
+    // Closed after the server, whose destructor ends the threads that write them.
+    struct Records {
+        std::map<int, FILE *> files;
+        ~Records()
+        {
+            for (auto &entry : files)
+                if (entry.second != nullptr)
+                    fclose(entry.second);
+        }
+    } connectionRecords;
+    ParallelServer server(
+        [&](int connection, const std::string &line) {
+            {
+                std::lock_guard<std::mutex> lock(recordMutex);
+                writeLine(record, line);
+                FILE *&own = connectionRecords.files[connection];
+                if (own == nullptr)
+                    own = fopen((recordPath + "." + std::to_string(connection)).c_str(), "a");
+                if (own != nullptr)
+                    writeLine(own, line);
+            }
+            return replyFrom(table, line);
+        },
+        greeting + "\n", port);
+    if (server.port() == 0 || (port != 0 && server.port() != port)) {
+        fprintf(stderr, "korvo_fakeserver: cannot listen on port %d\n", port);
+        return 1;
     }
     server.start();
 
@@ -152,8 +211,13 @@ int main(int argc, char **argv)
     std::string recordPath;
     std::string greeting = "OK MPD 0.13.0";
     int port = 0;
+    bool parallel = false;
     for (int i = 1; i < argc; i++) {
         const std::string option = argv[i];
+        if (option == "--parallel") {
+            parallel = true;
+            continue;
+        }
         if (i + 1 >= argc)
             usage();
         const char *value = argv[++i];
@@ -186,7 +250,9 @@ int main(int argc, char **argv)
     }
 
     AnswerTable table(answers);
-    const int status = serveUntilQuit(table, record, port, greeting, quit);
+    const int status =
+        parallel ? serveInParallelUntilQuit(table, record, recordPath, port, greeting, quit)
+                 : serveUntilQuit(table, record, port, greeting, quit);
     fclose(record);
     return status;
 }
