@@ -345,51 +345,6 @@
     </message>
 </context>
 <context>
-    <name>QueueEdits</name>
-    <message>
-        <source>That song has not been read from the server yet; nothing was changed</source>
-        <translation>Dieser Titel wurde noch nicht vom Server gelesen; nichts wurde geändert</translation>
-    </message>
-    <message>
-        <source>That song is no longer in the playlist; nothing was changed</source>
-        <translation>Dieser Titel ist nicht mehr in der Wiedergabeliste; nichts wurde geändert</translation>
-    </message>
-    <message>
-        <source>The server does not know songs by id, so edits go by position</source>
-        <translation>Der Server kennt keine Titel-IDs, daher wird nach Position geändert</translation>
-    </message>
-    <message>
-        <source>The server refused the change: %1</source>
-        <translation>Der Server hat die Änderung abgelehnt: %1</translation>
-    </message>
-</context>
-<context>
-    <name>QueueLoader</name>
-    <message>
-        <source>The server refused part of the playlist: %1</source>
-        <translation>Der Server hat einen Teil der Wiedergabeliste verweigert: %1</translation>
-    </message>
-    <message>
-        <source>The server refused the playlist&apos;s changes: %1</source>
-        <translation>Der Server hat die Änderungen der Wiedergabeliste verweigert: %1</translation>
-    </message>
-    <message>
-        <source>The server cannot send the playlist in parts (%1): it is read whole</source>
-        <translation>Der Server kann die Wiedergabeliste nicht in Teilen senden (%1): sie wird ganz gelesen</translation>
-    </message>
-</context>
-<context>
-    <name>QueueSummary</name>
-    <message>
-        <source>1 song, %1</source>
-        <translation>1 Titel, %1</translation>
-    </message>
-    <message>
-        <source>%1 songs, %2</source>
-        <translation>%1 Titel, %2</translation>
-    </message>
-</context>
-<context>
     <name>PlaylistsDialog</name>
     <message>
         <source>Stored playlists</source>
@@ -505,6 +460,51 @@
     <message>
         <source>No connection to the server</source>
         <translation>Keine Verbindung zum Server</translation>
+    </message>
+</context>
+<context>
+    <name>QueueEdits</name>
+    <message>
+        <source>That song has not been read from the server yet; nothing was changed</source>
+        <translation>Dieser Titel wurde noch nicht vom Server gelesen; nichts wurde geändert</translation>
+    </message>
+    <message>
+        <source>That song is no longer in the playlist; nothing was changed</source>
+        <translation>Dieser Titel ist nicht mehr in der Wiedergabeliste; nichts wurde geändert</translation>
+    </message>
+    <message>
+        <source>The server does not know songs by id, so edits go by position</source>
+        <translation>Der Server kennt keine Titel-IDs, daher wird nach Position geändert</translation>
+    </message>
+    <message>
+        <source>The server refused the change: %1</source>
+        <translation>Der Server hat die Änderung abgelehnt: %1</translation>
+    </message>
+</context>
+<context>
+    <name>QueueLoader</name>
+    <message>
+        <source>The server refused part of the playlist: %1</source>
+        <translation>Der Server hat einen Teil der Wiedergabeliste verweigert: %1</translation>
+    </message>
+    <message>
+        <source>The server refused the playlist&apos;s changes: %1</source>
+        <translation>Der Server hat die Änderungen der Wiedergabeliste verweigert: %1</translation>
+    </message>
+    <message>
+        <source>The server cannot send the playlist in parts (%1): it is read whole</source>
+        <translation>Der Server kann die Wiedergabeliste nicht in Teilen senden (%1): sie wird ganz gelesen</translation>
+    </message>
+</context>
+<context>
+    <name>QueueSummary</name>
+    <message>
+        <source>1 song, %1</source>
+        <translation>1 Titel, %1</translation>
+    </message>
+    <message>
+        <source>%1 songs, %2</source>
+        <translation>%1 Titel, %2</translation>
     </message>
 </context>
 <context>

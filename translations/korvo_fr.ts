@@ -345,51 +345,6 @@
     </message>
 </context>
 <context>
-    <name>QueueEdits</name>
-    <message>
-        <source>That song has not been read from the server yet; nothing was changed</source>
-        <translation>Ce morceau n’a pas encore été lu depuis le serveur&#xa0;; rien n’a été modifié</translation>
-    </message>
-    <message>
-        <source>That song is no longer in the playlist; nothing was changed</source>
-        <translation>Ce morceau n’est plus dans la liste de lecture&#xa0;; rien n’a été modifié</translation>
-    </message>
-    <message>
-        <source>The server does not know songs by id, so edits go by position</source>
-        <translation>Le serveur ne connaît pas les morceaux par identifiant&#xa0;: les modifications se font par position</translation>
-    </message>
-    <message>
-        <source>The server refused the change: %1</source>
-        <translation>Le serveur a refusé la modification&#xa0;: %1</translation>
-    </message>
-</context>
-<context>
-    <name>QueueLoader</name>
-    <message>
-        <source>The server refused part of the playlist: %1</source>
-        <translation>Le serveur a refusé une partie de la liste de lecture&#xa0;: %1</translation>
-    </message>
-    <message>
-        <source>The server refused the playlist&apos;s changes: %1</source>
-        <translation>Le serveur a refusé les changements de la liste de lecture&#xa0;: %1</translation>
-    </message>
-    <message>
-        <source>The server cannot send the playlist in parts (%1): it is read whole</source>
-        <translation>Le serveur ne peut pas envoyer la liste de lecture par parties (%1)&#xa0;: elle est lue en entier</translation>
-    </message>
-</context>
-<context>
-    <name>QueueSummary</name>
-    <message>
-        <source>1 song, %1</source>
-        <translation>1 morceau, %1</translation>
-    </message>
-    <message>
-        <source>%1 songs, %2</source>
-        <translation>%1 morceaux, %2</translation>
-    </message>
-</context>
-<context>
     <name>PlaylistsDialog</name>
     <message>
         <source>Stored playlists</source>
@@ -505,6 +460,51 @@
     <message>
         <source>No connection to the server</source>
         <translation>Pas de connexion au serveur</translation>
+    </message>
+</context>
+<context>
+    <name>QueueEdits</name>
+    <message>
+        <source>That song has not been read from the server yet; nothing was changed</source>
+        <translation>Ce morceau n’a pas encore été lu depuis le serveur&#xa0;; rien n’a été modifié</translation>
+    </message>
+    <message>
+        <source>That song is no longer in the playlist; nothing was changed</source>
+        <translation>Ce morceau n’est plus dans la liste de lecture&#xa0;; rien n’a été modifié</translation>
+    </message>
+    <message>
+        <source>The server does not know songs by id, so edits go by position</source>
+        <translation>Le serveur ne connaît pas les morceaux par identifiant&#xa0;: les modifications se font par position</translation>
+    </message>
+    <message>
+        <source>The server refused the change: %1</source>
+        <translation>Le serveur a refusé la modification&#xa0;: %1</translation>
+    </message>
+</context>
+<context>
+    <name>QueueLoader</name>
+    <message>
+        <source>The server refused part of the playlist: %1</source>
+        <translation>Le serveur a refusé une partie de la liste de lecture&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>The server refused the playlist&apos;s changes: %1</source>
+        <translation>Le serveur a refusé les changements de la liste de lecture&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>The server cannot send the playlist in parts (%1): it is read whole</source>
+        <translation>Le serveur ne peut pas envoyer la liste de lecture par parties (%1)&#xa0;: elle est lue en entier</translation>
+    </message>
+</context>
+<context>
+    <name>QueueSummary</name>
+    <message>
+        <source>1 song, %1</source>
+        <translation>1 morceau, %1</translation>
+    </message>
+    <message>
+        <source>%1 songs, %2</source>
+        <translation>%1 morceaux, %2</translation>
     </message>
 </context>
 <context>

@@ -6,11 +6,11 @@
 #include <algorithm>
 
 #include "views/durationtext.h"
+#include "views/twolinedelegate.h"
 
 static const int rowPadding = 6;
 static const int lineGap = 1;
 static const int lengthGap = 8;
-static const qreal detailsScale = 0.85;
 
 SongDetailsDelegate::SongDetailsDelegate(Source source, QObject *parent)
     : QtopiaItemDelegate(parent), source(std::move(source))
@@ -19,12 +19,7 @@ SongDetailsDelegate::SongDetailsDelegate(Source source, QObject *parent)
 
 QFont SongDetailsDelegate::detailsFont(const QFont &font)
 {
-    QFont smaller = font;
-    if (font.pointSizeF() > 0)
-        smaller.setPointSizeF(font.pointSizeF() * detailsScale);
-    else
-        smaller.setPixelSize(std::max(1, (int)(font.pixelSize() * detailsScale)));
-    return smaller;
+    return TwoLineDelegate::secondLineFont(font);
 }
 
 void SongDetailsDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,

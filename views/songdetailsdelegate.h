@@ -26,7 +26,8 @@ public:
                const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
-    // The smaller type of the details line, made from the list's font.
+    // The smaller type of the details line, made from the list's font as the other lists'
+    // second lines are.
     static QFont detailsFont(const QFont &font);
 
 private:
