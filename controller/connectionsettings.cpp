@@ -17,6 +17,7 @@ static const char reconnectKey[] = "Connection/reconnect";
 static const char timeoutKey[] = "Connection/timeout";
 static const char passwordKey[] = "Host/password";
 static const char pauseOnSuspendKey[] = "Remote/pauseOnSuspend";
+static const char playlistDetailsKey[] = "Playlist/details";
 
 static const double minimumTimeout = 0.1;
 static const double maximumTimeout = 60.0;
@@ -99,6 +100,21 @@ void writePauseOnSuspend(bool allowed)
     // The same file may hold the server's password.
     restrictSettingsFile(settings);
     settings.setValue(pauseOnSuspendKey, allowed);
+    settings.sync();
+}
+
+bool readPlaylistDetails()
+{
+    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
+    return settings.value(playlistDetailsKey, false).toBool();
+}
+
+void writePlaylistDetails(bool on)
+{
+    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
+    // The same file may hold the server's password.
+    restrictSettingsFile(settings);
+    settings.setValue(playlistDetailsKey, on);
     settings.sync();
 }
 

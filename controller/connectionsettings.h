@@ -1,5 +1,5 @@
 // korvo's settings, every key in one place: the server's address, automatic reconnection, the
-// server time-out and the password.
+// server time-out, the password and the window's own options.
 #ifndef KORVO_CONTROLLER_CONNECTIONSETTINGS_H
 #define KORVO_CONTROLLER_CONNECTIONSETTINGS_H
 
@@ -37,6 +37,11 @@ void writeConnectionSettings(const ConnectionSettings &connectionSettings);
 // keeps the server playing, which may be in another room.
 bool readPauseOnSuspend();
 void writePauseOnSuspend(bool allowed);
+// The key "Playlist/details": true shows each entry's artist and length under its title, and
+// the queue's length and total time under the list. The default, false, keeps the entries
+// as titles alone.
+bool readPlaylistDetails();
+void writePlaylistDetails(bool on);
 // A time-out is a number of seconds from 0.1 to 60.
 bool isValidTimeout(double seconds);
 // Makes the file of these settings readable and writable by its owner only (mode 0600),

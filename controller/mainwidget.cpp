@@ -19,7 +19,9 @@
 #include "controller/noticeflow.h"
 #include "controller/optionsflow.h"
 #include "controller/playlisteditor.h"
+#include "controller/playlistqueue.h"
 #include "controller/pollingflow.h"
+#include "controller/queueedits.h"
 #include "controller/session.h"
 #include "controller/volumekeys.h"
 #include "platform/qsoftmenubar.h"
@@ -130,10 +132,20 @@ void MainWidget::buildFlows()
     connect(options, &OptionsFlow::pauseOnSuspendChanged, mpris, &MprisBridge::setPauseOnSuspend);
 
     editor = new PlaylistEditor(serverSession, commands, panel->playlistView, this, this);
-    connect(entryMenu, SIGNAL(playRequested(int)), editor, SLOT(play(int)));
-    connect(entryMenu, SIGNAL(removeRequested(int)), editor, SLOT(remove(int)));
-    connect(entryMenu, SIGNAL(moveToTopRequested(int)), editor, SLOT(moveToTop(int)));
     connect(entryMenu, SIGNAL(clearRequested()), editor, SLOT(confirmClear()));
+    // The entry menu's edits act on the song it was opened on, by its id, through the queue.
+    queue = new PlaylistQueue(
+        panel->playlistView, entryMenu, serverSession->main(), serverSession->side(),
+        polling->currentIcon(), polling->otherIcon(), [this] { return polling->currentPosition(); },
+        this);
+    queue->setDetails(readPlaylistDetails());
+    polling->setQueue(queue);
+    connect(queue, &PlaylistQueue::fullReloadNeeded, this, &MainWidget::updatePlaylist);
+    queue->edits()->setRefusalWords(
+        [this](const RequestResult &result) { return commands->refusalText(result); });
+    connect(queue, &PlaylistQueue::notice, commands, &CommandFlow::showTransient);
+    connect(queue, &PlaylistQueue::edited, commands, &CommandFlow::dropTransient);
+    connect(options, &OptionsFlow::playlistDetailsChanged, queue, &PlaylistQueue::setDetails);
 }
 
 MainWidget::~MainWidget()
@@ -164,6 +176,7 @@ void MainWidget::doConnect()
 
 void MainWidget::sessionConnected()
 {
+    queue->reset();
     panel->infoLabel->setText(tr("Connected"));
     setConnected(true);
     polling->start();
@@ -187,6 +200,7 @@ void MainWidget::doDisconnect()
 void MainWidget::sessionDisconnected()
 {
     attemptInProgress = false;
+    queue->reset();
     setConnected(false);
     panel->infoLabel->setText(tr("Not connected"));
 }

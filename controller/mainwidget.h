@@ -19,6 +19,7 @@ class NoticeFlow;
 class OptionsFlow;
 class PlaylistEditor;
 class PlaylistMenu;
+class PlaylistQueue;
 class PollingFlow;
 class ProgressSeeker;
 class QAction;
@@ -97,6 +98,8 @@ private:
     CollectionFlow *collection = nullptr;
     OptionsFlow *options = nullptr;
     PlaylistEditor *editor = nullptr;
+    // The record of each row's song, the windowed reads of big queues and the edits by id.
+    PlaylistQueue *queue = nullptr;
     NoticeFlow *notices = nullptr;
     HostFlow *hostFlow = nullptr;
     // Search, the stored playlists and the collection's Add all.

@@ -44,6 +44,8 @@ void OptionsFlow::show()
     dialog.setTimeoutCheck(acceptableTimeout);
     const bool storedPauseOnSuspend = readPauseOnSuspend();
     dialog.setPauseOnSuspend(storedPauseOnSuspend);
+    const bool storedPlaylistDetails = readPlaylistDetails();
+    dialog.setPlaylistDetails(storedPlaylistDetails);
 
     connect(&dialog, SIGNAL(volumeRequested(int)), this, SLOT(setVolume(int)));
     connect(&dialog, SIGNAL(repeatRequested(bool)), this, SLOT(setRepeat(bool)));
@@ -63,6 +65,10 @@ void OptionsFlow::show()
     if (dialog.pauseOnSuspend() != storedPauseOnSuspend) {
         writePauseOnSuspend(dialog.pauseOnSuspend());
         emit pauseOnSuspendChanged(dialog.pauseOnSuspend());
+    }
+    if (dialog.playlistDetails() != storedPlaylistDetails) {
+        writePlaylistDetails(dialog.playlistDetails());
+        emit playlistDetailsChanged(dialog.playlistDetails());
     }
     ConnectionSettings chosen;
     chosen.reconnect = dialog.reconnect();

@@ -197,7 +197,10 @@ void QueueEdits::send(Kind kind, int id, int row, int to)
                 if (row >= 0)
                     self->send(kind, id, row, to);
             } else if (result.refused()) {
-                emit self->notice(tr("The server refused the change: %1").arg(refusalText(result)));
+                emit self->notice(
+                    self->refusalWords
+                        ? self->refusalWords(result)
+                        : tr("The server refused the change: %1").arg(refusalText(result)));
             }
         });
 }

@@ -32,6 +32,12 @@ public:
     // Forgets the menu's song, the current song and what the server refused, for a new
     // connection.
     void reset();
+    // How a refusal reads in the notice; the window gives its own form, the one its other
+    // commands' refusals take.
+    void setRefusalWords(std::function<QString(const RequestResult &)> words)
+    {
+        refusalWords = std::move(words);
+    }
 
     // The song the open menu was opened on, -1 for none or one not read yet.
     int menuSong() const { return menuSongId; }
@@ -88,6 +94,7 @@ private:
     // The server does not know the id commands (ACK 5): the same edits go by position,
     // with the position found by id just before.
     bool byPosition = false;
+    std::function<QString(const RequestResult &)> refusalWords;
 };
 
 #endif

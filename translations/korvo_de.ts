@@ -301,6 +301,14 @@
         <source>Let the desktop pause the server</source>
         <translation>Die Arbeitsumgebung darf den Server anhalten</translation>
     </message>
+    <message>
+        <source>Playlist</source>
+        <translation>Wiedergabeliste</translation>
+    </message>
+    <message>
+        <source>Song details in the playlist</source>
+        <translation>Titeldetails in der Wiedergabeliste</translation>
+    </message>
 </context>
 <context>
     <name>PlaylistMenu</name>

@@ -301,6 +301,14 @@
         <source>Let the desktop pause the server</source>
         <translation>Laisser le bureau mettre le serveur en pause</translation>
     </message>
+    <message>
+        <source>Playlist</source>
+        <translation>Liste de lecture</translation>
+    </message>
+    <message>
+        <source>Song details in the playlist</source>
+        <translation>Détails des morceaux dans la liste de lecture</translation>
+    </message>
 </context>
 <context>
     <name>PlaylistMenu</name>

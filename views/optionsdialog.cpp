@@ -93,6 +93,12 @@ OptionsDialog::OptionsDialog(QWidget *parent) : QDialog(parent, Qt::WindowFlags(
     pauseOnSuspendBox = touchCheckBox(tr("Let the desktop pause the server"), desktopGroup);
     desktop->addWidget(pauseOnSuspendBox);
     column->addWidget(desktopGroup);
+
+    auto *playlistGroup = new QGroupBox(tr("Playlist"), content);
+    auto *playlist = new QVBoxLayout(playlistGroup);
+    playlistDetailsBox = touchCheckBox(tr("Song details in the playlist"), playlistGroup);
+    playlist->addWidget(playlistDetailsBox);
+    column->addWidget(playlistGroup);
     column->addStretch(1);
 
     scroll->setWidget(content);
@@ -228,6 +234,16 @@ void OptionsDialog::setPauseOnSuspend(bool on)
 bool OptionsDialog::pauseOnSuspend() const
 {
     return pauseOnSuspendBox->isChecked();
+}
+
+void OptionsDialog::setPlaylistDetails(bool on)
+{
+    playlistDetailsBox->setChecked(on);
+}
+
+bool OptionsDialog::playlistDetails() const
+{
+    return playlistDetailsBox->isChecked();
 }
 
 void OptionsDialog::accept()

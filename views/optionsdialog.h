@@ -49,6 +49,10 @@ public:
     // machine sleeps; taken by the caller once accepted.
     void setPauseOnSuspend(bool on);
     bool pauseOnSuspend() const;
+    // Whether the playlist's entries show the artist and length under the title; taken by
+    // the caller once accepted.
+    void setPlaylistDetails(bool on);
+    bool playlistDetails() const;
 
     bool volumeShown() const;
 
@@ -85,6 +89,7 @@ private:
     QLabel *timeoutError;
     std::function<bool(const QString &)> timeoutCheck;
     QCheckBox *pauseOnSuspendBox;
+    QCheckBox *playlistDetailsBox;
 };
 
 #endif
