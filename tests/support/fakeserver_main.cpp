@@ -1,6 +1,7 @@
 // The fake server as a program of its own, for tests that drive the real korvo from outside.
 //
 // Usage: korvo_fakeserver --answers FILE --record FILE [--port N] [--greeting TEXT]
+//                         [--covers DIR] [--cover-chunk N] [--no-cover-commands]
 //
 // Listens on 127.0.0.1 (at port N, or an ephemeral port), prints "port <number>" on standard
 // output once it listens, and then greets and serves one connection after another until it
@@ -20,6 +21,11 @@
 //
 // A reply whose first line is "<pause MS>" is sent MS milliseconds late; a reply that is the
 // line "<close>" closes the connection instead of answering.
+//
+// With --covers DIR, readpicture and albumart are answered in binary chunks (N bytes each,
+// 8192 by default) from the files under DIR: readpicture "URI" answers the file DIR/URI,
+// albumart the file cover.png or cover.jpg in the song's folder under DIR. With
+// --no-cover-commands both are refused as unknown (ACK 5), as Mopidy refuses them.
 #include <sys/stat.h>
 
 #include <chrono>
@@ -34,6 +40,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/fakecovers.h"
 #include "tests/support/fakeserver.h"
 
 namespace
@@ -96,14 +103,14 @@ private:
 void usage()
 {
     fprintf(stderr, "usage: korvo_fakeserver --answers FILE --record FILE [--port N] "
-                    "[--greeting TEXT]\n");
+                    "[--greeting TEXT] [--covers DIR] [--cover-chunk N] [--no-cover-commands]\n");
     exit(2);
 }
 
 // Serves connections until a quit signal arrives; the server's destructor then stops its
 // thread and closes the connection.
-int serveUntilQuit(AnswerTable &table, FILE *record, int port, const std::string &greeting,
-                   const sigset_t &quit)
+int serveUntilQuit(AnswerTable &table, const FakeCovers *covers, FILE *record, int port,
+                   const std::string &greeting, const sigset_t &quit)
 {
     FakeServer server(port);
     if (server.port() == 0 || (port != 0 && server.port() != port)) {
@@ -118,7 +125,10 @@ int serveUntilQuit(AnswerTable &table, FILE *record, int port, const std::string
             fprintf(record, "%s\n", line.c_str());
             fflush(record);
         }
-        std::string reply = table.replyTo(line);
+        std::string reply;
+        if (covers != nullptr && covers->answer(line, &reply))
+            return reply;
+        reply = table.replyTo(line);
         if (reply == "<close>\n")
             return FakeServer::closeReply;
         if (reply.compare(0, 7, "<pause ") == 0) {
@@ -152,8 +162,15 @@ int main(int argc, char **argv)
     std::string recordPath;
     std::string greeting = "OK MPD 0.13.0";
     int port = 0;
+    FakeCovers covers;
+    bool coversOn = false;
     for (int i = 1; i < argc; i++) {
         const std::string option = argv[i];
+        if (option == "--no-cover-commands") {
+            covers.setKnown(false);
+            coversOn = true;
+            continue;
+        }
         if (i + 1 >= argc)
             usage();
         const char *value = argv[++i];
@@ -165,6 +182,11 @@ int main(int argc, char **argv)
             port = atoi(value);
         else if (option == "--greeting")
             greeting = value;
+        else if (option == "--covers") {
+            covers.setFolder(value);
+            coversOn = true;
+        } else if (option == "--cover-chunk")
+            covers.setChunkSize((size_t)atoi(value));
         else
             usage();
     }
@@ -186,7 +208,8 @@ int main(int argc, char **argv)
     }
 
     AnswerTable table(answers);
-    const int status = serveUntilQuit(table, record, port, greeting, quit);
+    const int status =
+        serveUntilQuit(table, coversOn ? &covers : nullptr, record, port, greeting, quit);
     fclose(record);
     return status;
 }
