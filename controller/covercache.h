@@ -15,7 +15,7 @@
 class CoverCache
 {
 public:
-    static const qint64 defaultLimit = 50 * 1024 * 1024;
+    static constexpr qint64 defaultLimit = 50 * 1024 * 1024;
 
     // The cache in the given folder, which is made when the first cover is stored.
     explicit CoverCache(const QString &folder = defaultFolder(), qint64 limit = defaultLimit);

@@ -23,9 +23,9 @@ class CoverFetcher : public QObject
 public:
     // How long the last song's cover may stay while the new song's is not known yet, so
     // that songs of one album do not make the cover blink.
-    static const int staleCoverMs = 1000;
+    static constexpr int staleCoverMs = 1000;
     // The largest side of the images given out, unless setMaximumSide says otherwise.
-    static const int defaultMaximumSide = 1024;
+    static constexpr int defaultMaximumSide = 1024;
 
     explicit CoverFetcher(QObject *parent = nullptr);
     ~CoverFetcher() override;

@@ -18,9 +18,9 @@ class CoverWeb : public QObject
     Q_OBJECT
 public:
     // Mopidy's HTTP port, the default of the "Covers/webPort" setting.
-    static const int defaultPort = 6680;
+    static constexpr int defaultPort = 6680;
     // How long each of the two requests may take.
-    static const int defaultTimeoutMs = 2000;
+    static constexpr int defaultTimeoutMs = 2000;
 
     explicit CoverWeb(QObject *parent = nullptr);
     ~CoverWeb() override;
