@@ -425,6 +425,50 @@ TEST_F(CoverFetcherTest, CoversAreDecodedOffTheGuiThreadAndBoundedToTheMaximumSi
     EXPECT_EQ(fetcher.cover().size(), QSize(200, 200));
 }
 
+// The fake server's cover answers, which the screen tests of the program rely on too.
+TEST(FakeCovers, AnswersAsMpdDoesFromPicturesAndFromFiles)
+{
+    EXPECT_EQ(FakeCovers::chunk("abc\nOK\nde", 2, 4), "size: 9\nbinary: 4\nc\nOK\nOK\n");
+    EXPECT_EQ(FakeCovers::chunk("abc", 3, 8192, "image/png"),
+              "size: 3\ntype: image/png\nbinary: 0\n\nOK\n");
+    std::string command, uri;
+    size_t offset = 0;
+    ASSERT_TRUE(
+        FakeCovers::parse("albumart \"a \\\"b\\\" \\\\c\" \"8192\"", &command, &uri, &offset));
+    EXPECT_EQ(command, "albumart");
+    EXPECT_EQ(uri, "a \"b\" \\c");
+    EXPECT_EQ(offset, 8192u);
+    EXPECT_FALSE(FakeCovers::parse("status", &command, &uri, &offset));
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath("A/B"));
+    const std::string png = coverFile(Qt::red);
+    QFile song(dir.path() + "/A/B/song.flac");
+    ASSERT_TRUE(song.open(QIODevice::WriteOnly));
+    song.write(png.data(), (qint64)png.size());
+    song.close();
+    QFile::copy(song.fileName(), dir.path() + "/A/B/cover.png");
+    FakeCovers covers;
+    covers.setFolder(dir.path().toStdString());
+    covers.setChunkSize(100);
+    std::string reply;
+    ASSERT_TRUE(covers.answer("readpicture \"A/B/song.flac\" \"100\"", &reply));
+    EXPECT_EQ(reply, FakeCovers::chunk(png, 100, 100, "image/png"));
+    ASSERT_TRUE(covers.answer("albumart \"A/B/other.flac\" \"0\"", &reply));
+    EXPECT_EQ(reply, FakeCovers::chunk(png, 0, 100));
+    ASSERT_TRUE(covers.answer("readpicture \"A/B/other.flac\" \"0\"", &reply));
+    EXPECT_EQ(reply, "OK\n");
+    ASSERT_TRUE(covers.answer("albumart \"C/other.flac\" \"0\"", &reply));
+    EXPECT_EQ(reply, "ACK [50@0] {albumart} No file exists\n");
+    ASSERT_TRUE(covers.answer("albumart \"../A/B/x\" \"0\"", &reply));
+    EXPECT_EQ(reply.compare(0, 4, "ACK "), 0);
+    covers.setKnown(false);
+    ASSERT_TRUE(covers.answer("readpicture \"A/B/song.flac\" \"0\"", &reply));
+    EXPECT_EQ(reply, "ACK [5@0] {} unknown command \"readpicture\"\n");
+    EXPECT_FALSE(covers.answer("status", &reply));
+    EXPECT_EQ(covers.answered(), 6);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
