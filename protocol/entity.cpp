@@ -1,6 +1,9 @@
 // Song, directory and stored-playlist records, and the iterator that cuts answers into them.
 #include "protocol/internal.h"
 
+#include "protocol/builders.h"
+
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -8,18 +11,39 @@ const char *const mpdTagNames[MpdTagKindCount] = {
     "Artist",   "Album",     "Title",   "Track", "Name",     "Genre", "Date",
     "Composer", "Performer", "Comment", "Disc",  "Filename", "Any"};
 
+// An entity being gathered. A song's texts are collected in `scratch` and copied into the
+// song's own allocation when it is finished, so that a song costs one allocation for all
+// of them.
+struct MpdEntityBuilder {
+    int kind; // -1 while no entity is in progress
+    bool stopped;
+    bool refused;
+    // Where each of the song's twelve texts begins in `scratch`, or `unset`; a directory's
+    // or stored playlist's path is text 0.
+    size_t texts[12];
+    int time;
+    int pos;
+    int id;
+    char *scratch;
+    size_t used;
+    size_t capacity;
+    char inlineScratch[1024];
+};
+
 namespace
 {
+
+enum { SongTextCount = 12 };
 
 char *copyText(const char *text)
 {
     return text == nullptr ? nullptr : strdup(text);
 }
 
-enum { SongTextCount = 12 };
+const size_t unset = (size_t)-1;
 
 // Points `fields` at the twelve text fields of a song, in declaration order, so that
-// release and copy treat them alike.
+// release, copy and the builder treat them alike.
 void songTexts(MpdSong *song, char **fields[SongTextCount])
 {
     char **all[SongTextCount] = {&song->file,     &song->artist,    &song->title, &song->album,
@@ -28,29 +52,117 @@ void songTexts(MpdSong *song, char **fields[SongTextCount])
     memcpy(fields, all, sizeof all);
 }
 
-// The keys that begin a new entity; any of them ends the one being gathered. The first
-// letter rules out most keys, so a song's own lines cost no comparison here.
-bool startsEntity(const char *key)
+// The index of each text in songTexts' order.
+enum {
+    TextFile,
+    TextArtist,
+    TextTitle,
+    TextAlbum,
+    TextTrack,
+    TextName,
+    TextDate,
+    TextGenre,
+    TextComposer,
+    TextPerformer,
+    TextDisc,
+    TextComment
+};
+
+// True when the text lies in the song's own allocation.
+bool packedText(const MpdSong *song, const char *text)
+{
+    uintptr_t begin = (uintptr_t)(song + 1);
+    uintptr_t at = (uintptr_t)text;
+    return at >= begin && at < begin + song->packedTexts;
+}
+
+// A song with room for `textBytes` bytes of texts after it; every text null.
+MpdSong *allocateSong(size_t textBytes)
+{
+    MpdSong *song = (MpdSong *)malloc(sizeof(MpdSong) + textBytes);
+    memset(song, 0, sizeof(MpdSong));
+    song->time = -1;
+    song->pos = -1;
+    song->id = -1;
+    song->packedTexts = (unsigned int)textBytes;
+    return song;
+}
+
+// The entity kind that a key begins, or -1; the first letter rules out most keys, so a
+// song's own lines cost no comparison here.
+int startKind(const char *key)
 {
     switch (key[0]) {
     case 'f':
-        return strcmp(key, "file") == 0;
+        return strcmp(key, "file") == 0 ? MpdEntitySong : -1;
     case 'd':
-        return strcmp(key, "directory") == 0;
+        return strcmp(key, "directory") == 0 ? MpdEntityDirectory : -1;
     case 'p':
-        return strcmp(key, "playlist") == 0;
+        return strcmp(key, "playlist") == 0 ? MpdEntityPlaylist : -1;
     case 'c':
-        return strcmp(key, "cpos") == 0;
+        return strcmp(key, "cpos") == 0 ? MpdEntitySong : -1;
     default:
-        return false;
+        return -1;
     }
 }
 
-// Stores a text in a field not yet set; the first value of a key wins.
-void fillText(char **field, const char *value)
+void builderInit(MpdEntityBuilder *builder)
 {
-    if (*field == nullptr)
-        *field = strdup(value);
+    builder->kind = -1;
+    builder->stopped = false;
+    builder->refused = false;
+    builder->scratch = builder->inlineScratch;
+    builder->used = 0;
+    builder->capacity = sizeof builder->inlineScratch;
+}
+
+void builderRelease(MpdEntityBuilder *builder)
+{
+    if (builder->scratch != builder->inlineScratch)
+        free(builder->scratch);
+}
+
+// Stores a copy of a text in the scratch space; where it begins.
+size_t keepText(MpdEntityBuilder *builder, const char *value, size_t length)
+{
+    if (builder->used + length + 1 > builder->capacity) {
+        size_t capacity = builder->capacity * 2;
+        if (capacity < builder->used + length + 1)
+            capacity = builder->used + length + 1;
+        char *grown = (char *)malloc(capacity);
+        memcpy(grown, builder->scratch, builder->used);
+        builderRelease(builder);
+        builder->scratch = grown;
+        builder->capacity = capacity;
+    }
+    size_t at = builder->used;
+    memcpy(builder->scratch + at, value, length);
+    builder->scratch[at + length] = '\0';
+    builder->used += length + 1;
+    return at;
+}
+
+void begin(MpdEntityBuilder *builder, int kind, const char *key, const char *value, size_t length)
+{
+    builder->kind = kind;
+    builder->used = 0;
+    for (size_t &text : builder->texts)
+        text = unset;
+    builder->time = -1;
+    builder->pos = -1;
+    builder->id = -1;
+    // The answer of the position/id changes query: a song known only by place and id.
+    if (key[0] == 'c')
+        builder->pos = mpdParseInt(value);
+    else
+        builder->texts[TextFile] = keepText(builder, value, length);
+}
+
+// Stores a text in a field not yet set; the first value of a key wins.
+void fillText(MpdEntityBuilder *builder, int text, const char *value, size_t length)
+{
+    if (builder->texts[text] == unset)
+        builder->texts[text] = keepText(builder, value, length);
 }
 
 // Stores a number in a field not yet set (-1 counts as not set).
@@ -62,100 +174,179 @@ void fillNumber(int *field, const char *value)
 
 // Picks the field by the key's first letter, so that a line is compared with at most three
 // of the fourteen song keys instead of walking through all of them.
-void fillSong(MpdSong *song, const MpdPair *pair)
+void fillSong(MpdEntityBuilder *builder, const char *key, const char *value, size_t length)
 {
-    const char *key = pair->key;
-    const char *value = pair->value;
     switch (key[0]) {
     case 'A':
         if (strcmp(key, "Artist") == 0)
-            fillText(&song->artist, value);
+            fillText(builder, TextArtist, value, length);
         else if (strcmp(key, "Album") == 0)
-            fillText(&song->album, value);
+            fillText(builder, TextAlbum, value, length);
         break;
     case 'C':
         if (strcmp(key, "Composer") == 0)
-            fillText(&song->composer, value);
+            fillText(builder, TextComposer, value, length);
         else if (strcmp(key, "Comment") == 0)
-            fillText(&song->comment, value);
+            fillText(builder, TextComment, value, length);
         break;
     case 'D':
         if (strcmp(key, "Date") == 0)
-            fillText(&song->date, value);
+            fillText(builder, TextDate, value, length);
         else if (strcmp(key, "Disc") == 0)
-            fillText(&song->disc, value);
+            fillText(builder, TextDisc, value, length);
         break;
     case 'G':
         if (strcmp(key, "Genre") == 0)
-            fillText(&song->genre, value);
+            fillText(builder, TextGenre, value, length);
         break;
     case 'I':
         if (strcmp(key, "Id") == 0)
-            fillNumber(&song->id, value);
+            fillNumber(&builder->id, value);
         break;
     case 'N':
         if (strcmp(key, "Name") == 0)
-            fillText(&song->name, value);
+            fillText(builder, TextName, value, length);
         break;
     case 'P':
         if (strcmp(key, "Performer") == 0)
-            fillText(&song->performer, value);
+            fillText(builder, TextPerformer, value, length);
         else if (strcmp(key, "Pos") == 0)
-            fillNumber(&song->pos, value);
+            fillNumber(&builder->pos, value);
         break;
     case 'T':
         if (strcmp(key, "Title") == 0)
-            fillText(&song->title, value);
+            fillText(builder, TextTitle, value, length);
         else if (strcmp(key, "Track") == 0)
-            fillText(&song->track, value);
+            fillText(builder, TextTrack, value, length);
         else if (strcmp(key, "Time") == 0)
-            fillNumber(&song->time, value);
+            fillNumber(&builder->time, value);
         break;
     default:
         break;
     }
 }
 
-// Makes the entity that the start pair names, or null for a key that starts none.
-MpdEntity *startEntity(const MpdPair *pair)
+// Takes a pair that is no start key into the entity in progress.
+void fill(MpdEntityBuilder *builder, const char *key, const char *value, size_t length)
 {
-    MpdEntity *entity;
-    if (strcmp(pair->key, "file") == 0) {
-        entity = mpdCreateEntity();
-        entity->kind = MpdEntitySong;
-        entity->song = mpdCreateSong();
-        entity->song->file = strdup(pair->value);
-    } else if (strcmp(pair->key, "directory") == 0) {
-        entity = mpdCreateEntity();
-        entity->kind = MpdEntityDirectory;
+    // Pairs with an empty value, and every pair inside a directory or stored playlist, are
+    // passed over.
+    if (builder->kind == MpdEntitySong && value[0] != '\0')
+        fillSong(builder, key, value, length);
+}
+
+// Makes the entity in progress, or null when none is.
+MpdEntity *finish(MpdEntityBuilder *builder)
+{
+    if (builder->kind < 0)
+        return nullptr;
+    MpdEntity *entity = mpdCreateEntity();
+    entity->kind = builder->kind;
+    builder->kind = -1;
+    const char *path = builder->scratch + builder->texts[TextFile];
+    if (entity->kind == MpdEntityDirectory) {
         entity->directory = mpdCreateDirectory();
-        entity->directory->path = strdup(pair->value);
-    } else if (strcmp(pair->key, "playlist") == 0) {
-        entity = mpdCreateEntity();
-        entity->kind = MpdEntityPlaylist;
-        entity->playlist = mpdCreatePlaylistFile();
-        entity->playlist->path = strdup(pair->value);
-    } else if (strcmp(pair->key, "cpos") == 0) {
-        // The answer of the position/id changes query: a song known only by place and id.
-        entity = mpdCreateEntity();
-        entity->kind = MpdEntitySong;
-        entity->song = mpdCreateSong();
-        entity->song->pos = mpdParseInt(pair->value);
-    } else {
-        entity = nullptr;
+        entity->directory->path = strdup(path);
+        return entity;
     }
+    if (entity->kind == MpdEntityPlaylist) {
+        entity->playlist = mpdCreatePlaylistFile();
+        entity->playlist->path = strdup(path);
+        return entity;
+    }
+    MpdSong *song = allocateSong(builder->used);
+    char *texts = (char *)(song + 1);
+    memcpy(texts, builder->scratch, builder->used);
+    char **fields[SongTextCount];
+    songTexts(song, fields);
+    for (int i = 0; i < SongTextCount; i++) {
+        if (builder->texts[i] != unset)
+            *fields[i] = texts + builder->texts[i];
+    }
+    song->time = builder->time;
+    song->pos = builder->pos;
+    song->id = builder->id;
+    entity->song = song;
     return entity;
+}
+
+MpdEntity *takePair(MpdEntityBuilder *builder, const char *key, const char *value, size_t length)
+{
+    if (builder->stopped)
+        return nullptr;
+    int kind = startKind(key);
+    if (kind < 0) {
+        if (builder->kind < 0) {
+            builder->refused = true;
+            builder->stopped = true;
+            return nullptr;
+        }
+        fill(builder, key, value, length);
+        return nullptr;
+    }
+    MpdEntity *finished = finish(builder);
+    begin(builder, kind, key, value, length);
+    return finished;
 }
 
 } // namespace
 
+MpdEntityBuilder *mpdEntityBuilderNew(void)
+{
+    MpdEntityBuilder *builder = (MpdEntityBuilder *)malloc(sizeof(MpdEntityBuilder));
+    builderInit(builder);
+    return builder;
+}
+
+void mpdEntityBuilderFree(MpdEntityBuilder *builder)
+{
+    if (builder == nullptr)
+        return;
+    builderRelease(builder);
+    free(builder);
+}
+
+MpdEntity *mpdEntityBuilderPair(MpdEntityBuilder *builder, const char *key, const char *value,
+                                size_t valueLength)
+{
+    return takePair(builder, key, value, valueLength);
+}
+
+MpdEntity *mpdEntityBuilderItem(MpdEntityBuilder *builder, const MpdItem *item)
+{
+    if (item->kind == MpdItemPair)
+        return takePair(builder, item->key, item->value, item->valueLength);
+    if (builder->stopped)
+        return nullptr;
+    // A read that gives no pair ends the entity in progress, and ends the blocking
+    // iteration when none was in progress.
+    MpdEntity *finished = finish(builder);
+    if (finished == nullptr)
+        builder->stopped = true;
+    return finished;
+}
+
+MpdEntity *mpdEntityBuilderEnd(MpdEntityBuilder *builder)
+{
+    return finish(builder);
+}
+
+bool mpdEntityBuilderStopped(const MpdEntityBuilder *builder)
+{
+    return builder->stopped;
+}
+
+int mpdEntityBuilderError(const MpdEntityBuilder *builder, MpdConnection *conn)
+{
+    if (!builder->refused)
+        return MpdErrNone;
+    mpdSetError(conn, MpdErrGeneral, "problem parsing song info");
+    return MpdErrGeneral;
+}
+
 MpdSong *mpdCreateSong(void)
 {
-    MpdSong *song = (MpdSong *)calloc(1, sizeof(MpdSong));
-    song->time = -1;
-    song->pos = -1;
-    song->id = -1;
-    return song;
+    return allocateSong(0);
 }
 
 void mpdReleaseSong(MpdSong *song)
@@ -164,8 +355,10 @@ void mpdReleaseSong(MpdSong *song)
         return;
     char **texts[SongTextCount];
     songTexts(song, texts);
-    for (char **text : texts)
-        free(*text);
+    for (char **text : texts) {
+        if (!packedText(song, *text))
+            free(*text);
+    }
     free(song);
 }
 
@@ -173,12 +366,25 @@ MpdSong *mpdCopySong(const MpdSong *song)
 {
     // The source is only read; its field addresses are taken through a non-const view.
     char **from[SongTextCount];
-    char **to[SongTextCount];
-    MpdSong *copy = mpdCreateSong();
     songTexts(const_cast<MpdSong *>(song), from);
+    size_t lengths[SongTextCount];
+    size_t total = 0;
+    for (int i = 0; i < SongTextCount; i++) {
+        lengths[i] = *from[i] != nullptr ? strlen(*from[i]) + 1 : 0;
+        total += lengths[i];
+    }
+    // The copy keeps all its texts in its own allocation, as a song read from an answer.
+    MpdSong *copy = allocateSong(total);
+    char **to[SongTextCount];
     songTexts(copy, to);
-    for (int i = 0; i < SongTextCount; i++)
-        *to[i] = copyText(*from[i]);
+    char *at = (char *)(copy + 1);
+    for (int i = 0; i < SongTextCount; i++) {
+        if (*from[i] == nullptr)
+            continue;
+        memcpy(at, *from[i], lengths[i]);
+        *to[i] = at;
+        at += lengths[i];
+    }
     copy->time = song->time;
     copy->pos = song->pos;
     copy->id = song->id;
@@ -255,22 +461,34 @@ MpdEntity *mpdNextEntity(MpdConnection *conn)
             return nullptr;
     }
 
-    MpdEntity *entity = startEntity(conn->currentPair);
-    if (entity == nullptr) {
+    MpdEntityBuilder builder;
+    builderInit(&builder);
+    MpdPair *start = conn->currentPair;
+    takePair(&builder, start->key, start->value, strlen(start->value));
+    if (builder.refused) {
         // The pair stays current, so the caller can see what could not be parsed.
-        mpdSetError(conn, MpdErrGeneral, "problem parsing song info");
+        mpdEntityBuilderError(&builder, conn);
         return nullptr;
     }
 
-    for (;;) {
-        mpdReadElement(conn);
-        const MpdPair *pair = conn->currentPair;
-        // No pair: the answer ended, a list_OK was read or reading failed; the caller
-        // finds a failure in the connection.
-        if (pair == nullptr || startsEntity(pair->key))
+    // The start pair is copied; its allocation may serve the pair that starts the next
+    // entity. The lines in between are taken straight from the receive buffer.
+    conn->currentPair = nullptr;
+    MpdPair *spare = start;
+    MpdItem item;
+    // No pair: the answer ended, a list_OK was read or reading failed; the caller finds a
+    // failure in the connection.
+    while (mpdReadItem(conn, &item)) {
+        if (startKind(item.key) >= 0) {
+            // It begins the next entity, which the next call gathers.
+            mpdSetCurrentPair(conn, &item, spare);
+            spare = nullptr;
             break;
-        if (entity->kind == MpdEntitySong && pair->value[0] != '\0')
-            fillSong(entity->song, pair);
+        }
+        fill(&builder, item.key, item.value, item.valueLength);
     }
+    mpdReleasePair(spare);
+    MpdEntity *entity = finish(&builder);
+    builderRelease(&builder);
     return entity;
 }

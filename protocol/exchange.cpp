@@ -1,7 +1,6 @@
 // The command exchange: writing command lines, reading answers one element at a time, and
 // the accounting that tells when an answer is complete.
 #include "protocol/internal.h"
-#include "protocol/parser.h"
 #include "protocol/transport.h"
 
 #include <cstdlib>
@@ -64,8 +63,7 @@ void mpdReleasePair(MpdPair *pair)
     free(pair);
 }
 
-// The command line as error messages may quote it: a password never reaches errorText.
-static const char *shownLine(const char *line)
+const char *mpdShownLine(const char *line)
 {
     static const char password[] = "password ";
     if (strncmp(line, password, sizeof password - 1) == 0)
@@ -79,6 +77,11 @@ void mpdSendCommand(MpdConnection *conn, const char *line)
         mpdSetError(conn, MpdErrGeneral, "connection unusable after \"%s\"", conn->outOfStep);
         return;
     }
+    // A queue collects the line for a request of its own; it is written with the others.
+    if (conn->capture != nullptr) {
+        mpdQueueCapture(conn->capture, line);
+        return;
+    }
     if (!conn->responseDone && conn->listMode == 0) {
         mpdSetError(conn, MpdErrGeneral, "not done processing current command");
         return;
@@ -87,13 +90,13 @@ void mpdSendCommand(MpdConnection *conn, const char *line)
 
     int result = mpdSendLine(conn, line);
     if (result == MpdTransportTimeout) {
-        mpdSetError(conn, MpdErrTimeout, "timeout sending command \"%s\"", shownLine(line));
+        mpdSetError(conn, MpdErrTimeout, "timeout sending command \"%s\"", mpdShownLine(line));
         // Part of the line may be on the wire: the next line would be glued to it.
         conn->outOfStep = "timeout sending command";
         return;
     }
     if (result != MpdTransportDone) {
-        mpdSetError(conn, MpdErrSend, "problems giving command \"%s\"", shownLine(line));
+        mpdSetError(conn, MpdErrSend, "problems giving command \"%s\"", mpdShownLine(line));
         conn->outOfStep = "problems giving command";
         return;
     }
@@ -123,17 +126,28 @@ static void mpdEndStream(MpdConnection *conn, int error, const char *text)
     conn->outOfStep = text;
 }
 
-// Cuts the next complete line, receiving as needed. Returns 0 when the response ended with
-// a failure (set on the connection).
-static int mpdNextLine(MpdConnection *conn, MpdLine *line)
+// Takes the next item of the answer out of the connection's buffer, receiving as needed.
+// The reader is laid over the buffer for the length of the read, so that the indices keep
+// their meaning. Returns 0 when the answer ended with a failure (set on the connection).
+static int mpdNextAnswerItem(MpdConnection *conn, MpdItem *item)
 {
-    int searchFrom = conn->bufferStart;
-    while (!mpdCutLine(conn, &searchFrom, line)) {
-        int room = mpdMakeRoom(conn, &searchFrom);
-        if (room == 0) {
-            mpdEndStream(conn, MpdErrOverrun, "buffer overrun");
-            return 0;
+    MpdReader reader;
+    mpdReaderOver(&reader, conn->readBuffer, MpdBufferSize, (size_t)conn->bufferStart,
+                  (size_t)conn->bufferFill);
+    for (;;) {
+        int kind = mpdReaderNext(&reader, item);
+        if (kind != MpdItemNeedMore) {
+            conn->bufferStart = (int)reader.start;
+            if (kind == MpdItemTooLong) {
+                mpdEndStream(conn, MpdErrOverrun, "buffer overrun");
+                return 0;
+            }
+            return 1;
         }
+        // The reader refuses a line that fills the whole buffer, so there is always room.
+        int room = (int)mpdReaderRoom(&reader);
+        conn->bufferStart = (int)reader.start;
+        conn->bufferFill = (int)reader.fill;
         int result = mpdReceive(conn, room);
         if (result == MpdTransportTimeout) {
             mpdEndStream(conn, MpdErrTimeout, "connection timeout");
@@ -143,61 +157,61 @@ static int mpdNextLine(MpdConnection *conn, MpdLine *line)
             mpdEndStream(conn, MpdErrClosed, "connection closed");
             return 0;
         }
+        reader.fill = (size_t)conn->bufferFill;
     }
-    return 1;
 }
 
-// Reads one element as mpdReadElement does. The pair of a key/value line takes over the
-// allocation `*spare` when it fits, and then clears `*spare`.
-static void mpdReadLine(MpdConnection *conn, MpdPair **spare)
+int mpdReadItem(MpdConnection *conn, MpdItem *item)
 {
     if (mpdAnswerFinished(conn)) {
         mpdSetError(conn, MpdErrGeneral, "already done processing current command");
-        return;
+        return 0;
     }
+    if (!mpdNextAnswerItem(conn, item))
+        return 0;
 
-    MpdLine line;
-    if (!mpdNextLine(conn, &line))
-        return;
-
-    switch (line.kind) {
-    case MpdLineOk:
+    switch (item->kind) {
+    case MpdItemPair:
+        return 1;
+    case MpdItemEnd:
         if (conn->pendingListOks > 0)
             mpdSetError(conn, MpdErrGeneral, "expected more list_OK's");
         conn->listOkSeen = 0;
         conn->responseDone = 1;
         conn->pendingListOks = 0;
-        return;
-    case MpdLineListOk:
+        return 0;
+    case MpdItemListOk:
         if (conn->pendingListOks == 0) {
             mpdSetError(conn, MpdErrGeneral, "got an unexpected list_OK");
-            return;
+            return 0;
         }
         conn->pendingListOks--;
         conn->listOkSeen = 1;
-        return;
-    case MpdLineAck:
-        mpdEndResponse(conn, MpdErrAck, line.text);
-        conn->errorCode = line.ackCode;
-        conn->errorAt = line.ackAt;
-        return;
-    case MpdLineNoColon:
-        // Skipped without a pair and without an error.
-        return;
-    case MpdLineMalformed:
-        mpdSetError(conn, MpdErrGeneral, "error parsing: %s:%s", line.key, line.value);
-        return;
+        return 0;
+    case MpdItemAck:
+        mpdEndResponse(conn, MpdErrAck, item->line);
+        conn->errorCode = item->ackCode;
+        conn->errorAt = item->ackAt;
+        return 0;
+    case MpdItemMalformed:
+        mpdSetError(conn, MpdErrGeneral, "error parsing: %s:%s", item->key, item->value);
+        return 0;
     default:
-        break;
+        // A line without a colon is skipped without a pair and without an error.
+        return 0;
     }
-    if (*spare != nullptr && mpdPairSize(line.keyLength, line.valueLength) <= MpdPairBlock) {
+}
+
+void mpdSetCurrentPair(MpdConnection *conn, const MpdItem *item, MpdPair *spare)
+{
+    if (spare != nullptr && mpdPairSize(item->keyLength, item->valueLength) <= MpdPairBlock) {
         conn->currentPair =
-            mpdFillPair(*spare, line.key, line.keyLength, line.value, line.valueLength);
-        *spare = nullptr;
+            mpdFillPair(spare, item->key, item->keyLength, item->value, item->valueLength);
         return;
     }
+    mpdReleasePair(spare);
     conn->currentPair =
-        mpdCreatePairOfLengths(line.key, line.keyLength, line.value, line.valueLength);
+        mpdCreatePairOfLengths(item->key, item->keyLength, item->value, item->valueLength);
 }
 
 void mpdReadElement(MpdConnection *conn)
@@ -206,8 +220,11 @@ void mpdReadElement(MpdConnection *conn)
     // serve the next line's pair, which spares a malloc and a free for nearly every line.
     MpdPair *spare = conn->currentPair;
     conn->currentPair = nullptr;
-    mpdReadLine(conn, &spare);
-    mpdReleasePair(spare);
+    MpdItem item;
+    if (mpdReadItem(conn, &item))
+        mpdSetCurrentPair(conn, &item, spare);
+    else
+        mpdReleasePair(spare);
 }
 
 void mpdDrainResponse(MpdConnection *conn)

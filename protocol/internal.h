@@ -3,6 +3,7 @@
 #define KORVO_PROTOCOL_INTERNAL_H
 
 #include "protocol/mpd.h"
+#include "protocol/reader.h"
 
 #include <cstdarg>
 #include <cstddef>
@@ -40,5 +41,51 @@ inline bool mpdAnswerFinished(const MpdConnection *conn)
 {
     return conn->responseDone || (conn->pendingListOks != 0 && conn->listOkSeen);
 }
+
+// The reader's state. A queue's reader owns a buffer that grows; the blocking path lays a
+// reader over the connection's fixed buffer for the length of one read (mpdReaderOver) and
+// writes the indices back, so that both paths cut and tell lines with the same code.
+struct MpdReader {
+    char *buffer;       // capacity + 1 bytes, terminated at `fill`
+    size_t capacity;    // bytes the buffer holds, without the terminator
+    size_t start;       // first byte not yet taken as an item
+    size_t fill;        // end of the bytes fed
+    size_t searchFrom;  // where the search for the next line feed resumes
+    size_t maxLine;     // longest line, without its line feed
+    size_t chunkLength; // while `inChunk`: the length of the binary chunk awaited
+    bool inChunk;
+    bool binary;
+    bool owned;  // the buffer is the reader's own and may grow
+    bool broken; // a line or chunk beyond the limits was met
+};
+
+// Lays a reader over a fixed buffer of `capacity` bytes plus a terminator, holding unread
+// bytes from `start` to `fill`. Lines may fill the whole buffer but for their line feed.
+void mpdReaderOver(MpdReader *reader, char *buffer, size_t capacity, size_t start, size_t fill);
+
+// A reader laid over a fixed buffer: the room left after the bytes, once the unread bytes
+// have been moved to the front if the buffer is full (and only then, so that the indices
+// keep growing between fillings, as the connection's always have).
+size_t mpdReaderRoom(MpdReader *reader);
+
+// Refuses a port outside 1 to 65535 with the connect error; returns 1 when refused.
+int mpdRefusePort(MpdConnection *conn, const char *host, int port);
+
+// Appends a command line to the request that the queue is collecting (mpdQueueBegin), in
+// place of writing it; mpdSendCommand calls it for a connection whose `capture` is set.
+void mpdQueueCapture(struct MpdQueue *queue, const char *line);
+
+// The command line as error messages may quote it: a password never reaches errorText.
+const char *mpdShownLine(const char *line);
+
+// Reads the next element of the current answer as mpdReadElement does, without making a
+// pair of it: returns 1 with `item` holding a key/value line (its texts in the receive
+// buffer, valid until the next read), else 0 with the exchange fields and errors set as
+// mpdReadElement sets them. The current pair is left as it is.
+int mpdReadItem(MpdConnection *conn, MpdItem *item);
+
+// Makes the connection's current pair from a key/value item; `spare`, when not null, is a
+// released pair whose allocation may be taken over.
+void mpdSetCurrentPair(MpdConnection *conn, const MpdItem *item, MpdPair *spare);
 
 #endif

@@ -52,6 +52,13 @@ struct MpdConnection {
     // wholly written, the end of the stream, an overrun), as a constant text; null while
     // the stream is in step. Every later command is then refused.
     const char *outOfStep;
+    // The system's error number of the call whose failure set `error` (a refused connect, a
+    // receive or send that failed), so that callers tell causes apart without reading texts;
+    // 0 when no system call failed (a time-out, a stream the server ended, an ACK).
+    int systemError;
+    // The request queue that collects the command lines written on this connection instead
+    // of sending them (between mpdQueueBegin and mpdQueueEnd); null otherwise.
+    struct MpdQueue *capture;
 };
 
 // Connection and transport.
@@ -147,6 +154,12 @@ struct MpdSong {
     int time;
     int pos;
     int id;
+    // The bytes of texts that live in the song's own allocation, right after the record: a
+    // song read from an answer (or copied) keeps all its texts there, in one allocation.
+    // mpdReleaseSong frees every field that points elsewhere, so a field may still be given
+    // a text of its own (malloc'd), and releases the rest with the record. 0 for a song made
+    // by mpdCreateSong.
+    unsigned int packedTexts;
 };
 
 struct MpdDirectory {

@@ -1,5 +1,6 @@
-// The answer parser: cutting lines out of received bytes and telling their kind.
+// The answer parser: telling a line's kind, and cutting lines out of the receive buffer.
 #include "protocol/parser.h"
+#include "protocol/internal.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -62,35 +63,33 @@ void mpdParseLine(char *text, size_t length, MpdLine *line)
 
 int mpdCutLine(MpdConnection *conn, int *searchFrom, MpdLine *parsed)
 {
-    // The record's fields are read once: this runs for every line of every answer.
-    int start = conn->bufferStart;
-    int fill = conn->bufferFill;
-    int from = *searchFrom;
-    if (start < fill) {
-        char *buffer = conn->readBuffer;
-        char *found = (char *)memchr(buffer + from, '\n', (size_t)(fill - from));
-        if (found != nullptr) {
-            // The line is cut in place; no copy is made.
-            *found = '\0';
-            conn->bufferStart = (int)(found - buffer) + 1;
-            mpdParseLine(buffer + start, (size_t)(found - buffer - start), parsed);
-            return 1;
-        }
+    // The reader is laid over the connection's buffer, so that this and every other read
+    // cut lines with the same code.
+    MpdReader reader;
+    mpdReaderOver(&reader, conn->readBuffer, MpdBufferSize, (size_t)conn->bufferStart,
+                  (size_t)conn->bufferFill);
+    reader.searchFrom = (size_t)*searchFrom;
+    size_t length;
+    char *line = (char *)mpdReaderNextLine(&reader, &length);
+    if (line == nullptr) {
+        // Only bytes that arrive from now on can hold the line feed still missing.
+        *searchFrom = (int)reader.searchFrom;
+        return 0;
     }
-    // Only bytes that arrive from now on can hold the line feed still missing.
-    *searchFrom = fill;
-    return 0;
+    conn->bufferStart = (int)reader.start;
+    mpdParseLine(line, length, parsed);
+    return 1;
 }
 
 int mpdMakeRoom(MpdConnection *conn, int *searchFrom)
 {
-    // The consumed bytes are dropped only once the buffer is full.
-    if (conn->bufferFill >= MpdBufferSize) {
-        memmove(conn->readBuffer, conn->readBuffer + conn->bufferStart,
-                (size_t)(conn->bufferFill - conn->bufferStart + 1));
-        conn->bufferFill -= conn->bufferStart;
-        *searchFrom -= conn->bufferStart;
-        conn->bufferStart = 0;
-    }
-    return MpdBufferSize - conn->bufferFill;
+    MpdReader reader;
+    mpdReaderOver(&reader, conn->readBuffer, MpdBufferSize, (size_t)conn->bufferStart,
+                  (size_t)conn->bufferFill);
+    reader.searchFrom = (size_t)*searchFrom;
+    int room = (int)mpdReaderRoom(&reader);
+    conn->bufferStart = (int)reader.start;
+    conn->bufferFill = (int)reader.fill;
+    *searchFrom = (int)reader.searchFrom;
+    return room;
 }

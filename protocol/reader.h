@@ -15,14 +15,22 @@ enum MpdItemKind {
     MpdItemAck,          // "ACK [code@index] {command} message": the server refused
     MpdItemNoColon,      // a line with no colon, which is neither a pair nor an error
     MpdItemMalformed,    // a line whose first colon is not followed by a space
-    MpdItemTooLong       // a line longer than the reader's limit: the stream is unusable
+    MpdItemTooLong       // a line longer than the reader's limit, or a binary chunk that is
+                         // larger than MpdChunkLimit, whose length is no number, or that is
+                         // not followed by its line feed: the stream is unusable
 };
+
+// The largest binary chunk a reader takes: a chunk is kept whole until its last byte has
+// arrived, so a server must not be able to make the reader hold any amount.
+enum { MpdChunkLimit = 16 << 20 };
 
 // One item. Every text points into the reader's buffer, is terminated, and stays valid
 // until the next call of mpdReaderNext, mpdReaderFeed or mpdReaderSpace.
 struct MpdItem {
     int kind;
     // The whole line (every kind but NeedMore, Binary and TooLong), without its line feed.
+    // In a pair and a malformed line the colon has become the key's terminator, so that
+    // `line` reads as the key; `lineLength` still counts the whole line.
     const char *line;
     size_t lineLength;
     // Pair and malformed line: the text before the first colon, and the text after the
@@ -35,7 +43,8 @@ struct MpdItem {
     const char *data;
     size_t dataLength;
     // ACK: the error number and command index of "[code@index]" (-1 when absent), the
-    // command between the braces and the message after them (empty when absent).
+    // command between the braces and the message after them (empty when absent). The texts
+    // of the kinds an item is not are null, their lengths 0 and the two numbers -1.
     int ackCode;
     int ackAt;
     const char *ackCommand;

@@ -1,4 +1,5 @@
 // The answers of "status", "stats" and a count request, parsed into plain records.
+#include "protocol/builders.h"
 #include "protocol/internal.h"
 
 #include <cstdlib>
@@ -17,10 +18,10 @@ const char *afterColon(const char *value)
     return colon + 1;
 }
 
-void parseStatusPair(MpdStatus *status, const MpdPair *pair)
+} // namespace
+
+void mpdStatusTakePair(MpdStatus *status, const char *key, const char *value)
 {
-    const char *key = pair->key;
-    const char *value = pair->value;
     if (strcmp(key, "volume") == 0) {
         status->volume = mpdParseInt(value);
     } else if (strcmp(key, "repeat") == 0) {
@@ -73,10 +74,9 @@ void parseStatusPair(MpdStatus *status, const MpdPair *pair)
     }
 }
 
-void parseStatsPair(MpdStats *stats, const MpdPair *pair)
+void mpdStatsTakePair(MpdStats *stats, const char *key, const char *text)
 {
-    const char *key = pair->key;
-    int value = mpdParseInt(pair->value);
+    int value = mpdParseInt(text);
     if (strcmp(key, "artists") == 0)
         stats->artists = value;
     else if (strcmp(key, "albums") == 0)
@@ -93,21 +93,66 @@ void parseStatsPair(MpdStats *stats, const MpdPair *pair)
         stats->dbPlaytime = value;
 }
 
-void parseCountPair(MpdCountStats *stats, const MpdPair *pair)
+void mpdCountStatsTakePair(MpdCountStats *stats, const char *key, const char *value)
 {
-    if (strcmp(pair->key, "songs") == 0)
-        stats->songs = mpdParseInt(pair->value);
-    else if (strcmp(pair->key, "playtime") == 0)
-        stats->playtime = mpdParseInt(pair->value);
+    if (strcmp(key, "songs") == 0)
+        stats->songs = mpdParseInt(value);
+    else if (strcmp(key, "playtime") == 0)
+        stats->playtime = mpdParseInt(value);
 }
 
-// The loop the three readers share: every pair of the answer goes to `parse` until the
+MpdStatus *mpdCreateStatus(void)
+{
+    MpdStatus *status = (MpdStatus *)malloc(sizeof(MpdStatus));
+    status->volume = -1;
+    status->repeat = 0;
+    status->random = 0;
+    status->playlistLength = -1;
+    status->playlistVersion = -1;
+    status->state = MpdStateNone;
+    status->xfade = -1;
+    status->song = 0;
+    status->songId = 0;
+    status->timeElapsed = 0;
+    status->timeTotal = 0;
+    status->bitrate = 0;
+    status->audioRate = 0;
+    status->audioBits = 0;
+    status->audioChannels = 0;
+    status->updatingDb = 0;
+    status->error = nullptr;
+    return status;
+}
+
+int mpdStatusCheck(MpdConnection *conn, const MpdStatus *status)
+{
+    if (status->state != MpdStateNone)
+        return 0;
+    mpdSetError(conn, MpdErrGeneral, "state not found");
+    return -1;
+}
+
+MpdStats *mpdCreateStats(void)
+{
+    return (MpdStats *)calloc(1, sizeof(MpdStats));
+}
+
+MpdCountStats *mpdCreateCountStats(void)
+{
+    return (MpdCountStats *)calloc(1, sizeof(MpdCountStats));
+}
+
+namespace
+{
+
+// The loop the three readers share: every pair of the answer goes to `take` until the
 // reader yields none. Returns false when reading failed; the caller then releases.
-template <typename Record, typename Parse>
-bool readPairs(MpdConnection *conn, Record *record, Parse parse)
+template <typename Record>
+bool readPairs(MpdConnection *conn, Record *record,
+               void (*take)(Record *, const char *, const char *))
 {
     while (conn->currentPair != nullptr) {
-        parse(record, conn->currentPair);
+        take(record, conn->currentPair->key, conn->currentPair->value);
         mpdReadElement(conn);
         if (conn->error != 0)
             return false;
@@ -130,31 +175,9 @@ MpdStatus *mpdReadStatus(MpdConnection *conn)
     if (conn->currentPair == nullptr)
         mpdReadElement(conn);
 
-    MpdStatus *status = (MpdStatus *)malloc(sizeof(MpdStatus));
-    status->volume = -1;
-    status->repeat = 0;
-    status->random = 0;
-    status->playlistLength = -1;
-    status->playlistVersion = -1;
-    status->state = MpdStateNone;
-    status->xfade = -1;
-    status->song = 0;
-    status->songId = 0;
-    status->timeElapsed = 0;
-    status->timeTotal = 0;
-    status->bitrate = 0;
-    status->audioRate = 0;
-    status->audioBits = 0;
-    status->audioChannels = 0;
-    status->updatingDb = 0;
-    status->error = nullptr;
-
-    if (conn->error != 0 || !readPairs(conn, status, parseStatusPair)) {
-        mpdReleaseStatus(status);
-        return nullptr;
-    }
-    if (status->state == MpdStateNone) {
-        mpdSetError(conn, MpdErrGeneral, "state not found");
+    MpdStatus *status = mpdCreateStatus();
+    if (conn->error != 0 || !readPairs(conn, status, mpdStatusTakePair) ||
+        mpdStatusCheck(conn, status) != 0) {
         mpdReleaseStatus(status);
         return nullptr;
     }
@@ -181,8 +204,8 @@ MpdStats *mpdReadStats(MpdConnection *conn)
     if (conn->currentPair == nullptr)
         mpdReadElement(conn);
 
-    MpdStats *stats = (MpdStats *)calloc(1, sizeof(MpdStats));
-    if (conn->error != 0 || !readPairs(conn, stats, parseStatsPair)) {
+    MpdStats *stats = mpdCreateStats();
+    if (conn->error != 0 || !readPairs(conn, stats, mpdStatsTakePair)) {
         mpdReleaseStats(stats);
         return nullptr;
     }
@@ -203,8 +226,8 @@ MpdCountStats *mpdReadCountStats(MpdConnection *conn)
     if (conn->error != 0)
         return nullptr;
 
-    MpdCountStats *stats = (MpdCountStats *)calloc(1, sizeof(MpdCountStats));
-    if (!readPairs(conn, stats, parseCountPair)) {
+    MpdCountStats *stats = mpdCreateCountStats();
+    if (!readPairs(conn, stats, mpdCountStatsTakePair)) {
         mpdReleaseCountStats(stats);
         return nullptr;
     }

@@ -27,14 +27,19 @@ int mpdReceive(MpdConnection *conn, int room)
 {
     // Every wait for response data gets the whole time-out.
     struct timeval timeout = conn->ioTimeout;
-    if (mpdWaitForSocket(conn->socketFd, false, &timeout) <= 0)
+    int ready = mpdWaitForSocket(conn->socketFd, false, &timeout);
+    if (ready <= 0) {
+        conn->systemError = ready < 0 ? errno : 0;
         return MpdTransportTimeout;
+    }
     ssize_t got =
         recv(conn->socketFd, conn->readBuffer + conn->bufferFill, (size_t)room, MSG_DONTWAIT);
     if (got < 0 && (errno == EINTR || errno == EAGAIN))
         return MpdTransportAgain;
-    if (got <= 0)
+    if (got <= 0) {
+        conn->systemError = got < 0 ? errno : 0;
         return MpdTransportFailed;
+    }
     conn->bufferFill += (int)got;
     conn->readBuffer[conn->bufferFill] = '\0';
     return MpdTransportDone;
@@ -51,6 +56,7 @@ int mpdSendLine(MpdConnection *conn, const char *line)
         if (ready <= 0) {
             // A wait that runs out leaves errno as an earlier call set it; the text printed
             // is then that of the time-out itself, and of the failure when the wait failed.
+            conn->systemError = ready < 0 ? errno : 0;
             if (ready == 0)
                 errno = ETIMEDOUT;
             perror("");
@@ -64,6 +70,7 @@ int mpdSendLine(MpdConnection *conn, const char *line)
         }
         if (errno == EINTR || errno == EAGAIN)
             continue;
+        conn->systemError = errno;
         return MpdTransportFailed;
     }
     return MpdTransportDone;

@@ -1,8 +1,129 @@
 // Iterators over the values of one key in an answer, and the audio-output reader.
+#include "protocol/builders.h"
 #include "protocol/internal.h"
 
 #include <cstdlib>
 #include <cstring>
+
+struct MpdOutputBuilder {
+    MpdOutput *output; // null until a pair comes
+    bool stopped;
+};
+
+namespace
+{
+
+MpdOutput *newOutput()
+{
+    MpdOutput *output = (MpdOutput *)malloc(sizeof(MpdOutput));
+    output->id = -10;
+    output->name = nullptr;
+    output->enabled = 0;
+    return output;
+}
+
+// Takes one pair into the output. Returns true, taking nothing, when the pair starts the
+// next output: a second id.
+bool takeOutputPair(MpdOutput *output, const char *key, const char *value)
+{
+    if (strcmp(key, "outputid") == 0) {
+        if (output->id >= 0)
+            return true;
+        output->id = mpdParseInt(value);
+    } else if (strcmp(key, "outputname") == 0) {
+        free(output->name);
+        output->name = strdup(value);
+    } else if (strcmp(key, "outputenabled") == 0) {
+        output->enabled = mpdParseInt(value);
+    }
+    return false;
+}
+
+} // namespace
+
+const char *mpdTagKey(int tagKind)
+{
+    // Compared without sign, so a negative kind is refused too; Any names no key.
+    if ((unsigned int)tagKind > (unsigned int)MpdTagFilename)
+        return nullptr;
+    if (tagKind == MpdTagFilename)
+        return "file";
+    return mpdTagNames[tagKind];
+}
+
+bool mpdValueKeyMatches(const char *key, const char *wanted)
+{
+    return strcmp(key, wanted) == 0;
+}
+
+void mpdValuePickerInit(MpdValuePicker *picker, const char *key)
+{
+    picker->key = key;
+    picker->stopped = false;
+}
+
+char *mpdValuePickerItem(MpdValuePicker *picker, const MpdItem *item)
+{
+    if (item->kind == MpdItemPair) {
+        if (picker->stopped || !mpdValueKeyMatches(item->key, picker->key))
+            return nullptr;
+        return strdup(item->value);
+    }
+    // A read that gives no pair ends mpdNextValue's iteration.
+    picker->stopped = true;
+    return nullptr;
+}
+
+MpdOutputBuilder *mpdOutputBuilderNew(void)
+{
+    MpdOutputBuilder *builder = (MpdOutputBuilder *)malloc(sizeof(MpdOutputBuilder));
+    builder->output = nullptr;
+    builder->stopped = false;
+    return builder;
+}
+
+void mpdOutputBuilderFree(MpdOutputBuilder *builder)
+{
+    if (builder == nullptr)
+        return;
+    mpdReleaseOutput(builder->output);
+    free(builder);
+}
+
+MpdOutput *mpdOutputBuilderPair(MpdOutputBuilder *builder, const char *key, const char *value)
+{
+    if (builder->stopped)
+        return nullptr;
+    if (builder->output == nullptr)
+        builder->output = newOutput();
+    if (!takeOutputPair(builder->output, key, value))
+        return nullptr;
+    MpdOutput *finished = builder->output;
+    builder->output = newOutput();
+    takeOutputPair(builder->output, key, value);
+    return finished;
+}
+
+MpdOutput *mpdOutputBuilderItem(MpdOutputBuilder *builder, const MpdItem *item)
+{
+    if (item->kind == MpdItemPair)
+        return mpdOutputBuilderPair(builder, item->key, item->value);
+    if (builder->stopped)
+        return nullptr;
+    // As for entities: no output in progress ends the blocking iteration.
+    MpdOutput *finished = builder->output;
+    builder->output = nullptr;
+    if (finished == nullptr)
+        builder->stopped = true;
+    return finished;
+}
+
+MpdOutput *mpdOutputBuilderEnd(MpdOutputBuilder *builder)
+{
+    MpdOutput *finished = builder->output;
+    builder->output = nullptr;
+    return finished;
+}
 
 char *mpdNextValue(MpdConnection *conn, const char *key)
 {
@@ -11,7 +132,7 @@ char *mpdNextValue(MpdConnection *conn, const char *key)
     // Always read first: a pair current on entry was returned by the previous call.
     mpdReadElement(conn);
     while (conn->currentPair != nullptr) {
-        if (strcmp(conn->currentPair->key, key) == 0)
+        if (mpdValueKeyMatches(conn->currentPair->key, key))
             return strdup(conn->currentPair->value);
         mpdReadElement(conn);
     }
@@ -20,12 +141,8 @@ char *mpdNextValue(MpdConnection *conn, const char *key)
 
 char *mpdNextTag(MpdConnection *conn, int tagKind)
 {
-    // Compared without sign, so a negative kind is refused too; Any names no key.
-    if ((unsigned int)tagKind > (unsigned int)MpdTagFilename)
-        return nullptr;
-    if (tagKind == MpdTagFilename)
-        return mpdNextValue(conn, "file");
-    return mpdNextValue(conn, mpdTagNames[tagKind]);
+    const char *key = mpdTagKey(tagKind);
+    return key != nullptr ? mpdNextValue(conn, key) : nullptr;
 }
 
 char *mpdNextArtist(MpdConnection *conn)
@@ -80,23 +197,12 @@ MpdOutput *mpdNextOutput(MpdConnection *conn)
             return nullptr;
     }
 
-    MpdOutput *output = (MpdOutput *)malloc(sizeof(MpdOutput));
-    output->id = -10;
-    output->name = nullptr;
-    output->enabled = 0;
+    MpdOutput *output = newOutput();
     for (;;) {
         const MpdPair *pair = conn->currentPair;
-        if (strcmp(pair->key, "outputid") == 0) {
-            // A second id starts the next output; it stays current for the next call.
-            if (output->id >= 0)
-                return output;
-            output->id = mpdParseInt(pair->value);
-        } else if (strcmp(pair->key, "outputname") == 0) {
-            free(output->name);
-            output->name = strdup(pair->value);
-        } else if (strcmp(pair->key, "outputenabled") == 0) {
-            output->enabled = mpdParseInt(pair->value);
-        }
+        // A second id starts the next output; it stays current for the next call.
+        if (takeOutputPair(output, pair->key, pair->value))
+            return output;
         mpdReadElement(conn);
         if (conn->error != 0) {
             mpdReleaseOutput(output);

@@ -1,0 +1,305 @@
+// The answer reader: finds the lines and binary chunks in the bytes fed, and tells each one.
+#include "protocol/internal.h"
+#include "protocol/parser.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+
+// The first buffer of a reader that owns one; it grows to what the lines and chunks need.
+const size_t initialCapacity = 4096;
+
+void clearItem(MpdItem *item, int kind)
+{
+    item->kind = kind;
+    item->line = nullptr;
+    item->lineLength = 0;
+    item->key = nullptr;
+    item->keyLength = 0;
+    item->value = nullptr;
+    item->valueLength = 0;
+    item->data = nullptr;
+    item->dataLength = 0;
+    item->ackCode = -1;
+    item->ackAt = -1;
+    item->ackCommand = nullptr;
+    item->ackCommandLength = 0;
+    item->ackMessage = nullptr;
+    item->ackMessageLength = 0;
+}
+
+int tooLong(MpdReader *reader, MpdItem *item)
+{
+    reader->broken = true;
+    clearItem(item, MpdItemTooLong);
+    return MpdItemTooLong;
+}
+
+// The command between the braces of an ACK line and the message after them. Without the
+// braces the message is what follows the brackets (or the word itself).
+void splitAck(const char *text, size_t length, MpdItem *item)
+{
+    const char *end = text + length;
+    const char *at = text + 3;
+    const char *bracket = (const char *)memchr(at, ']', (size_t)(end - at));
+    if (bracket != nullptr)
+        at = bracket + 1;
+    while (at < end && *at == ' ')
+        at++;
+    item->ackCommand = at;
+    item->ackCommandLength = 0;
+    if (at < end && *at == '{') {
+        const char *close = (const char *)memchr(at + 1, '}', (size_t)(end - at - 1));
+        if (close != nullptr) {
+            item->ackCommand = at + 1;
+            item->ackCommandLength = (size_t)(close - at - 1);
+            at = close + 1;
+            if (at < end && *at == ' ')
+                at++;
+        }
+    }
+    item->ackMessage = at;
+    item->ackMessageLength = (size_t)(end - at);
+}
+
+// Reads the length of "binary: N": digits only, within the limit. -1 when it is none.
+long long chunkLength(const char *value, size_t length)
+{
+    if (length == 0 || length > 9)
+        return -1;
+    long long number = 0;
+    for (size_t i = 0; i < length; i++) {
+        if (value[i] < '0' || value[i] > '9')
+            return -1;
+        number = number * 10 + (value[i] - '0');
+    }
+    return number <= (long long)MpdChunkLimit ? number : -1;
+}
+
+// The chunk awaited, once its bytes and the line feed after them are all there.
+int takeChunk(MpdReader *reader, MpdItem *item)
+{
+    size_t length = reader->chunkLength;
+    // A fixed buffer could never hold a chunk larger than itself.
+    if (!reader->owned && length >= reader->capacity)
+        return tooLong(reader, item);
+    if (reader->fill - reader->start < length + 1)
+        return MpdItemNeedMore;
+    char *data = reader->buffer + reader->start;
+    if (data[length] != '\n')
+        return tooLong(reader, item);
+    data[length] = '\0';
+    reader->start += length + 1;
+    reader->searchFrom = reader->start;
+    reader->inChunk = false;
+    clearItem(item, MpdItemBinary);
+    item->data = data;
+    item->dataLength = length;
+    return MpdItemBinary;
+}
+
+// Moves the unread bytes to the front of the buffer.
+void compact(MpdReader *reader)
+{
+    size_t unread = reader->fill - reader->start;
+    memmove(reader->buffer, reader->buffer + reader->start, unread + 1);
+    reader->searchFrom -= reader->start;
+    reader->fill = unread;
+    reader->start = 0;
+}
+
+} // namespace
+
+void mpdReaderOver(MpdReader *reader, char *buffer, size_t capacity, size_t start, size_t fill)
+{
+    reader->buffer = buffer;
+    reader->capacity = capacity;
+    reader->start = start;
+    reader->fill = fill;
+    reader->searchFrom = start;
+    reader->maxLine = capacity - 1;
+    reader->chunkLength = 0;
+    reader->inChunk = false;
+    reader->binary = false;
+    reader->owned = false;
+    reader->broken = false;
+}
+
+size_t mpdReaderRoom(MpdReader *reader)
+{
+    if (reader->fill >= reader->capacity)
+        compact(reader);
+    return reader->capacity - reader->fill;
+}
+
+MpdReader *mpdReaderNew(size_t maxLine)
+{
+    MpdReader *reader = (MpdReader *)malloc(sizeof(MpdReader));
+    char *buffer = (char *)malloc(initialCapacity + 1);
+    buffer[0] = '\0';
+    mpdReaderOver(reader, buffer, initialCapacity, 0, 0);
+    reader->maxLine = maxLine;
+    reader->owned = true;
+    return reader;
+}
+
+void mpdReaderFree(MpdReader *reader)
+{
+    if (reader == nullptr)
+        return;
+    if (reader->owned)
+        free(reader->buffer);
+    free(reader);
+}
+
+void mpdReaderReset(MpdReader *reader)
+{
+    reader->start = 0;
+    reader->fill = 0;
+    reader->searchFrom = 0;
+    reader->buffer[0] = '\0';
+    reader->chunkLength = 0;
+    reader->inChunk = false;
+    reader->binary = false;
+    reader->broken = false;
+}
+
+char *mpdReaderSpace(MpdReader *reader, size_t wanted)
+{
+    if (reader->capacity - reader->fill >= wanted)
+        return reader->buffer + reader->fill;
+    if (!reader->owned) {
+        // A fixed buffer gives what it has; its callers ask mpdReaderRoom first.
+        return mpdReaderRoom(reader) >= wanted ? reader->buffer + reader->fill : nullptr;
+    }
+    if (reader->start > 0)
+        compact(reader);
+    if (reader->capacity - reader->fill < wanted) {
+        size_t capacity = reader->capacity * 2;
+        if (capacity < reader->fill + wanted)
+            capacity = reader->fill + wanted;
+        reader->buffer = (char *)realloc(reader->buffer, capacity + 1);
+        reader->capacity = capacity;
+    }
+    return reader->buffer + reader->fill;
+}
+
+void mpdReaderCommit(MpdReader *reader, size_t length)
+{
+    reader->fill += length;
+    reader->buffer[reader->fill] = '\0';
+}
+
+void mpdReaderFeed(MpdReader *reader, const char *bytes, size_t length)
+{
+    char *space = mpdReaderSpace(reader, length);
+    if (space == nullptr)
+        return;
+    memcpy(space, bytes, length);
+    mpdReaderCommit(reader, length);
+}
+
+size_t mpdReaderPending(const MpdReader *reader)
+{
+    return reader->fill - reader->start;
+}
+
+void mpdReaderSetBinary(MpdReader *reader, bool on)
+{
+    reader->binary = on;
+}
+
+const char *mpdReaderNextLine(MpdReader *reader, size_t *length)
+{
+    char *buffer = reader->buffer;
+    char *found =
+        (char *)memchr(buffer + reader->searchFrom, '\n', reader->fill - reader->searchFrom);
+    if (found == nullptr) {
+        reader->searchFrom = reader->fill;
+        return nullptr;
+    }
+    *found = '\0';
+    char *line = buffer + reader->start;
+    *length = (size_t)(found - line);
+    reader->start = (size_t)(found - buffer) + 1;
+    reader->searchFrom = reader->start;
+    return line;
+}
+
+int mpdReaderNext(MpdReader *reader, MpdItem *item)
+{
+    for (;;) {
+        if (reader->broken)
+            return tooLong(reader, item);
+        if (reader->inChunk) {
+            int kind = takeChunk(reader, item);
+            if (kind == MpdItemNeedMore)
+                clearItem(item, MpdItemNeedMore);
+            return kind;
+        }
+
+        size_t length;
+        char *text = (char *)mpdReaderNextLine(reader, &length);
+        if (text == nullptr) {
+            // Only a line that has outgrown the limit without its line feed is refused;
+            // in a fixed buffer that is one line filling all of it.
+            if (reader->fill - reader->start > reader->maxLine)
+                return tooLong(reader, item);
+            clearItem(item, MpdItemNeedMore);
+            return MpdItemNeedMore;
+        }
+        // However the bytes were cut, a line beyond the limit is refused the same way.
+        if (length > reader->maxLine)
+            return tooLong(reader, item);
+
+        MpdLine line;
+        mpdParseLine(text, length, &line);
+        item->line = text;
+        item->lineLength = length;
+        item->data = nullptr;
+        item->dataLength = 0;
+        item->ackCode = -1;
+        item->ackAt = -1;
+        item->ackCommand = nullptr;
+        item->ackCommandLength = 0;
+        item->ackMessage = nullptr;
+        item->ackMessageLength = 0;
+        item->key = line.key;
+        item->keyLength = line.keyLength;
+        item->value = line.value;
+        item->valueLength = line.valueLength;
+        switch (line.kind) {
+        case MpdLinePair:
+            if (reader->binary && line.keyLength == 6 && memcmp(line.key, "binary", 6) == 0) {
+                long long chunk = chunkLength(line.value, line.valueLength);
+                if (chunk < 0)
+                    return tooLong(reader, item);
+                reader->chunkLength = (size_t)chunk;
+                reader->inChunk = true;
+                continue;
+            }
+            item->kind = MpdItemPair;
+            return MpdItemPair;
+        case MpdLineOk:
+            item->kind = MpdItemEnd;
+            return MpdItemEnd;
+        case MpdLineListOk:
+            item->kind = MpdItemListOk;
+            return MpdItemListOk;
+        case MpdLineAck:
+            item->kind = MpdItemAck;
+            item->ackCode = line.ackCode;
+            item->ackAt = line.ackAt;
+            splitAck(text, length, item);
+            return MpdItemAck;
+        case MpdLineMalformed:
+            item->kind = MpdItemMalformed;
+            return MpdItemMalformed;
+        default:
+            item->kind = MpdItemNoColon;
+            return MpdItemNoColon;
+        }
+    }
+}
