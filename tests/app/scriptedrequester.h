@@ -1,11 +1,13 @@
 // A test requester without a server: each request's command line, as the protocol client's
-// senders write it, is answered by a script with the bytes a server would send, and the
-// answer is delivered later from the event loop, in order, as the session delivers them.
+// senders write it, is answered by a script with the bytes a server would send, read with
+// the protocol client's reader and delivered later from the event loop, in order, as the
+// session delivers them.
 #ifndef KORVO_TESTS_APP_SCRIPTEDREQUESTER_H
 #define KORVO_TESTS_APP_SCRIPTEDREQUESTER_H
 
 #include <QObject>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -17,6 +19,7 @@
 
 #include "controller/requester.h"
 #include "protocol/mpd.h"
+#include "protocol/reader.h"
 
 class ScriptedRequester : public Requester
 {
@@ -70,6 +73,8 @@ public:
 
     // While false, requests fail as on a closed link.
     bool ready = true;
+    // How many bytes of an answer reach the reader at a time.
+    size_t pieceSize = 65536;
     // Every command line written, in order, and whether it was read in binary mode.
     std::vector<std::string> lines;
     std::vector<bool> binary;
@@ -130,53 +135,44 @@ private:
         request.done(result);
     }
 
-    // Cuts a well-formed answer into the reader's items. Only the shapes a cover answer
-    // takes are needed: pairs, binary chunks, "OK" and an ACK.
-    static void deliver(Pending &request, const std::string &reply, RequestResult &result)
+    // Reads the answer with the protocol client's reader, as the session does: its items
+    // go to the request's handler, and its end decides the result.
+    void deliver(Pending &request, const std::string &reply, RequestResult &result)
     {
-        size_t at = 0;
-        while (at < reply.size()) {
-            const size_t end = reply.find('\n', at);
-            if (end == std::string::npos)
-                break;
-            const std::string line = reply.substr(at, end - at);
-            at = end + 1;
-            if (line == "OK")
-                return;
-            MpdItem item = {};
-            item.ackCode = -1;
-            item.ackAt = -1;
-            if (line.compare(0, 4, "ACK ") == 0) {
-                result.error = MpdErrAck;
-                result.text = QByteArray::fromStdString(line);
-                result.ackCode = atoi(line.c_str() + line.find('[') + 1);
-                result.ackAt = atoi(line.c_str() + line.find('@') + 1);
-                return;
-            }
-            const size_t colon = line.find(": ");
-            const std::string key = line.substr(0, colon);
-            const std::string value = colon == std::string::npos ? "" : line.substr(colon + 2);
-            if (request.binary && key == "binary") {
-                const size_t length = std::stoul(value);
-                const std::string data = reply.substr(at, length);
-                at += length + 1;
-                item.kind = MpdItemBinary;
-                item.data = data.data();
-                item.dataLength = data.size();
-                request.item(item);
+        MpdReader *reader = mpdReaderNew(MpdBufferSize);
+        mpdReaderSetBinary(reader, request.binary);
+        size_t fed = 0;
+        for (;;) {
+            MpdItem item;
+            const int kind = mpdReaderNext(reader, &item);
+            if (kind == MpdItemNeedMore) {
+                if (fed >= reply.size()) {
+                    result.error = MpdErrClosed;
+                    result.text = "answer ended early";
+                    break;
+                }
+                const size_t piece = std::min(pieceSize, reply.size() - fed);
+                mpdReaderFeed(reader, reply.data() + fed, piece);
+                fed += piece;
                 continue;
             }
-            item.kind = colon == std::string::npos ? MpdItemNoColon : MpdItemPair;
-            item.line = line.c_str();
-            item.lineLength = line.size();
-            item.key = key.c_str();
-            item.keyLength = key.size();
-            item.value = value.c_str();
-            item.valueLength = value.size();
+            if (kind == MpdItemEnd)
+                break;
+            if (kind == MpdItemAck) {
+                result.error = MpdErrAck;
+                result.ackCode = item.ackCode;
+                result.ackAt = item.ackAt;
+                result.text = QByteArray(item.line, (qsizetype)item.lineLength);
+                break;
+            }
+            if (kind == MpdItemTooLong) {
+                result.error = MpdErrOverrun;
+                result.text = "line or chunk too long";
+                break;
+            }
             request.item(item);
         }
-        result.error = MpdErrClosed;
-        result.text = "answer ended without OK";
+        mpdReaderFree(reader);
     }
 
     Script script;

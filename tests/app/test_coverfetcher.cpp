@@ -86,6 +86,8 @@ TEST_F(CoverFetcherTest, TheChunkedReadAsksFromEachNextOffsetUntilItHasEveryByte
         const std::string uri = "Artist/Album" + std::to_string(round++) + "/song.flac";
         covers.setPicture(uri, picture);
         covers.setChunkSize(chunk);
+        // The answers reach the reader whole, or cut into small pieces.
+        side.pieceSize = round % 2 ? 5 : 65536;
         side.lines.clear();
         side.binary.clear();
         play(uri);
