@@ -3,6 +3,7 @@
 #include "bench/harness.h"
 #include "bench/playlistdata.h"
 #include "controller/mainwidget.h"
+#include "controller/session.h"
 #include "protocol/mpd.h"
 #include "tests/support/fakeserver.h"
 
@@ -17,6 +18,19 @@
 
 namespace
 {
+
+// Runs the event loop until the window's exchanges are over: the slots only queue them.
+void settle(MainWidget *widget)
+{
+    Session *session = widget->session();
+    QElapsedTimer waited;
+    waited.start();
+    while (!session->isIdle() && waited.elapsed() < 60000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!session->isIdle())
+        benchFail("the session did not come to rest");
+}
+
 
 const char playlistLine[] = "playlistinfo \"-1\"";
 
@@ -75,7 +89,9 @@ Controller &controller(int songs)
         benchFail("the controller did not load its playlist");
     // The first tick after connecting rebuilds the view once more; after it the playlist
     // version is known and ticks leave the view alone.
+    settle(slot->widget.get());
     slot->widget->updateStatus();
+    settle(slot->widget.get());
     return *slot;
 }
 
@@ -85,6 +101,7 @@ void updatePlaylist(benchmark::State &state)
     Controller &c = controller(songs);
     for (auto _ : state) {
         c.widget->updatePlaylist();
+        settle(c.widget.get());
         if (c.view->count() != songs)
             benchFail("updatePlaylist lost entries");
     }
@@ -148,8 +165,10 @@ void updateStatus(benchmark::State &state)
 {
     Controller &c = controller((int)state.range(0));
     int songs = c.view->count();
-    for (auto _ : state)
+    for (auto _ : state) {
         c.widget->updateStatus();
+        settle(c.widget.get());
+    }
     if (c.view->count() != songs)
         benchFail("a tick with an unchanged playlist changed the view");
 }

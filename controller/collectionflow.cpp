@@ -1,51 +1,87 @@
 // The collection browser's side of MainWidget: artist, album and title lists, and adding songs.
 #include "controller/mainwidget.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <memory>
 
+#include "controller/answers.h"
+#include "controller/diagnostics.h"
+#include "controller/session.h"
 #include "platform/qtopiaapplication.h"
 #include "views/collectiondialog.h"
 
 // The entry at the head of the album and title lists that leads one level up.
 static const QString upEntry = QStringLiteral("..");
 
-// Sends one list request and gathers the values of its answer in the server's order. Once a
-// check has failed it has closed the connection, and the names gathered so far are returned.
-QStringList MainWidget::listNames(int table, const char *filter, char *(*next)(MpdConnection *))
+// The list with the entry that leads up at its head.
+static QStringList withUpEntry(QStringList names)
 {
-    QStringList names;
-    mpdSendList(connection, table, filter);
-    if (!checkError())
-        return names;
-    while (char *value = next(connection)) {
-        names.append(QString::fromUtf8(value));
-        free(value);
-    }
-    mpdDrainResponse(connection);
-    checkError();
+    names.prepend(upEntry);
     return names;
 }
 
-// Builds and submits the exact find of the values that are set, checking after every step;
-// false once a check has failed and closed the connection. Only the values that are set
-// become terms; with none the find has no terms at all.
-bool MainWidget::submitFind(const QString &artist, const QString &album, const QString &title)
+// Sends one list request and gathers the values of its answer in the server's order. A
+// refusal ends the connection as every other error does; the names gathered by then (none)
+// are handed on all the same.
+void MainWidget::listNames(int table, bool filtered, const QByteArray &filter, const char *key,
+                           const Names &then)
 {
-    mpdBeginSearch(connection, 1);
-    if (!checkError())
-        return false;
-    const int tags[] = {MpdTagArtist, MpdTagAlbum, MpdTagTitle};
-    const QString *values[] = {&artist, &album, &title};
-    for (int i = 0; i < 3; ++i) {
-        if (values[i]->isEmpty())
-            continue;
-        mpdAddSearchTerm(connection, tags[i], values[i]->toUtf8().constData());
-        if (!checkError())
-            return false;
-    }
-    mpdSubmitSearch(connection);
-    return checkError();
+    auto answer = std::make_shared<ValueAnswer>(key);
+    serverSession->main()->request(
+        [table, filter, filtered](MpdConnection *conn) {
+            mpdSendList(conn, table, filtered ? filter.constData() : nullptr);
+        },
+        [answer](const MpdItem &item) { answer->add(item); },
+        [this, answer, then](const RequestResult &result) {
+            if (result.refused())
+                serverSession->fail(result);
+            QStringList names;
+            for (const QByteArray &value : answer->values)
+                names.append(QString::fromUtf8(value));
+            then(names);
+        });
+}
+
+// The exact find of the values that are set: only they become terms, and with none the find
+// has no terms at all. Each entry of the answer goes to `take`; `then` hears whether the
+// answer came whole.
+void MainWidget::findSongs(const QString &artist, const QString &album, const QString &title,
+                           const std::function<void(MpdEntity *entity)> &take,
+                           const std::function<void(bool found)> &then)
+{
+    const QByteArray values[] = {artist.toUtf8(), album.toUtf8(), title.toUtf8()};
+    const QList<QByteArray> terms(std::begin(values), std::end(values));
+    auto entries = std::make_shared<EntityAnswer>(take);
+    serverSession->main()->request(
+        [terms](MpdConnection *conn) {
+            const int tags[] = {MpdTagArtist, MpdTagAlbum, MpdTagTitle};
+            mpdBeginSearch(conn, 1);
+            for (int i = 0; i < 3 && conn->error == MpdErrNone; ++i)
+                if (!terms[i].isEmpty())
+                    mpdAddSearchTerm(conn, tags[i], terms[i].constData());
+            // A term that could not be added leaves its error for the queue to report.
+            if (conn->error == MpdErrNone)
+                mpdSubmitSearch(conn);
+        },
+        [entries](const MpdItem &item) { entries->add(item); },
+        [this, entries, then](const RequestResult &result) {
+            if (!result.ok()) {
+                entries->drop();
+                if (result.refused())
+                    serverSession->fail(result);
+                then(false);
+                return;
+            }
+            const QByteArray error = entries->finish();
+            if (!error.isEmpty()) {
+                RequestResult failure = result;
+                failure.error = MpdErrGeneral;
+                failure.text = error;
+                serverSession->fail(failure);
+                then(false);
+                return;
+            }
+            then(true);
+        });
 }
 
 void MainWidget::showCollectionDialog()
@@ -58,7 +94,7 @@ void MainWidget::showCollectionDialog()
         connect(collectionDialog, SIGNAL(itemSelected(QString, int)), this,
                 SLOT(collectionItemSelected(QString, int)));
     }
-    collectionDialog->setList(listArtists(), 0);
+    listArtists([this](const QStringList &names) { collectionDialog->setList(names, 0); });
     QtopiaApplication::showDialog(collectionDialog, false);
 }
 
@@ -67,101 +103,132 @@ void MainWidget::collectionItemSelected(QString str, int role)
     // The dialog is only created by showCollectionDialog, but the slot is public.
     if (collectionDialog == nullptr)
         return;
-    QStringList list;
+    CollectionDialog *dialog = collectionDialog;
     switch (role) {
     case 1:
         selectedArtist = str;
-        list = listAlbums(str);
-        list.prepend(upEntry);
-        collectionDialog->setList(list, 1);
+        listAlbums(str,
+                   [dialog](const QStringList &names) { dialog->setList(withUpEntry(names), 1); });
         break;
     case 2:
         if (str == upEntry) {
-            collectionDialog->setList(listArtists(), 0);
+            listArtists([dialog](const QStringList &names) { dialog->setList(names, 0); });
             break;
         }
         selectedAlbum = str;
-        list = listTitles(selectedArtist, str);
-        list.prepend(upEntry);
-        collectionDialog->setList(list, 2);
+        listTitles(selectedArtist, str,
+                   [dialog](const QStringList &names) { dialog->setList(withUpEntry(names), 2); });
         break;
     case 3:
         if (str == upEntry) {
-            list = listAlbums(selectedArtist);
-            list.prepend(upEntry);
-            collectionDialog->setList(list, 1);
+            listAlbums(selectedArtist, [dialog](const QStringList &names) {
+                dialog->setList(withUpEntry(names), 1);
+            });
             break;
         }
-        printf("Selected title \"%s\"\n", str.toUtf8().constData());
-        addToPlaylist(selectedArtist, selectedAlbum, str);
+        Diagnostics::selectedTitle(str.toUtf8());
         // Every failure of the add ends the connection; the title slides in only when the
         // songs were added. The list stays as it is.
-        if (connected)
-            collectionDialog->setInfo(tr("\"%1\"").arg(str));
+        addSongs(selectedArtist, selectedAlbum, str, [this, dialog, str](bool added) {
+            if (added && connected)
+                dialog->setInfo(tr("\"%1\"").arg(str));
+        });
         break;
     default:
         break;
     }
 }
 
-QStringList MainWidget::listArtists()
+void MainWidget::listArtists(const Names &then)
 {
     // An error may have closed the connection while the dialog stayed open.
-    if (connection == nullptr)
-        return QStringList();
-    return listNames(MpdListArtists, nullptr, mpdNextArtist);
-}
-
-QStringList MainWidget::listAlbums(const QString &artist)
-{
-    if (connection == nullptr)
-        return QStringList();
-    return listNames(MpdListAlbums, artist.toUtf8().constData(), mpdNextAlbum);
-}
-
-QStringList MainWidget::listTitles(const QString &artist, const QString &album)
-{
-    QStringList titles;
-    if (!connected || connection == nullptr)
-        return titles;
-    // An empty name drops its term, so the find matches every artist or album.
-    if (!submitFind(artist, album, QString()))
-        return titles;
-    while (MpdEntity *entity = mpdNextEntity(connection)) {
-        // A song without a title still gives an entry, an empty one.
-        if (entity->kind == MpdEntitySong)
-            titles.append(QString::fromUtf8(entity->song->title));
-        mpdReleaseEntity(entity);
+    if (!connected) {
+        then(QStringList());
+        return;
     }
-    mpdDrainResponse(connection);
-    checkError();
-    return titles;
+    listNames(MpdListArtists, false, QByteArray(), "Artist", then);
+}
+
+void MainWidget::listAlbums(const QString &artist, const Names &then)
+{
+    if (!connected) {
+        then(QStringList());
+        return;
+    }
+    listNames(MpdListAlbums, true, artist.toUtf8(), "Album", then);
+}
+
+void MainWidget::listTitles(const QString &artist, const QString &album, const Names &then)
+{
+    if (!connected) {
+        then(QStringList());
+        return;
+    }
+    // An empty name drops its term, so the find matches every artist or album.
+    auto titles = std::make_shared<QStringList>();
+    findSongs(
+        artist, album, QString(),
+        [titles](MpdEntity *entity) {
+            // A song without a title still gives an entry, an empty one.
+            if (entity->kind == MpdEntitySong)
+                titles->append(QString::fromUtf8(entity->song->title));
+            mpdReleaseEntity(entity);
+        },
+        [titles, then](bool) { then(*titles); });
 }
 
 void MainWidget::addToPlaylist(QString artist, QString album, QString title)
 {
-    if (!connected || connection == nullptr)
+    addSongs(artist, album, title, [](bool) {});
+}
+
+// The find's answer is read to its end before the first add goes out, and each add is
+// answered before the next: the adds follow one another ahead of any other command.
+void MainWidget::addSongs(const QString &artist, const QString &album, const QString &title,
+                          const std::function<void(bool added)> &then)
+{
+    if (!connected) {
+        then(false);
         return;
-    if (!submitFind(artist, album, title))
-        return;
-    QStringList paths;
-    while (MpdEntity *entity = mpdNextEntity(connection)) {
-        if (entity->kind == MpdEntitySong)
-            paths.append(QString::fromUtf8(entity->song->file));
-        mpdReleaseEntity(entity);
     }
-    // The find's answer is read to its end before the first add goes out.
-    mpdDrainResponse(connection);
-    if (!checkError())
-        return;
-    for (const QString &path : paths) {
-        const QByteArray utf8 = path.toUtf8();
-        printf("\"%s\" matches\n", utf8.constData());
-        mpdSendAdd(connection, utf8.constData());
-        if (!checkError())
-            return;
-        mpdDrainResponse(connection);
-        if (!checkError())
-            return;
-    }
+    auto paths = std::make_shared<QList<QByteArray>>();
+    findSongs(
+        artist, album, title,
+        [paths](MpdEntity *entity) {
+            if (entity->kind == MpdEntitySong)
+                paths->append(QByteArray(entity->song->file));
+            mpdReleaseEntity(entity);
+        },
+        [this, paths, then](bool found) {
+            if (!found) {
+                then(false);
+                return;
+            }
+            if (paths->isEmpty()) {
+                then(true);
+                return;
+            }
+            auto left = std::make_shared<int>(paths->size());
+            for (const QByteArray &path : *paths) {
+                serverSession->main()->request(
+                    [path](MpdConnection *conn) {
+                        Diagnostics::pathMatches(path);
+                        mpdSendAdd(conn, path.constData());
+                    },
+                    nullptr,
+                    [this, left, then](const RequestResult &result) {
+                        if (*left == 0)
+                            return;
+                        if (!result.ok()) {
+                            *left = 0;
+                            if (result.refused())
+                                serverSession->fail(result);
+                            then(false);
+                            return;
+                        }
+                        if (--*left == 0)
+                            then(true);
+                    });
+            }
+        });
 }

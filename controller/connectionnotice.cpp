@@ -1,14 +1,14 @@
-// Turns each error of the protocol client into a sentence a person understands.
+// Turns each failure of a connection into a sentence a person understands.
 #include "controller/connectionnotice.h"
 
 #include <cerrno>
 #include <cstring>
 
+#include "controller/link.h"
 #include "protocol/mpd.h"
 
-// The words for what the system reported when the greeting could not be received. The
-// system's texts are compared as the running system words them, whatever its language.
-static QString systemReason(const char *systemText)
+// The words for what the system reported when the greeting could not be received.
+static QString systemReason(int number)
 {
     static const struct {
         int number;
@@ -21,71 +21,67 @@ static QString systemReason(const char *systemText)
         {ETIMEDOUT, QT_TRANSLATE_NOOP("ConnectionNotice", "no answer")},
     };
     for (const auto &entry : known)
-        if (strcmp(systemText, strerror(entry.number)) == 0)
+        if (number == entry.number)
             return QCoreApplication::translate("ConnectionNotice", entry.words);
-    return QString::fromLocal8Bit(systemText);
+    return QString::fromLocal8Bit(strerror(number));
 }
 
 // The server's own message in an ACK line: what follows the command's name in braces.
-static QString ackMessage(const char *line)
+static QString ackMessage(const QByteArray &line)
 {
-    const char *message = strstr(line, "} ");
-    if (message != nullptr)
-        return QString::fromUtf8(message + 2);
+    const int message = line.indexOf("} ");
+    if (message >= 0)
+        return QString::fromUtf8(line.mid(message + 2));
     return QString::fromUtf8(line).mid(3).trimmed();
 }
 
-ConnectionNotice ConnectionNotice::describe(const MpdConnection *conn, const QString &host,
-                                            int port, bool duringPassword)
+ConnectionNotice ConnectionNotice::describe(const LinkFailure &failure, const QString &host,
+                                            int port)
 {
     ConnectionNotice notice;
     const QString address = QStringLiteral("%1:%2").arg(host, QString::number(port));
-    const char *text = conn->errorText;
-    const bool opening = conn->error >= MpdErrSocket && conn->error <= MpdErrNoGreeting;
+    const int error = failure.result.error;
+    const int systemError = failure.result.systemError;
+    const bool password = failure.stage == LinkFailure::Password;
 
-    if (conn->error == MpdErrHostNotFound) {
+    if (error == MpdErrHostNotFound) {
         notice.reason = tr("No server named %1").arg(host);
-    } else if (conn->error == MpdErrSocket && strstr(text, "IPv4") != nullptr) {
+    } else if (error == MpdErrSocket && failure.stage == LinkFailure::Lookup) {
         notice.reason = tr("%1 has no IPv4 address").arg(host);
-    } else if (opening && (port < 1 || port > 65535)) {
+    } else if (failure.duringOpen() && !password && (port < 1 || port > 65535)) {
         // The client would take the port's low 16 bits; the real mistake is the setting.
         notice.reason = tr("%1 is not a port number: use 1 to 65535").arg(port);
-    } else if (conn->error == MpdErrSocket) {
+    } else if (error == MpdErrSocket) {
         notice.reason = tr("Cannot reach %1: no network socket is available").arg(address);
-    } else if (conn->error == MpdErrConnect) {
+    } else if (error == MpdErrConnect) {
         notice.reason = tr("Cannot reach %1").arg(address);
-    } else if (conn->error == MpdErrBadGreeting) {
+    } else if (error == MpdErrBadGreeting) {
         notice.reason = tr("%1 is not an MPD server").arg(address);
-    } else if (conn->error == MpdErrTimeout ||
-               (conn->error == MpdErrNoGreeting && strncmp(text, "timeout", 7) == 0)) {
+    } else if (error == MpdErrTimeout || (error == MpdErrNoGreeting && failure.timedOut)) {
         notice.reason = tr("%1 did not answer in time. A slow server may need a longer "
                            "time-out: Menu, Options, Server time-out")
                             .arg(address);
-    } else if (conn->error == MpdErrNoGreeting) {
-        const char *separator = strstr(text, " : ");
-        const char *systemText = separator != nullptr ? separator + 3 : "";
-        // A receive that found the connection closed sets no error number: the text is then
-        // that of an earlier one, the non-blocking connect's at the latest.
-        if (*systemText == '\0' || strcmp(systemText, strerror(0)) == 0 ||
-            strcmp(systemText, strerror(EINPROGRESS)) == 0 ||
-            strcmp(systemText, strerror(EAGAIN)) == 0)
+    } else if (error == MpdErrNoGreeting) {
+        // A receive that found the connection closed sets no error number: what is left
+        // is that of an earlier call, the non-blocking connect's at the latest.
+        if (systemError == 0 || systemError == EINPROGRESS || systemError == EAGAIN)
             notice.reason = tr("%1 closed the connection without greeting").arg(address);
         else
-            notice.reason = tr("Cannot reach %1: %2").arg(address, systemReason(systemText));
-    } else if (conn->error == MpdErrSend || conn->error == MpdErrClosed) {
+            notice.reason = tr("Cannot reach %1: %2").arg(address, systemReason(systemError));
+    } else if (error == MpdErrSend || error == MpdErrClosed) {
         notice.reason = tr("The connection to %1 was lost").arg(address);
         notice.lost = true;
-    } else if (conn->error == MpdErrAck && duringPassword) {
+    } else if (error == MpdErrAck && password) {
         notice.reason = tr("The server refused the password");
         notice.mayRetry = false;
-    } else if (conn->error == MpdErrAck) {
-        notice.reason = tr("%1 refused: %2").arg(address, ackMessage(text));
-    } else if (conn->error == MpdErrOverrun) {
+    } else if (error == MpdErrAck) {
+        notice.reason = tr("%1 refused: %2").arg(address, ackMessage(failure.result.text));
+    } else if (error == MpdErrOverrun) {
         notice.reason = tr("%1 sent a line too long to read").arg(address);
-    } else if (duringPassword && strstr(text, "line feed") != nullptr) {
+    } else if (password && failure.notSent) {
         notice.reason = tr("The password cannot be sent: it holds a line break");
         notice.mayRetry = false;
-    } else if (conn->error == MpdErrGeneral) {
+    } else if (error == MpdErrGeneral) {
         notice.reason = tr("%1 sent an answer that cannot be read").arg(address);
     } else {
         notice.reason = tr("The connection to %1 failed").arg(address);

@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <QString>
 
-struct MpdConnection;
+struct LinkFailure;
 
 // One failure of the connection as the user reads it: the reason, with the server's
 // address, and whether trying again may help.
@@ -13,10 +13,9 @@ class ConnectionNotice
 {
     Q_DECLARE_TR_FUNCTIONS(ConnectionNotice)
 public:
-    // Describes the error that the connection holds. `duringPassword` tells that the error
-    // came from the password command, so that a refusal names the password.
-    static ConnectionNotice describe(const MpdConnection *conn, const QString &host, int port,
-                                     bool duringPassword);
+    // Describes a failure by its cause: the error, the stage it came at, the system's error
+    // number and the refusal's code; never by the words of the error text.
+    static ConnectionNotice describe(const LinkFailure &failure, const QString &host, int port);
 
     // The reason, as shown while nothing retries.
     QString text() const { return reason; }

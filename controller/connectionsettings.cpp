@@ -1,4 +1,4 @@
-// Reading and writing the connection's settings keys, and keeping their file private.
+// Reading and writing korvo's settings keys, and keeping their file private.
 #include "controller/connectionsettings.h"
 
 #include <QByteArray>
@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+static const char hostKey[] = "Host/hostname";
+static const char portKey[] = "Host/port";
 static const char reconnectKey[] = "Connection/reconnect";
 static const char timeoutKey[] = "Connection/timeout";
 static const char passwordKey[] = "Host/password";
@@ -40,6 +42,24 @@ static double readTimeout(const QSettings &settings)
             "using %.1f\n",
             timeoutKey, text.toUtf8().constData(), defaults.timeout);
     return defaults.timeout;
+}
+
+ServerAddress readServerAddress()
+{
+    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
+    ServerAddress address;
+    address.host = settings.value(hostKey, address.host).toString();
+    address.port = settings.value(portKey, address.port).toInt();
+    return address;
+}
+
+void writeServerAddress(const ServerAddress &address)
+{
+    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
+    // The same file may hold the server's password.
+    restrictSettingsFile(settings);
+    settings.setValue(hostKey, address.host);
+    settings.setValue(portKey, address.port);
 }
 
 ConnectionSettings readConnectionSettings()

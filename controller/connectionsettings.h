@@ -1,4 +1,5 @@
-// The connection's settings: automatic reconnection, the server time-out and the password.
+// korvo's settings, every key in one place: the server's address, automatic reconnection, the
+// server time-out and the password.
 #ifndef KORVO_CONTROLLER_CONNECTIONSETTINGS_H
 #define KORVO_CONTROLLER_CONNECTIONSETTINGS_H
 
@@ -13,6 +14,18 @@ struct ConnectionSettings {
     double timeout = 1.0;
     QString password;
 };
+
+// The keys "Host/hostname" and "Host/port": where the next connection goes. The defaults are
+// the local host and MPD's own port.
+struct ServerAddress {
+    QString host = QStringLiteral("127.0.0.1");
+    int port = 6600;
+};
+
+// Reads the address; a port that does not read as a number gives 0.
+ServerAddress readServerAddress();
+// Writes the address; the settings file is made readable by its owner only first.
+void writeServerAddress(const ServerAddress &address);
 
 // Reads the three keys from korvo's settings. A time-out that is not a valid one is replaced
 // by the default, with a line on standard error that says so.

@@ -4,7 +4,6 @@
 #include <QDialog>
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QSettings>
 
 #include "controller/connectionsettings.h"
 #include "platform/qsoftmenubar.h"
@@ -50,11 +49,7 @@ void MainWidget::showHostInputDialog()
     if (!portText.isEmpty())
         configuredPort = portText.toInt(nullptr, 10);
 
-    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
-    // The same file may hold the server's password.
-    restrictSettingsFile(settings);
-    settings.setValue(QStringLiteral("Host/hostname"), configuredHost);
-    settings.setValue(QStringLiteral("Host/port"), configuredPort);
+    writeServerAddress({configuredHost, configuredPort});
 
     setServer(configuredHost, configuredPort);
 }

@@ -1,4 +1,4 @@
-// The main window's assembly and its connection lifecycle: open, check, report, close.
+// The main window's assembly and its connection lifecycle: open, report, close.
 #include "controller/mainwidget.h"
 
 #include <QAction>
@@ -8,10 +8,12 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSettings>
-#include <cstdio>
 
+#include "controller/commandflow.h"
+#include "controller/diagnostics.h"
+#include "controller/pollingflow.h"
 #include "controller/reconnectschedule.h"
+#include "controller/session.h"
 #include "controller/volumekeys.h"
 #include "platform/qsoftmenubar.h"
 #include "platform/qtopiaapplication.h"
@@ -56,7 +58,6 @@ MainWidget::MainWidget(QWidget *parent, Qt::WindowFlags flags) : QStackedWidget(
     connect(panel->nextButton, SIGNAL(clicked()), this, SLOT(nextSong()));
     connect(panel->playButton, SIGNAL(clicked()), this, SLOT(playPause()));
     connect(panel->stopButton, SIGNAL(clicked()), this, SLOT(stopPlayback()));
-    connect(&timer, SIGNAL(timeout()), this, SLOT(updateStatus()));
     connect(panel->playlistView, SIGNAL(itemActivated(QListWidgetItem *)), this,
             SLOT(switchToSong(QListWidgetItem *)));
 
@@ -73,32 +74,33 @@ MainWidget::MainWidget(QWidget *parent, Qt::WindowFlags flags) : QStackedWidget(
     connect(seeker, SIGNAL(seekRequested(double)), this, SLOT(seekTo(double)));
     connect(new VolumeKeys(this), SIGNAL(stepped(int)), this, SLOT(stepVolumeByKey(int)));
 
-    // Every playlist entry shares one of these two icons instead of loading its own.
-    currentEntryIcon = loadIcon("media-playlist-current");
-    otherEntryIcon = loadIcon("media-playlist-none");
+    serverSession = new Session(this);
+    connect(serverSession, &Session::connected, this, &MainWidget::sessionConnected);
+    connect(serverSession, &Session::disconnected, this, &MainWidget::sessionDisconnected);
+    connect(serverSession, &Session::failed, this, &MainWidget::sessionFailed);
+    polling = new PollingFlow(serverSession, panel, seeker, this);
+    connect(polling, &PollingFlow::tickEnded, this, &MainWidget::firstTickEnded);
+    connect(polling, &PollingFlow::statusShown, this, &MainWidget::refreshOptions);
+    commands = new CommandFlow(serverSession, notice, this);
 
-    lastStatus = MpdStatus();
-    knownPlaylistVersion = 0;
-    previousState = 0;
-    markedRow = -1;
-
-    QSettings settings;
-    configuredHost = settings.value("Host/hostname", "127.0.0.1").toString();
-    configuredPort = settings.value("Host/port", 6600).toInt();
+    const ServerAddress stored = readServerAddress();
+    configuredHost = stored.host;
+    configuredPort = stored.port;
     connectionSettings = readConnectionSettings();
+    serverSession->setTimeout(connectionSettings.timeout);
 
     setConnected(false);
     setServer(configuredHost, configuredPort);
     panel->infoLabel->setText(tr("Not connected"));
 
-    // The first attempt waits for the event loop, so the window is on screen before it blocks.
+    // The first attempt waits for the event loop, so the window is on screen before it.
     QTimer::singleShot(0, this, SLOT(doConnect()));
 }
 
 MainWidget::~MainWidget()
 {
     if (connected)
-        closeConnection();
+        serverSession->close();
 }
 
 void MainWidget::setServer(const QString &host, int port)
@@ -109,96 +111,76 @@ void MainWidget::setServer(const QString &host, int port)
 
 void MainWidget::doConnect()
 {
-    if (connected || attemptInProgress)
+    if (serverSession->state() != Session::State::Disconnected || attemptInProgress)
         return;
     // Connect and Retry try at once, and a failure then waits from the schedule's start.
     reconnectSchedule->stop();
     if (!automaticAttempt)
         reconnectSchedule->reset();
 
-    puts("Trying to connect...");
+    serverSession->setServer(host, port);
+    serverSession->setPassword(connectionSettings.password);
+    serverSession->setTimeout(connectionSettings.timeout);
+    attemptInProgress = true;
+    serverSession->open();
     panel->infoLabel->setText(tr("Connecting to \"%1\"...").arg(host));
-    // Paint the label before the open blocks the GUI thread.
-    processEventsDuringAttempt();
+}
 
-    connection = mpdOpen(host.toUtf8().constData(), port, (float)connectionSettings.timeout);
-    if (!checkError() || !sendPassword())
-        return;
+void MainWidget::sessionConnected()
+{
     failed = false;
     reconnectSchedule->reset();
     clearNotice();
-
     panel->infoLabel->setText(tr("Connected"));
-    processEventsDuringAttempt();
-
-    puts("Connect()");
     setConnected(true);
-    updateStatus();
-    timer.start(1000);
-    // The first tick then rebuilds the playlist view whatever the update above did.
-    knownPlaylistVersion = 0;
+    polling->start();
+}
+
+void MainWidget::firstTickEnded()
+{
+    attemptInProgress = false;
 }
 
 void MainWidget::doDisconnect()
 {
-    // The attempt that is letting events run owns the connection until it has finished.
+    // The attempt owns the connection until it has finished.
     if (attemptInProgress)
         return;
     // The user's Disconnect ends the retries and the notice, connected or not.
     reconnectSchedule->stop();
     failed = false;
     clearNotice();
-    closeConnection();
+    serverSession->close();
 }
 
-bool MainWidget::sendPassword()
+void MainWidget::sessionDisconnected()
 {
-    if (connectionSettings.password.isEmpty())
-        return true;
-    sendingPassword = true;
-    mpdSendPassword(connection, connectionSettings.password.toUtf8().constData());
-    finishCommand();
-    sendingPassword = false;
-    // A failed check has closed and released the connection.
-    return connection != nullptr;
-}
-
-void MainWidget::closeConnection()
-{
-    if (connection == nullptr)
-        return;
-
-    mpdClose(connection);
-    connection = nullptr;
-    puts("Disconnect()");
+    attemptInProgress = false;
     setConnected(false);
     panel->infoLabel->setText(tr("Not connected"));
 }
 
-void MainWidget::processEventsDuringAttempt()
+void MainWidget::sessionFailed(const LinkFailure &failure)
 {
-    attemptInProgress = true;
-    QCoreApplication::processEvents();
-    attemptInProgress = false;
+    connectionFailed(
+        ConnectionNotice::describe(failure, serverSession->host(), serverSession->port()));
 }
 
 void MainWidget::setConnected(bool on)
 {
-    printf("Connected==%d\n", on ? 1 : 0);
+    Diagnostics::connectedState(on);
     connected = on;
 
     if (on) {
         panel->prevButton->setEnabled(true);
         // The ticks change the stop button only when the state changes, so it starts as the
         // state last seen left it: a server still stopped after a reconnect keeps it off.
-        panel->stopButton->setEnabled(previousState != MpdStateStop);
+        panel->stopButton->setEnabled(polling->previousPlayState() != MpdStateStop);
         panel->playButton->setEnabled(true);
         panel->nextButton->setEnabled(true);
         return;
     }
 
-    // The caller has closed the connection already, or there was none.
-    connection = nullptr;
     if (optionsDialog != nullptr)
         optionsDialog->setPlaybackEnabled(false);
     panel->prevButton->setEnabled(false);
@@ -208,26 +190,7 @@ void MainWidget::setConnected(bool on)
     panel->playlistView->clear();
     panel->progress->reset();
     // Without a connection there is no play state to name on the bar.
-    if (seeker != nullptr) {
-        seeker->setSeekable(false);
-        seeker->setIdleText(QString());
-    }
-}
-
-bool MainWidget::checkError()
-{
-    if (connection == nullptr)
-        return false;
-    if (connection->error == MpdErrNone)
-        return true;
-
-    printf("MPD connection error\n [error=%d, errorCode=%d, errorAt=%d]\n Reason: \"%s\"\n",
-           connection->error, connection->errorCode, connection->errorAt, connection->errorText);
-    const ConnectionNotice failure =
-        ConnectionNotice::describe(connection, host, port, sendingPassword);
-    closeConnection();
-    connectionFailed(failure);
-    return false;
+    polling->clearDisplay();
 }
 
 void MainWidget::connectionFailed(const ConnectionNotice &failure)
@@ -252,46 +215,6 @@ void MainWidget::showRetryCountdown(int secondsLeft)
     showNotice(lastFailure.retryingIn(secondsLeft), true);
 }
 
-bool MainWidget::finishRefusableCommand()
-{
-    if (connection == nullptr)
-        return false;
-    // An answer read part-way (a list of outputs) may already have ended in the refusal.
-    if (connection->error == MpdErrNone)
-        mpdDrainResponse(connection);
-    if (connection->error == MpdErrAck) {
-        // Said as a refusal that ends a connection is said, in the server's own words.
-        showTransientNotice(ConnectionNotice::describe(connection, host, port, false).text());
-        // The refusal is the command's whole answer: the next command may follow at once.
-        mpdResetError(connection);
-        return false;
-    }
-    return checkError();
-}
-
-bool MainWidget::finishUserCommand()
-{
-    if (!finishRefusableCommand())
-        return false;
-    dropTransientNotice();
-    return true;
-}
-
-// A refusal or a missing volume control that was said before has been overtaken; a notice
-// that has replaced it since stays.
-void MainWidget::dropTransientNotice()
-{
-    if (!transientNotice.isEmpty() && notice->text() == transientNotice)
-        clearNotice();
-    transientNotice.clear();
-}
-
-void MainWidget::showTransientNotice(const QString &text)
-{
-    transientNotice = text;
-    showNotice(text);
-}
-
 void MainWidget::showNotice(const QString &text, bool offerRetry)
 {
     notice->showNotice(text, offerRetry);
@@ -307,9 +230,8 @@ void MainWidget::reloadConnectionSettings()
     const bool reconnectBefore = connectionSettings.reconnect;
     connectionSettings = readConnectionSettings();
     // A longer time-out is what keeps a slow server's connection: it bounds the next wait.
-    if (connected)
-        mpdSetTimeout(connection, (float)connectionSettings.timeout);
-    // An attempt that is letting events run decides on its own outcome.
+    serverSession->setTimeout(connectionSettings.timeout);
+    // An attempt under way decides on its own outcome.
     if (connectionSettings.reconnect == reconnectBefore || attemptInProgress || !failed)
         return;
     if (connectionSettings.reconnect && lastFailure.retryable()) {

@@ -3,17 +3,20 @@
 #ifndef KORVO_CONTROLLER_MAINWIDGET_H
 #define KORVO_CONTROLLER_MAINWIDGET_H
 
-#include <QIcon>
 #include <QStackedWidget>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
+#include <functional>
 
 #include "controller/connectionnotice.h"
 #include "controller/connectionsettings.h"
 #include "protocol/mpd.h"
 
 class CollectionDialog;
+class CommandFlow;
+class PollingFlow;
+class Session;
+struct LinkFailure;
 class GeneralUI;
 class NoticeBar;
 class ReconnectSchedule;
@@ -31,6 +34,8 @@ public:
     virtual ~MainWidget();
 
     void setServer(const QString &host, int port);
+    // The session with the server: its main and side connections.
+    Session *session() const { return serverSession; }
     // The one-line notice between the panel and the soft keys, optionally with Retry.
     void showNotice(const QString &text, bool offerRetry = false);
     void clearNotice();
@@ -57,6 +62,10 @@ public slots:
     void reloadConnectionSettings();
 
 private slots:
+    void sessionConnected();
+    void sessionDisconnected();
+    void sessionFailed(const LinkFailure &failure);
+    void firstTickEnded();
     // The automatic attempt of the reconnection schedule.
     void retryConnection();
     void showRetryCountdown(int secondsLeft);
@@ -76,58 +85,31 @@ private slots:
     void setOutputFromOptions(int id, bool enabled);
 
 private:
+    using Names = std::function<void(const QStringList &names)>;
     void setConnected(bool on);
-    bool checkError();
-    QStringList listArtists();
-    QStringList listAlbums(const QString &artist);
-    QStringList listTitles(const QString &artist, const QString &album);
+    void listArtists(const Names &then);
+    void listAlbums(const QString &artist, const Names &then);
+    void listTitles(const QString &artist, const QString &album, const Names &then);
     // The list request and the exact find that the collection's lists and adds share.
-    QStringList listNames(int table, const char *filter, char *(*next)(MpdConnection *));
-    bool submitFind(const QString &artist, const QString &album, const QString &title);
+    void listNames(int table, bool filtered, const QByteArray &filter, const char *key,
+                   const Names &then);
+    void findSongs(const QString &artist, const QString &album, const QString &title,
+                   const std::function<void(MpdEntity *entity)> &take,
+                   const std::function<void(bool found)> &then);
+    void addSongs(const QString &artist, const QString &album, const QString &title,
+                  const std::function<void(bool added)> &then);
 
-    // Closes and releases the connection; the Disconnect slot and the error check share it.
-    void closeConnection();
-    // Lets pending events run while an attempt is in progress, with Connect and Disconnect
-    // refused meanwhile.
-    void processEventsDuringAttempt();
-    // Sends the configured password right after the greeting; false when the attempt ended.
-    bool sendPassword();
     // After a failure has ended the connection or the attempt: says why, and schedules the
     // next attempt when reconnection is on.
     void connectionFailed(const ConnectionNotice &failure);
-    // Reads the rest of a command's answer and tests for errors once more.
-    void finishCommand();
-    void showSong(const MpdSong *song);
-    void moveCurrentMark(int row);
-    void showProgress();
-    void showPlayState();
-    void showProgressText();
-    bool canSeek() const;
-    // Finishes a command of the window's own controls. A refusal by the server (an ACK)
-    // leaves the exchange in step, so it shows the server's message and keeps the
-    // connection; any other failure ends it as checkError() does. True when it succeeded.
-    bool finishRefusableCommand();
-    // finishRefusableCommand() for a command the user gave: once one succeeds, the notice
-    // of an earlier refusal is out of date.
-    bool finishUserCommand();
-    // A notice about one of the window's own commands, which the next command that
-    // succeeds takes away again.
-    void showTransientNotice(const QString &text);
-    void dropTransientNotice();
     // Brings the open options dialog up to date with the last status and the outputs.
     void refreshOptions();
-    void finishOptionCommand();
+    void sendOption(std::function<void(MpdConnection *conn)> send);
 
     QString host;
     int port = 0;
-    MpdConnection *connection = nullptr;
-    bool connected = false;
     GeneralUI *panel = nullptr;
-    MpdStatus lastStatus = {};
-    int previousState = 0;
-    int markedRow = -1;
-    QTimer timer;
-    long long knownPlaylistVersion = 0;
+    bool connected = false;
     QString configuredHost;
     int configuredPort = 0;
     CollectionDialog *collectionDialog = nullptr;
@@ -135,13 +117,15 @@ private:
     QString selectedArtist;
     QMenu *menu = nullptr;
     NoticeBar *notice = nullptr;
+    Session *serverSession = nullptr;
+    // The polling timer, the last status and the playlist view's state live in the flow.
+    PollingFlow *polling = nullptr;
+    CommandFlow *commands = nullptr;
     ConnectionSettings connectionSettings;
     ReconnectSchedule *reconnectSchedule = nullptr;
     // Why the controller is disconnected, when a failure rather than the user ended it.
     ConnectionNotice lastFailure;
     bool failed = false;
-    // Set while the password command is exchanged, so that its refusal names the password.
-    bool sendingPassword = false;
     // Set while the schedule's own attempt runs: it does not restart the schedule.
     bool automaticAttempt = false;
     ProgressSeeker *seeker = nullptr;
@@ -151,14 +135,9 @@ private:
     // Set when the server refused to list its outputs while the dialog is open, so that
     // the ticks stop asking.
     bool outputsRefused = false;
-    // The notice that showTransientNotice() put up last, while it may still be shown.
-    QString transientNotice;
-
-    // Set while doConnect() lets events run; Connect and Disconnect are ignored then.
+    // Set from Connect until the first tick after it has ended: the attempt owns the
+    // connection until then, and Disconnect is ignored, as while a blocking open ran.
     bool attemptInProgress = false;
-    // The two playlist icons, loaded once and shared by every entry.
-    QIcon currentEntryIcon;
-    QIcon otherEntryIcon;
 };
 
 #endif

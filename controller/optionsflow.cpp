@@ -2,6 +2,12 @@
 #include "controller/mainwidget.h"
 
 #include <QList>
+#include <memory>
+
+#include "controller/answers.h"
+#include "controller/commandflow.h"
+#include "controller/pollingflow.h"
+#include "controller/session.h"
 
 #include "platform/qsoftmenubar.h"
 #include "platform/qtopiaapplication.h"
@@ -65,69 +71,65 @@ void MainWidget::refreshOptions()
     optionsDialog->setPlaybackEnabled(connected);
     if (!connected)
         return;
-    optionsDialog->setVolume(lastStatus.volume);
-    optionsDialog->setRepeat(lastStatus.repeat != 0);
-    optionsDialog->setRandom(lastStatus.random != 0);
+    const MpdStatus &status = polling->status();
+    optionsDialog->setVolume(status.volume);
+    optionsDialog->setRepeat(status.repeat != 0);
+    optionsDialog->setRandom(status.random != 0);
     if (outputsRefused)
         return;
 
-    mpdSendOutputs(connection);
-    if (!checkError())
-        return;
-    QList<OptionsDialog::Output> outputs;
-    while (MpdOutput *output = mpdNextOutput(connection)) {
-        // An answer without outputs may still give one record, without an id.
-        if (output->id >= 0)
-            outputs.append({output->id, QString::fromUtf8(output->name ? output->name : ""),
-                            output->enabled != 0});
-        mpdReleaseOutput(output);
-    }
-    if (!finishRefusableCommand()) {
-        // A server that will not list its outputs is not asked again at every tick.
-        outputsRefused = connected;
-        return;
-    }
-    optionsDialog->setOutputs(outputs);
+    auto answer = std::make_shared<OutputAnswer>();
+    serverSession->main()->request(
+        mpdSendOutputs, [answer](const MpdItem &item) { answer->add(item); },
+        [this, answer](const RequestResult &result) {
+            if (result.refused()) {
+                commands->showTransient(commands->refusalText(result));
+                // A server that will not list its outputs is not asked again at every tick.
+                outputsRefused = connected;
+                return;
+            }
+            if (!result.ok() || optionsDialog == nullptr)
+                return;
+            QList<OptionsDialog::Output> outputs;
+            for (const OutputAnswer::Output &output : answer->outputs)
+                if (output.id >= 0)
+                    outputs.append({output.id, QString::fromUtf8(output.name), output.enabled});
+            optionsDialog->setOutputs(outputs);
+        });
 }
 
 // A refused option shows the server's state again instead of the one the user chose.
-void MainWidget::finishOptionCommand()
+void MainWidget::sendOption(std::function<void(MpdConnection *conn)> send)
 {
-    if (!finishUserCommand())
-        refreshOptions();
+    if (!connected)
+        return;
+    commands->added(std::move(send), [this](const RequestResult &result) {
+        if (!result.ok())
+            refreshOptions();
+    });
 }
 
 void MainWidget::setVolumeFromOptions(int volume)
 {
-    if (!connected)
-        return;
-    mpdSendSetVol(connection, volume);
-    finishOptionCommand();
+    sendOption([volume](MpdConnection *conn) { mpdSendSetVol(conn, volume); });
 }
 
 void MainWidget::setRepeatFromOptions(bool on)
 {
-    if (!connected)
-        return;
-    mpdSendRepeat(connection, on ? 1 : 0);
-    finishOptionCommand();
+    sendOption([on](MpdConnection *conn) { mpdSendRepeat(conn, on ? 1 : 0); });
 }
 
 void MainWidget::setRandomFromOptions(bool on)
 {
-    if (!connected)
-        return;
-    mpdSendRandom(connection, on ? 1 : 0);
-    finishOptionCommand();
+    sendOption([on](MpdConnection *conn) { mpdSendRandom(conn, on ? 1 : 0); });
 }
 
 void MainWidget::setOutputFromOptions(int id, bool enabled)
 {
-    if (!connected)
-        return;
-    if (enabled)
-        mpdSendEnableOutput(connection, id);
-    else
-        mpdSendDisableOutput(connection, id);
-    finishOptionCommand();
+    sendOption([id, enabled](MpdConnection *conn) {
+        if (enabled)
+            mpdSendEnableOutput(conn, id);
+        else
+            mpdSendDisableOutput(conn, id);
+    });
 }

@@ -1,4 +1,5 @@
-// Editing the playlist from an entry's menu: play, remove, move to the top, clear.
+// Editing the playlist from an entry's menu: play, remove, move to the top, clear. These are
+// the window's own commands: a refusal keeps the connection.
 #include "controller/mainwidget.h"
 
 #include <QDialog>
@@ -6,6 +7,7 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
+#include "controller/commandflow.h"
 #include "platform/qtopiaapplication.h"
 #include "views/generalui.h"
 
@@ -13,25 +15,24 @@
 
 void MainWidget::playEntry(int row)
 {
-    // The same as a tap on the entry, as long as the entry is still there.
-    if (QListWidgetItem *item = panel->playlistView->item(row))
-        switchToSong(item);
+    // The same command as a tap on the entry, as long as the entry is still there.
+    if (!connected || panel->playlistView->item(row) == nullptr)
+        return;
+    commands->added([row](MpdConnection *conn) { mpdSendPlayPos(conn, row); });
 }
 
 void MainWidget::removeEntry(int row)
 {
     if (!connected)
         return;
-    mpdSendDelete(connection, row);
-    finishUserCommand();
+    commands->added([row](MpdConnection *conn) { mpdSendDelete(conn, row); });
 }
 
 void MainWidget::moveEntryToTop(int row)
 {
     if (!connected)
         return;
-    mpdSendMove(connection, row, 0);
-    finishUserCommand();
+    commands->added([row](MpdConnection *conn) { mpdSendMove(conn, row, 0); });
 }
 
 // Clearing cannot be undone, so it is asked first.
@@ -46,6 +47,6 @@ void MainWidget::confirmClearPlaylist()
     question->setWordWrap(true);
     layout->addWidget(question);
     layout->addStretch(1);
-    if (QtopiaApplication::execDialog(&dialog, false))
-        clearPlaylist();
+    if (QtopiaApplication::execDialog(&dialog, false) && connected)
+        commands->added(mpdSendClear);
 }

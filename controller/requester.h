@@ -19,6 +19,10 @@ struct RequestResult {
     int systemError = 0;
     // The protocol client's error text (for a refusal, the whole ACK line).
     QByteArray text;
+    // The connection's errorCode and errorAt as they stood when the request ended, which the
+    // error report prints: an earlier refusal's numbers stay there until the next ACK.
+    int errorCode = 0;
+    int errorAt = 0;
 
     bool ok() const { return error == MpdErrNone; }
     bool refused() const { return error == MpdErrAck; }
@@ -45,6 +49,10 @@ public:
 
     // Queues one request. `binary` reads "binary: N" chunks as binary items (covers).
     virtual void request(Sender send, ItemHandler item, DoneHandler done, bool binary = false) = 0;
+    // Queues a request of literal command lines, each ending in a line feed. Nothing is
+    // echoed on standard output, which makes it the form for the side connection.
+    virtual void command(const QByteArray &lines, ItemHandler item, DoneHandler done,
+                         bool binary = false) = 0;
     // True while requests can be sent: the link is open and its greeting (and password)
     // have been exchanged.
     virtual bool isReady() const = 0;

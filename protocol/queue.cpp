@@ -405,12 +405,18 @@ bool mpdQueueOnReadable(MpdQueue *queue, size_t budget)
     if (budget == 0)
         budget = 1;
     size_t taken = 0;
+    const bool awaiting = !queue->waiting.empty();
     for (;;) {
         if (queue->closed)
             return false;
         if (dispatch(queue, budget, &taken))
             return !queue->closed && mpdReaderPending(queue->reader) > 0;
         if (queue->closed)
+            return false;
+        // The last awaited answer has ended: whatever follows it (the end of the stream
+        // included) is for the next request to meet, as on the blocking path, which reads
+        // no further than the answer it waits for.
+        if (awaiting && queue->waiting.empty())
             return false;
         size_t wanted = budget > taken ? budget - taken : 0;
         wanted = wanted < smallestReceive ? smallestReceive : wanted;

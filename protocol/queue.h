@@ -66,9 +66,11 @@ int mpdQueueCommand(MpdQueue *queue, const char *lines, const MpdRequestHandlers
                     void *user, bool binary);
 
 // The events the queue needs next: MpdWantWrite while bytes wait to be written, MpdWantRead
-// while an answer is awaited; nothing once closed. Reading while nothing is awaited notices
-// a server that closes the connection (the queue then closes); bytes that answer no
-// request close it too ("got an unexpected answer").
+// while an answer is awaited; nothing once closed. A read that ends the last awaited answer
+// reads no further, so that the end of the stream after it is met by the next request, as
+// on the blocking path. Reading while nothing is awaited notices a server that closes the
+// connection (the queue then closes); bytes that answer no request close it too ("got an
+// unexpected answer").
 int mpdQueueWants(const MpdQueue *queue);
 // Requests queued whose answers have not ended yet.
 int mpdQueuePending(const MpdQueue *queue);

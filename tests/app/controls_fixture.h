@@ -46,6 +46,7 @@ protected:
         ASSERT_TRUE(isConnected());
         // The first tick after a connect rebuilds the playlist view; later ones do not.
         widget->updateStatus();
+        settle();
         server.clearReceived();
     }
 
@@ -54,6 +55,7 @@ protected:
     {
         server.setAnswer("status", stateAnswer(state));
         widget->updateStatus();
+        settle();
     }
 
     // The commands the controls sent: neither a tick's nor the options dialog's reading.

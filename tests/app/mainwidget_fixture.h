@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "controller/mainwidget.h"
+#include "controller/session.h"
 #include "platform/qtopiaapplication.h"
 #include "tests/app/eventloop.h"
 #include "tests/app/panelprobe.h"
@@ -217,7 +218,26 @@ protected:
     void createAndConnect()
     {
         createWidget();
+        runAttempt();
+    }
+
+    // Lets the event loop start the attempt that the window scheduled, and run it to its end.
+    void runAttempt()
+    {
         QCoreApplication::processEvents();
+        settle();
+    }
+
+    // Runs the event loop until the window's session has nothing under way: no attempt, no
+    // request waiting or in flight. The slots only queue their exchanges; this is where a
+    // test waits for them.
+    void settle(int timeoutMs = 30000)
+    {
+        if (widget == nullptr)
+            return;
+        Session *session = widget->session();
+        if (!runUntil([session] { return session->isIdle(); }, timeoutMs))
+            ADD_FAILURE() << "the session did not come to rest";
     }
 
     bool isConnected() const { return panel->prevButton->isEnabled(); }

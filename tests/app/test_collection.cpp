@@ -35,6 +35,7 @@ protected:
     void openDialog()
     {
         widget->showCollectionDialog();
+        settle();
         dialog = widget->findChild<CollectionDialog *>();
         ASSERT_NE(dialog, nullptr);
         list = dialog->findChild<QListWidget *>();
@@ -62,6 +63,7 @@ protected:
             list->findItems(QString::fromUtf8(text.c_str()), Qt::MatchExactly);
         ASSERT_FALSE(found.isEmpty()) << "no entry " << text;
         emit list->itemActivated(found.first());
+        settle();
     }
 
     std::string infoText() const
@@ -168,8 +170,10 @@ TEST_F(CollectionTest, EmptyListsStillStartWithTheUpEntry)
     openCollection();
     EXPECT_TRUE(shown().empty());
     widget->collectionItemSelected("A", 1);
+    settle();
     EXPECT_EQ(shown(), (std::vector<std::string>{".."}));
     widget->collectionItemSelected("B", 2);
+    settle();
     EXPECT_EQ(shown(), (std::vector<std::string>{".."}));
     EXPECT_TRUE(isConnected());
 }
@@ -233,10 +237,12 @@ TEST_F(CollectionTest, AddsEverySongThatSharesTheTitleInTheServersOrder)
     openCollection();
     widget->collectionItemSelected("A", 1);
     widget->collectionItemSelected("B", 2);
+    settle();
     server.clearReceived();
 
     output.start();
     widget->collectionItemSelected("Intro", 3);
+    settle();
     const std::string printed = output.stop();
 
     EXPECT_EQ(commandsBesidesPolling(),
@@ -282,8 +288,10 @@ TEST_P(CollectionFailureTest, LeavesOnlyTheUpEntryAndClosesTheConnection)
     server.clearReceived();
 
     output.start();
-    for (const auto &step : c.steps)
+    for (const auto &step : c.steps) {
         widget->collectionItemSelected(QString::fromStdString(step.first), step.second);
+        settle();
+    }
     const std::string printed = output.stop();
 
     EXPECT_EQ(shown(), c.shownAfter);
@@ -295,10 +303,13 @@ TEST_P(CollectionFailureTest, LeavesOnlyTheUpEntryAndClosesTheConnection)
     // With the connection gone every further choice shows its level's bare list and sends
     // nothing.
     widget->collectionItemSelected("A", 1);
+    settle();
     EXPECT_EQ(shown(), (std::vector<std::string>{".."}));
     widget->collectionItemSelected("..", 2);
+    settle();
     EXPECT_TRUE(shown().empty());
     widget->collectionItemSelected("T", 3);
+    settle();
     EXPECT_EQ(commandsBesidesPolling(), c.commands);
 }
 
@@ -337,11 +348,13 @@ TEST_F(CollectionTest, FailedAddStopsTheAddsAndShowsNoTitle)
     openCollection();
     widget->collectionItemSelected("A", 1);
     widget->collectionItemSelected("B", 2);
+    settle();
     const std::vector<std::string> before = shown();
     server.clearReceived();
 
     output.start();
     widget->collectionItemSelected("T", 3);
+    settle();
     const std::string printed = output.stop();
 
     EXPECT_EQ(
@@ -361,8 +374,10 @@ TEST_F(CollectionTest, NothingOpensOrIsSentWhileDisconnected)
     createWidget();
     ASSERT_FALSE(isConnected());
     widget->showCollectionDialog();
+    settle();
     EXPECT_EQ(widget->findChild<CollectionDialog *>(), nullptr);
     widget->addToPlaylist("A", "B", "T");
+    settle();
     EXPECT_TRUE(server.receivedLines().empty());
 }
 

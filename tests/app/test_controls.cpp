@@ -20,6 +20,11 @@ protected:
         connectWith(ServerState());
         widget->show();
         panel->playlistView->setFocus();
+        // The window's activation gives the list its focus, and the list then makes its
+        // first entry current; the keys must leave the list as that leaves it.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(widget.get()));
+        settle();
+        panel->playlistView->setCurrentRow(-1);
     }
 
     // A press as a held key repeats it.
@@ -50,6 +55,7 @@ TEST_F(VolumeKeyTest, EachVolumeKeySendsItsStep)
         server.clearReceived();
         output.start();
         QTest::keyClick(panel->playlistView, c.key, c.modifiers);
+        settle();
         EXPECT_EQ(output.stop(), "");
         EXPECT_EQ(sent(), (Lines{c.line}));
     }
@@ -61,15 +67,19 @@ TEST_F(VolumeKeyTest, EachVolumeKeySendsItsStep)
 TEST_F(VolumeKeyTest, HeldKeyStepsAtMostSixTimesASecond)
 {
     QTest::keyPress(panel->playlistView, Qt::Key_VolumeUp);
+    settle();
     for (int i = 0; i < 20; i++)
         pressRepeated(Qt::Key_VolumeUp);
+    settle();
     EXPECT_EQ(sent(), (Lines{"volume +5"}));
 
     QThread::msleep(VolumeKeys::repeatMs + 20);
     pressRepeated(Qt::Key_VolumeUp);
+    settle();
     EXPECT_EQ(sent(), (Lines{"volume +5", "volume +5"}));
     // A new press is a new step at once, held key or not.
     QTest::keyPress(panel->playlistView, Qt::Key_VolumeDown);
+    settle();
     EXPECT_EQ(sent(), (Lines{"volume +5", "volume +5", "volume -5"}));
 }
 
@@ -82,6 +92,7 @@ TEST_F(VolumeKeyTest, ServerWithoutMixerGetsNoVolumeCommand)
 
     QTest::keyClick(panel->playlistView, Qt::Key_VolumeUp);
     QTest::keyClick(panel->playlistView, Qt::Key_Minus);
+    settle();
     EXPECT_EQ(sent(), Lines{});
     EXPECT_EQ(noticeText(), "This server has no volume control");
     EXPECT_TRUE(isConnected());
@@ -89,6 +100,7 @@ TEST_F(VolumeKeyTest, ServerWithoutMixerGetsNoVolumeCommand)
     // Once the server reports a volume again, the keys step it and the notice goes.
     tick(ServerState());
     QTest::keyClick(panel->playlistView, Qt::Key_Plus);
+    settle();
     EXPECT_EQ(sent(), (Lines{"volume +5"}));
     EXPECT_EQ(noticeText(), "");
 }
@@ -99,6 +111,7 @@ TEST_F(VolumeKeyTest, KeysOfAnotherWindowAreLeftToIt)
     edit.show();
     QTest::keyClick(&edit, Qt::Key_Minus);
     QTest::keyClick(&edit, Qt::Key_Plus);
+    settle();
     EXPECT_EQ(edit.text(), "-+");
     EXPECT_EQ(sent(), Lines{});
 }
@@ -107,6 +120,7 @@ TEST_F(VolumeKeyTest, KeysWhileDisconnectedSendNothing)
 {
     widget->doDisconnect();
     QTest::keyClick(panel->playlistView, Qt::Key_VolumeUp);
+    settle();
     EXPECT_EQ(sent(), Lines{});
     EXPECT_EQ(noticeText(), "");
 }
@@ -203,10 +217,12 @@ protected:
 TEST_F(SeekTest, TapSeeksTheCurrentSongToThatPoint)
 {
     QTest::mouseClick(panel->progress, Qt::LeftButton, Qt::NoModifier, at(0.5));
+    settle();
     EXPECT_EQ(sent(), (Lines{"seek \"3\" \"60\""}));
     QTest::mouseClick(panel->progress, Qt::LeftButton, Qt::NoModifier, QPoint(0, 1));
     QTest::mouseClick(panel->progress, Qt::LeftButton, Qt::NoModifier,
                       QPoint(panel->progress->width() - 1, 1));
+    settle();
     EXPECT_EQ(sent(), (Lines{"seek \"3\" \"60\"", "seek \"3\" \"0\"", "seek \"3\" \"120\""}));
     EXPECT_TRUE(isConnected());
 }
@@ -229,6 +245,7 @@ TEST_F(SeekTest, BarFollowsTheFingerUntilItLifts)
     EXPECT_EQ(panel->progress->text().toStdString(), "1:30 / 2:00");
 
     QTest::mouseRelease(panel->progress, Qt::LeftButton, Qt::NoModifier, at(0.75));
+    settle();
     EXPECT_EQ(sent(), (Lines{"seek \"3\" \"90\""}));
     // Once it is up, ticks move the bar again.
     playing.elapsed = 91;
@@ -245,10 +262,12 @@ TEST_F(SeekTest, NothingToSeekInSendsNothing)
     for (const ServerState &state : {stopped, stream}) {
         tick(state);
         QTest::mouseClick(panel->progress, Qt::LeftButton, Qt::NoModifier, at(0.5));
+        settle();
         EXPECT_TRUE(barIsReset());
     }
     widget->doDisconnect();
     QTest::mouseClick(panel->progress, Qt::LeftButton, Qt::NoModifier, at(0.5));
+    settle();
     EXPECT_EQ(sent(), Lines{});
 }
 
@@ -256,6 +275,7 @@ TEST_F(SeekTest, RefusedSeekShowsTheServersWordsAndKeepsTheConnection)
 {
     server.setAnswer("seek \"3\" \"60\"", "ACK [2@0] {seek} Bad song index\n");
     QTest::mouseClick(panel->progress, Qt::LeftButton, Qt::NoModifier, at(0.5));
+    settle();
     EXPECT_TRUE(isConnected());
     EXPECT_EQ(noticeText(), refusal("Bad song index"));
 
@@ -263,6 +283,7 @@ TEST_F(SeekTest, RefusedSeekShowsTheServersWordsAndKeepsTheConnection)
     server.clearReceived();
     tick(playing);
     QTest::mouseClick(panel->progress, Qt::LeftButton, Qt::NoModifier, at(0.25));
+    settle();
     EXPECT_EQ(server.receivedLines(), (Lines{"status", "currentsong", "seek \"3\" \"30\""}));
     EXPECT_TRUE(isConnected());
     EXPECT_EQ(noticeText(), "");

@@ -167,6 +167,7 @@ TEST_P(HostDialogAnswerTest, TakesEffectAtTheNextConnect)
 
     widget->doDisconnect();
     widget->doConnect();
+    settle();
     EXPECT_TRUE(isConnected());
     EXPECT_EQ(other.connections(), c.movesToNewServer ? 1 : 0);
     EXPECT_EQ(server.connections(), c.movesToNewServer ? 1 : 2);

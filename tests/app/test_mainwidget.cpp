@@ -34,7 +34,7 @@ TEST_F(MainWidgetTest, FirstAttemptWaitsForTheEventLoopAndConnects)
     QThread::msleep(50);
     EXPECT_EQ(server.connections(), 0);
 
-    QCoreApplication::processEvents();
+    runAttempt();
     EXPECT_EQ(output.stopLines(),
               (Lines{"Connected==0", "Trying to connect...", "Connect()", "Connected==1"}));
     EXPECT_EQ(server.connections(), 1);
@@ -131,6 +131,7 @@ TEST_F(MainWidgetTest, ServerClosingWhileConnectedEndsTheConnection)
 
     output.start();
     widget->updateStatus();
+    settle();
     EXPECT_EQ(output.stopLines(), failureReport(17, "connection closed"));
     EXPECT_EQ(panel->playlistView->count(), 0);
     EXPECT_EQ(panel->progress->value(), panel->progress->minimum() - 1);
@@ -141,6 +142,7 @@ TEST_F(MainWidgetTest, ServerClosingWhileConnectedEndsTheConnection)
     // Nothing retries: the next tick finds the window disconnected and stays silent.
     output.start();
     widget->updateStatus();
+    settle();
     EXPECT_EQ(output.stop(), "");
 }
 
@@ -239,7 +241,7 @@ TEST_F(MainWidgetTest, StoredAddressIsShownWhileConnecting)
     storeServer("localhost", server.port());
     createWidget();
     DuringAttempt attempt(panel, [](const std::string &) {});
-    QCoreApplication::processEvents();
+    runAttempt();
     EXPECT_TRUE(isConnected());
     EXPECT_EQ(attempt.stages, (Lines{"Connecting to \"localhost\"...", "Connected"}));
 }
@@ -253,7 +255,7 @@ TEST_F(MainWidgetTest, ConnectAndDisconnectDuringTheAttemptAreIgnored)
         widget->doConnect();
         widget->doDisconnect();
     });
-    QCoreApplication::processEvents();
+    runAttempt();
     EXPECT_EQ(output.stopLines(),
               (Lines{"Connected==0", "Trying to connect...", "Connect()", "Connected==1"}));
     EXPECT_EQ(attempt.stages, (Lines{"Connecting to \"127.0.0.1\"...", "Connected"}));
@@ -264,6 +266,7 @@ TEST_F(MainWidgetTest, ConnectAndDisconnectDuringTheAttemptAreIgnored)
     server.clearReceived();
     output.start();
     widget->updateStatus();
+    settle();
     EXPECT_EQ(output.stop(), "");
     EXPECT_EQ(server.receivedLines(), (Lines{"status", "currentsong", "playlistinfo \"-1\""}));
     EXPECT_TRUE(isConnected());
@@ -283,6 +286,7 @@ TEST_F(MainWidgetTest, NewAddressTakesEffectAtTheNextConnect)
     EXPECT_EQ(second.connections(), 0);
     widget->doDisconnect();
     widget->doConnect();
+    settle();
     EXPECT_TRUE(isConnected());
     EXPECT_EQ(second.connections(), 1);
     EXPECT_EQ(server.connections(), 1);
@@ -327,7 +331,7 @@ TEST_F(MainWidgetTest, MenuOffersItsEntriesInOrderAndRunsThem)
     EXPECT_EQ(entries, (Lines{"Connect", "Disconnect", "Set MPD host", "Collection", "Options", "-",
                               "Exit"}));
 
-    QCoreApplication::processEvents();
+    runAttempt();
     ASSERT_TRUE(isConnected());
     menu->actions()[1]->trigger();
     EXPECT_FALSE(isConnected());
@@ -339,6 +343,7 @@ TEST_F(MainWidgetTest, MenuOffersItsEntriesInOrderAndRunsThem)
     again.start();
     widget->setServer("127.0.0.1", again.port());
     menu->actions()[0]->trigger();
+    settle();
     EXPECT_TRUE(isConnected());
 
     widget->show();

@@ -137,6 +137,7 @@ TEST_F(NoticeTest, RetryConnectsAndTheNoticeGoesAway)
     EXPECT_EQ(bar->retryButton->text(), "Retry");
     output.start();
     QTest::mouseClick(bar->retryButton, Qt::LeftButton);
+    settle();
     EXPECT_EQ(output.stopLines(),
               (std::vector<std::string>{"Trying to connect...", "Connect()", "Connected==1"}));
     EXPECT_TRUE(isConnected());

@@ -57,6 +57,7 @@ TEST_F(OptionsTest, ShowsTheServersStateInFingerSizedControls)
     int volume = -1;
     std::vector<std::pair<std::string, bool>> switches;
     EXPECT_TRUE(withOptionsDialog(panel, [&](OptionsDialog *dialog) {
+        settle();
         title = dialog->windowTitle().toStdString();
         QSlider *slider = dialog->findChild<QSlider *>();
         sliderShown = !slider->isHidden();
@@ -86,11 +87,13 @@ TEST_F(OptionsTest, EachControlSendsItsCommand)
 {
     connectWith(state);
     EXPECT_TRUE(withOptionsDialog(panel, [&](OptionsDialog *dialog) {
+        settle();
         dialog->findChild<QSlider *>()->setValue(40);
         tap(switchNamed(dialog, "Repeat"));
         tap(switchNamed(dialog, "Random"));
         tap(switchNamed(dialog, "Speakers"));
         tap(switchNamed(dialog, "Speakers"));
+        settle();
         dialog->reject();
     }));
     EXPECT_EQ(sent(), (Lines{"setvol \"40\"", "repeat \"1\"", "random \"0\"", "enableoutput \"0\"",
@@ -113,6 +116,7 @@ TEST_F(OptionsTest, TicksBringTheOpenDialogUpToDate)
     connectWith(state);
     bool repeat = false, headphones = true, sliderShown = true;
     EXPECT_TRUE(withOptionsDialog(panel, [&](OptionsDialog *dialog) {
+        settle();
         ServerState changed = state;
         changed.repeat = 1;
         changed.volume = -1;
@@ -133,6 +137,7 @@ TEST_F(OptionsTest, SliderUnderTheFingerSetsTheVolumeOnceWhereItLifts)
     connectWith(state);
     int whileHeld = -1;
     EXPECT_TRUE(withOptionsDialog(panel, [&](OptionsDialog *dialog) {
+        settle();
         QSlider *slider = dialog->findChild<QSlider *>();
         slider->setSliderDown(true);
         slider->setSliderPosition(60);
@@ -144,6 +149,7 @@ TEST_F(OptionsTest, SliderUnderTheFingerSetsTheVolumeOnceWhereItLifts)
         whileHeld = slider->sliderPosition();
         EXPECT_EQ(sent(), Lines{});
         slider->setSliderDown(false);
+        settle();
     }));
     EXPECT_EQ(whileHeld, 70);
     EXPECT_EQ(sent(), (Lines{"setvol \"70\""}));
@@ -155,10 +161,13 @@ TEST_F(OptionsTest, RefusedOptionShowsTheServersWordsAndKeepsTheConnection)
     connectWith(state);
     bool repeatAfter = true;
     EXPECT_TRUE(withOptionsDialog(panel, [&](OptionsDialog *dialog) {
+        settle();
         tap(switchNamed(dialog, "Repeat"));
+        settle();
         // The switch goes back to what the server has.
         repeatAfter = switchNamed(dialog, "Repeat")->isChecked();
         tap(switchNamed(dialog, "Random"));
+        settle();
     }));
     EXPECT_FALSE(repeatAfter);
     EXPECT_TRUE(isConnected());
@@ -171,7 +180,9 @@ TEST_F(OptionsTest, RefusalStaysOnTheNoticeUntilACommandSucceeds)
     server.setAnswer("enableoutput \"0\"", "ACK [50@0] {enableoutput} No such audio output\n");
     connectWith(state);
     EXPECT_TRUE(withOptionsDialog(panel, [&](OptionsDialog *dialog) {
+        settle();
         tap(switchNamed(dialog, "Speakers"));
+        settle();
         EXPECT_FALSE(switchNamed(dialog, "Speakers")->isChecked());
     }));
     EXPECT_TRUE(isConnected());
@@ -186,6 +197,7 @@ TEST_F(OptionsTest, ServerThatWillNotListItsOutputsIsAskedOnce)
     connectWith(state);
     int switchCount = 0;
     EXPECT_TRUE(withOptionsDialog(panel, [&](OptionsDialog *dialog) {
+        settle();
         tick(state);
         tick(state);
         switchCount = (int)dialog->findChildren<QCheckBox *>().size();
@@ -200,7 +212,9 @@ TEST_F(OptionsTest, ConnectionSettingsAreStoredWhenAccepted)
 {
     connectWith(state);
     EXPECT_TRUE(withOptionsDialog(panel, [&](OptionsDialog *dialog) {
+        settle();
         tap(switchNamed(dialog, "Reconnect automatically"));
+        settle();
         field(dialog, false)->setText("2.5");
         field(dialog, true)->setText("se\"cret");
         pressOk(dialog);
@@ -215,6 +229,7 @@ TEST_F(OptionsTest, ConnectionSettingsAreStoredWhenAccepted)
     std::string timeout, password;
     bool reconnect = false;
     EXPECT_TRUE(withOptionsDialog(panel, [&](OptionsDialog *dialog) {
+        settle();
         reconnect = switchNamed(dialog, "Reconnect automatically")->isChecked();
         timeout = field(dialog, false)->text().toStdString();
         password = field(dialog, true)->text().toStdString();
@@ -229,6 +244,7 @@ TEST_F(OptionsTest, UnchangedOrCancelledSettingsAreNotWritten)
     connectWith(state);
     EXPECT_TRUE(withOptionsDialog(panel, [&](OptionsDialog *dialog) { pressOk(dialog); }));
     EXPECT_TRUE(withOptionsDialog(panel, [&](OptionsDialog *dialog) {
+        settle();
         field(dialog, false)->setText("5");
         dialog->reject();
     }));
@@ -244,6 +260,7 @@ TEST_F(OptionsTest, TimeOutThatIsNoNumberOrOutOfRangeIsRefused)
         SCOPED_TRACE(text);
         bool stillOpen = false, saysWhy = false;
         EXPECT_TRUE(withOptionsDialog(panel, [&](OptionsDialog *dialog) {
+            settle();
             field(dialog, false)->setText(text);
             pressOk(dialog);
             stillOpen = dialog->isVisible();
@@ -258,6 +275,7 @@ TEST_F(OptionsTest, TimeOutThatIsNoNumberOrOutOfRangeIsRefused)
     for (const char *text : {"0.1", "60", " 7 "}) {
         SCOPED_TRACE(text);
         EXPECT_TRUE(withOptionsDialog(panel, [&](OptionsDialog *dialog) {
+            settle();
             field(dialog, false)->setText(text);
             pressOk(dialog);
             EXPECT_FALSE(dialog->isVisible());
@@ -273,6 +291,7 @@ TEST_F(OptionsTest, WithoutAConnectionOnlyTheSettingsCanBeChanged)
     ASSERT_FALSE(isConnected());
     bool playbackEnabled = true;
     EXPECT_TRUE(withOptionsDialog(panel, [&](OptionsDialog *dialog) {
+        settle();
         playbackEnabled = switchNamed(dialog, "Repeat")->isEnabled();
         EXPECT_TRUE(field(dialog, true)->isEnabled());
         field(dialog, true)->setText("pw");
@@ -287,6 +306,7 @@ TEST_F(OptionsTest, ConnectionLostWhileOpenDisablesThePlaybackOptions)
     connectWith(state);
     bool before = false, after = true;
     EXPECT_TRUE(withOptionsDialog(panel, [&](OptionsDialog *dialog) {
+        settle();
         before = switchNamed(dialog, "Repeat")->isEnabled();
         widget->doDisconnect();
         after = switchNamed(dialog, "Repeat")->isEnabled();

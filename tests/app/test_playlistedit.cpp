@@ -43,6 +43,7 @@ protected:
         for (QAction *action : entryMenu()->actions())
             if (action->text() == text) {
                 action->trigger();
+                settle();
                 return;
             }
         ADD_FAILURE() << "no entry " << text.toStdString();
@@ -78,6 +79,7 @@ TEST_F(PlaylistEditTest, LongPressOpensTheMenuAndItsReleaseChoosesNothing)
     const QPoint lift = entryMenu()->mapFromGlobal(viewport->mapToGlobal(centreOf(1)));
     EXPECT_TRUE(entryMenu()->rect().contains(lift));
     QTest::mouseRelease(entryMenu(), Qt::LeftButton, Qt::NoModifier, lift);
+    settle();
     QCoreApplication::processEvents();
     EXPECT_TRUE(entryMenu()->isVisible());
     EXPECT_EQ(sent(), Lines{});

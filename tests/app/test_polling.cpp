@@ -24,6 +24,7 @@ protected:
         server.setAnswer("status", status);
         output.start();
         widget->updateStatus();
+        settle();
         return output.stop();
     }
 
@@ -76,6 +77,7 @@ TEST_F(PollingTest, LabelShowsTheCurrentSongInEachForm)
         SCOPED_TRACE(c.name);
         server.setAnswer("currentsong", c.currentSong);
         widget->updateStatus();
+        settle();
         EXPECT_EQ(label(), c.label);
     }
 
@@ -84,6 +86,7 @@ TEST_F(PollingTest, LabelShowsTheCurrentSongInEachForm)
         SCOPED_TRACE(answer);
         server.setAnswer("currentsong", answer);
         widget->updateStatus();
+        settle();
         EXPECT_EQ(label(), cases.back().label);
         EXPECT_TRUE(isConnected());
     }
@@ -377,6 +380,7 @@ TEST_F(PollingTest, ReconnectToAStoppedServerLeavesTheStopButtonOffAndRebuildsTh
     again.start();
     widget->setServer("127.0.0.1", again.port());
     widget->doConnect();
+    settle();
     // Still stopped, as before the disconnect: the stop button stays off, the others are on.
     EXPECT_TRUE(panel->prevButton->isEnabled());
     EXPECT_FALSE(panel->stopButton->isEnabled());
@@ -385,6 +389,7 @@ TEST_F(PollingTest, ReconnectToAStoppedServerLeavesTheStopButtonOffAndRebuildsTh
 
     again.setAnswer("currentsong", currentSongAnswer(threeSongs()[1], 1));
     widget->updateStatus();
+    settle();
     EXPECT_FALSE(panel->stopButton->isEnabled());
     EXPECT_EQ(entryTexts(), (std::vector<std::string>{"Song A", "Song B", "Song C"}));
     EXPECT_EQ(markedRows(), (std::vector<int>{1}));
@@ -392,6 +397,7 @@ TEST_F(PollingTest, ReconnectToAStoppedServerLeavesTheStopButtonOffAndRebuildsTh
     // Playing again switches it on at the next tick.
     again.setAnswer("status", statusAnswer("play", 1, 5, 100, 4));
     widget->updateStatus();
+    settle();
     EXPECT_TRUE(panel->stopButton->isEnabled());
 }
 
@@ -409,6 +415,7 @@ TEST_F(PollingTest, ReconnectToAPlayingServerAfterAStopEnablesTheStopButtonAtThe
     again.start();
     widget->setServer("127.0.0.1", again.port());
     widget->doConnect();
+    settle();
     // doConnect() ticks once: the state has changed from stopped to playing.
     EXPECT_TRUE(panel->stopButton->isEnabled());
     EXPECT_TRUE(showsPauseIcon());
@@ -446,6 +453,7 @@ TEST_F(PollingTest, EachControlSendsItsCommand)
         server.clearReceived();
         output.start();
         c.action(widget.get(), panel);
+        settle();
         EXPECT_EQ(output.stop(), "");
         EXPECT_EQ(server.receivedLines(), (Lines{c.line}));
         EXPECT_TRUE(isConnected());
@@ -467,6 +475,7 @@ TEST_F(PollingTest, PlayPauseDecidesOnTheStoredState)
         server.clearReceived();
         panel->playButton->click();
         panel->playButton->click();
+        settle();
         EXPECT_EQ(server.receivedLines(), (Lines{c.second, c.second}));
         EXPECT_TRUE(isConnected());
     }
@@ -478,6 +487,7 @@ TEST_F(PollingTest, PlayPauseBeforeAKnownStateSendsNothing)
     connectToTableServer();
     output.start();
     widget->playPause();
+    settle();
     EXPECT_EQ(output.stop(), "");
     EXPECT_TRUE(server.receivedLines().empty());
     EXPECT_TRUE(isConnected());
@@ -489,6 +499,7 @@ TEST_F(PollingTest, RefusedCommandDisconnects)
     connectToTableServer();
     output.start();
     widget->nextSong();
+    settle();
     EXPECT_EQ(
         output.stopLines(),
         (Lines{"MPD connection error", " [error=18, errorCode=50, errorAt=0]",
@@ -506,13 +517,16 @@ TEST_F(PollingTest, DisconnectedControlsAndRebuildsDoNothing)
     output.start();
     widget->prevSong();
     widget->nextSong();
+    settle();
     widget->stopPlayback();
     widget->playPause();
+    settle();
     widget->volumeUp();
     widget->volumeDown();
     widget->clearPlaylist();
     widget->updatePlaylist();
     widget->updateStatus();
+    settle();
     EXPECT_EQ(output.stop(), "");
     EXPECT_EQ(panel->playlistView->count(), 0);
     EXPECT_TRUE(server.waitFinished());

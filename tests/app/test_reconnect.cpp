@@ -40,6 +40,7 @@ protected:
         server.setAnswer("status", FakeServer::closeReply);
         output.start();
         widget->updateStatus();
+        settle();
         server.setAnswer("status", statusAnswer("play", 0, 10, 200, 1));
         ASSERT_FALSE(isConnected());
     }
@@ -151,6 +152,7 @@ TEST_F(ReconnectTest, ConnectDuringTheWaitTriesAtOnceAndEndsTheWait)
     server.greet().serveTable().nextConnection().greet().serveTable();
     connectThenLoseTheConnection();
     widget->doConnect();
+    settle();
     EXPECT_TRUE(isConnected());
     EXPECT_EQ(server.connections(), 2);
     EXPECT_EQ(noticeText().toStdString(), "");

@@ -67,7 +67,7 @@ protected:
     {
         serveTick(n);
         widget->updateStatus();
-        QCoreApplication::processEvents();
+        settle();
         // The server keeps every byte it receives; forgetting them keeps its own memory
         // out of the measurement.
         server.clearReceived();
@@ -120,6 +120,7 @@ TEST_F(SoakTest, ServerRestartIsReportedAndAManualReconnectSucceeds)
     server.setAnswer("status", FakeServer::closeReply);
     output.start();
     widget->updateStatus();
+    settle();
     Lines lines = output.stopLines();
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0], "MPD connection error");
@@ -134,6 +135,7 @@ TEST_F(SoakTest, ServerRestartIsReportedAndAManualReconnectSucceeds)
     // Nothing reconnects by itself: the next tick only ends the polling.
     output.start();
     widget->updateStatus();
+    settle();
     EXPECT_EQ(output.stop(), "");
     EXPECT_EQ(server.connections(), 1);
 
@@ -141,6 +143,7 @@ TEST_F(SoakTest, ServerRestartIsReportedAndAManualReconnectSucceeds)
     serveTick(301);
     output.start();
     widget->doConnect();
+    settle();
     EXPECT_EQ(output.stopLines(), (Lines{"Trying to connect...", "Connect()", "Connected==1"}));
     EXPECT_TRUE(isConnected());
     EXPECT_EQ(server.connections(), 2);

@@ -12,6 +12,8 @@
 #include <memory>
 
 #include "controller/mainwidget.h"
+#include "controller/session.h"
+#include "tests/app/eventloop.h"
 #include "platform/qtopiaapplication.h"
 #include "tests/app/testapplication.h"
 #include "tests/interop/mopidypeer.h"
@@ -59,6 +61,15 @@ protected:
     }
 
     bool isConnected() const { return panel->prevButton->isEnabled(); }
+
+    // Runs the event loop until the window's session has nothing under way: the slots only
+    // queue their exchanges, and this is where a test waits for them.
+    void settle(int timeoutMs = 60000)
+    {
+        Session *session = widget->session();
+        if (!runUntil([session] { return session->isIdle(); }, timeoutMs))
+            ADD_FAILURE() << "the session did not come to rest";
+    }
 
     std::unique_ptr<MainWidget> widget;
     GeneralUI *panel = nullptr;

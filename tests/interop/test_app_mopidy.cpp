@@ -56,12 +56,14 @@ protected:
         createWidget();
         ASSERT_TRUE(runUntil([&] { return isConnected(); }))
             << panel->infoLabel->text().toStdString();
+        settle();
     }
 
     // One timer tick, run directly: whatever the server settled on must show after it.
     void tick()
     {
         widget->updateStatus();
+        settle();
         ASSERT_TRUE(isConnected()) << "the window disconnected during the tick";
     }
 
@@ -115,6 +117,7 @@ protected:
         QList<QListWidgetItem *> items = list->findItems(text, Qt::MatchExactly);
         ASSERT_FALSE(items.isEmpty()) << text.toStdString();
         emit list->itemActivated(items.first());
+        settle();
     }
 };
 
@@ -200,6 +203,7 @@ TEST_F(MopidyApp, TransportButtonsMoveTheServer)
     for (const Step &step : steps) {
         SCOPED_TRACE(step.name);
         (panel->*step.button)->click();
+        settle();
         ASSERT_TRUE(isConnected());
         settleAndTick(step.state, step.song);
         if (step.song >= 0) {
@@ -218,6 +222,7 @@ TEST_F(MopidyApp, ActivatingAnEntryJumpsToIt)
     ASSERT_TRUE(runUntil([&] { return panel->playlistView->count() == 4; }));
 
     emit panel->playlistView->itemActivated(panel->playlistView->item(2));
+    settle();
     ASSERT_TRUE(isConnected());
     settleAndTick("play", 2);
     EXPECT_EQ(markedRows(), std::vector<int>{2});
@@ -225,6 +230,7 @@ TEST_F(MopidyApp, ActivatingAnEntryJumpsToIt)
                                 MopidyPeer::albumB + "\""));
 
     emit panel->playlistView->itemActivated(panel->playlistView->item(0));
+    settle();
     settleAndTick("play", 0);
     EXPECT_EQ(markedRows(), std::vector<int>{0});
 }
@@ -239,6 +245,7 @@ TEST_F(MopidyApp, AJumpTheServerRefusesDisconnects)
     ASSERT_TRUE(mopidy().ask("clear").ok);
 
     emit panel->playlistView->itemActivated(panel->playlistView->item(2));
+    settle();
     EXPECT_FALSE(isConnected());
     EXPECT_EQ(panel->infoLabel->text(), QStringLiteral("Not connected"));
     EXPECT_EQ(panel->playlistView->count(), 0);
@@ -249,6 +256,7 @@ TEST_F(MopidyApp, CollectionFlowAddsEverySongOfTheChosenTitle)
 {
     connectWindow();
     widget->showCollectionDialog();
+    settle();
     ASSERT_NE(collectionList(), nullptr);
     QStringList artists = collectionEntries();
     std::sort(artists.begin(), artists.end());
@@ -327,13 +335,16 @@ TEST_F(MopidyApp, VolumeStepsAndClearingReachTheServer)
     connectWindow();
     ASSERT_TRUE(mopidy().ask("setvol \"40\"").ok);
     widget->volumeUp();
+    settle();
     EXPECT_EQ(mopidy().ask("status").number("volume"), 45);
     widget->volumeDown();
     widget->volumeDown();
+    settle();
     EXPECT_EQ(mopidy().ask("status").number("volume"), 35);
 
     ASSERT_TRUE(runUntil([&] { return panel->playlistView->count() == 2; }));
     widget->clearPlaylist();
+    settle();
     EXPECT_EQ(mopidy().ask("status").number("playlistlength"), 0);
     tick();
     EXPECT_EQ(panel->playlistView->count(), 0);

@@ -45,6 +45,7 @@ protected:
         widget->resize(480, 800);
         widget->show();
         ASSERT_TRUE(runUntil([&] { return isConnected(); }));
+        settle();
         tick();
         ASSERT_EQ(panel->playlistView->count(), (int)songs);
     }
@@ -52,6 +53,7 @@ protected:
     void tick()
     {
         widget->updateStatus();
+        settle();
         ASSERT_TRUE(isConnected()) << "the window disconnected during the tick";
     }
 
@@ -77,6 +79,7 @@ protected:
         for (QAction *action : menu->actions())
             if (action->text() == entry) {
                 action->trigger();
+                settle();
                 return;
             }
         ADD_FAILURE() << "no entry " << entry.toStdString();
@@ -88,9 +91,11 @@ TEST_F(MopidyControls, VolumeKeysStepTheServersVolume)
     connectWindow(1);
     panel->playlistView->setFocus();
     QTest::keyClick(panel->playlistView, Qt::Key_VolumeUp);
+    settle();
     EXPECT_EQ(status("volume"), 55);
     QTest::keyClick(panel->playlistView, Qt::Key_Minus);
     QTest::keyClick(panel->playlistView, Qt::Key_Minus);
+    settle();
     EXPECT_EQ(status("volume"), 45);
     EXPECT_TRUE(isConnected());
 }
@@ -104,6 +109,7 @@ TEST_F(MopidyControls, TapOnTheBarSeeksTheCurrentSong)
     // Three quarters into the 20-second song.
     QTest::mouseClick(panel->progress, Qt::LeftButton, Qt::NoModifier,
                       QPoint(panel->progress->width() * 3 / 4, panel->progress->height() / 2));
+    settle();
     EXPECT_TRUE(isConnected());
     PeerAnswer last;
     ASSERT_TRUE(mopidy().settle("play", 1, 15.0, &last)) << last.value("time");
@@ -147,16 +153,20 @@ TEST_F(MopidyControls, OptionsSetVolumeRepeatRandomAndOutputs)
     connectWindow(1);
     std::vector<std::string> outputs;
     EXPECT_TRUE(withOptionsDialog(panel, [&](OptionsDialog *dialog) {
+        settle();
         EXPECT_TRUE(dialog->volumeShown());
         EXPECT_EQ(dialog->findChild<QSlider *>()->value(), 50);
         dialog->findChild<QSlider *>()->setValue(40);
+        settle();
         EXPECT_EQ(status("volume"), 40);
 
         tap(switchNamed(dialog, "Repeat"));
         tap(switchNamed(dialog, "Random"));
+        settle();
         EXPECT_EQ(status("repeat"), 1);
         EXPECT_EQ(status("random"), 1);
         tap(switchNamed(dialog, "Random"));
+        settle();
         EXPECT_EQ(status("random"), 0);
 
         // mopidy offers one output, its mute switch.
@@ -168,8 +178,10 @@ TEST_F(MopidyControls, OptionsSetVolumeRepeatRandomAndOutputs)
         const bool before = output->isChecked();
         EXPECT_EQ(mopidy().ask("outputs").number("outputenabled"), before ? 1 : 0);
         tap(output);
+        settle();
         EXPECT_EQ(mopidy().ask("outputs").number("outputenabled"), before ? 0 : 1);
         tap(output);
+        settle();
         EXPECT_EQ(mopidy().ask("outputs").number("outputenabled"), before ? 1 : 0);
 
         // A tick shows what the server holds now.

@@ -628,3 +628,32 @@ TEST_F(PairQueueTest, AnAckInACommandListNamesItsCommand)
 }
 
 } // namespace
+
+TEST_F(PairQueueTest, TheEndOfTheStreamAfterTheLastAnswerIsMetByTheNextRequest)
+{
+    // A server that answers and then closes: the answer ends well, and only the next
+    // command meets the closed stream, as a blocking exchange would.
+    command("a", "status\n");
+    mpdQueueOnWritable(queue);
+    peerSends("volume: 5\nOK\n");
+    close(ends[1]);
+    ends[1] = -1;
+    for (int i = 0; i < 100 && events.empty(); i++) {
+        struct pollfd watched = {ends[0], POLLIN, 0};
+        poll(&watched, 1, 10);
+        mpdQueueOnReadable(queue, 1 << 20);
+    }
+    EXPECT_EQ(events, (Events{"a: pair volume=5", "a: done 0 "}));
+    EXPECT_FALSE(mpdQueueClosed(queue));
+
+    command("b", "currentsong\n");
+    mpdQueueOnWritable(queue);
+    for (int i = 0; i < 100 && !mpdQueueClosed(queue); i++) {
+        struct pollfd watched = {ends[0], POLLIN, 0};
+        poll(&watched, 1, 10);
+        mpdQueueOnReadable(queue, 1 << 20);
+    }
+    // A Unix socket pair refuses the write to a closed peer at once, as a blocking send
+    // would; what matters is that the failure is the next command's own.
+    EXPECT_EQ(events.back(), "b: done 16 problems giving command \"currentsong\n\"");
+}

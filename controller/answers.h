@@ -1,0 +1,82 @@
+// The records of streamed answers, built from their pairs as they come: the status, songs
+// and other entries, the values of one key, and the audio outputs.
+#ifndef KORVO_CONTROLLER_ANSWERS_H
+#define KORVO_CONTROLLER_ANSWERS_H
+
+#include <QByteArray>
+#include <QList>
+#include <functional>
+
+#include "protocol/mpd.h"
+#include "protocol/reader.h"
+
+// The answer of "status". finish() tells what the blocking reader would have failed with.
+class StatusAnswer
+{
+public:
+    StatusAnswer();
+    ~StatusAnswer();
+    StatusAnswer(const StatusAnswer &) = delete;
+    StatusAnswer &operator=(const StatusAnswer &) = delete;
+
+    void add(const MpdItem &item);
+    // Empty when the record is whole, else the error that the blocking reader sets.
+    QByteArray finish() const;
+    // The record, its error text left out.
+    MpdStatus status() const;
+
+private:
+    MpdStatus record;
+};
+
+// Entries (songs, directories, stored playlists) of an answer, each handed over once its
+// last line has come; the receiver releases it with mpdReleaseEntity.
+class EntityAnswer
+{
+public:
+    using Take = std::function<void(MpdEntity *entity)>;
+    explicit EntityAnswer(Take take) : take(std::move(take)) {}
+    ~EntityAnswer();
+    EntityAnswer(const EntityAnswer &) = delete;
+    EntityAnswer &operator=(const EntityAnswer &) = delete;
+
+    void add(const MpdItem &item);
+    // Hands over the last entry; empty, or the error of an answer whose first line starts
+    // no entry, as the blocking reader has it.
+    QByteArray finish();
+    // Entries stop being handed over (the link failed, or the receiver is done).
+    void drop();
+
+private:
+    Take take;
+    MpdEntity *current = nullptr;
+    bool started = false;
+    QByteArray error;
+};
+
+// The values of one key, in the order they came.
+class ValueAnswer
+{
+public:
+    explicit ValueAnswer(const char *key) : key(key) {}
+    void add(const MpdItem &item);
+    QList<QByteArray> values;
+
+private:
+    QByteArray key;
+};
+
+// The audio outputs of "outputs".
+class OutputAnswer
+{
+public:
+    struct Output {
+        int id;
+        QByteArray name;
+        bool enabled;
+    };
+    void add(const MpdItem &item);
+    QList<Output> outputs;
+};
+
+#endif

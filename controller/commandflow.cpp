@@ -1,0 +1,53 @@
+#include "controller/commandflow.h"
+
+#include "controller/connectionnotice.h"
+#include "controller/session.h"
+#include "views/noticebar.h"
+
+CommandFlow::CommandFlow(Session *session, NoticeBar *notice, QObject *parent)
+    : QObject(parent), session(session), notice(notice)
+{
+}
+
+void CommandFlow::original(Requester::Sender send)
+{
+    session->main()->request(std::move(send), nullptr, [this](const RequestResult &result) {
+        // Every other error has ended the connection already.
+        if (result.refused())
+            session->fail(result);
+    });
+}
+
+void CommandFlow::added(Requester::Sender send, Done done)
+{
+    session->main()->request(std::move(send), nullptr, [this, done](const RequestResult &result) {
+        if (result.refused())
+            showTransient(refusalText(result));
+        else if (result.ok())
+            dropTransient();
+        if (done)
+            done(result);
+    });
+}
+
+QString CommandFlow::refusalText(const RequestResult &result) const
+{
+    LinkFailure failure;
+    failure.result = result;
+    return ConnectionNotice::describe(failure, session->host(), session->port()).text();
+}
+
+void CommandFlow::showTransient(const QString &text)
+{
+    transientNotice = text;
+    notice->showNotice(text, false);
+}
+
+// A refusal or a missing volume control that was said before has been overtaken; a notice
+// that has replaced it since stays.
+void CommandFlow::dropTransient()
+{
+    if (!transientNotice.isEmpty() && notice->text() == transientNotice)
+        notice->clearNotice();
+    transientNotice.clear();
+}

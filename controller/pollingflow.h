@@ -1,0 +1,83 @@
+// Status polling and the now-playing display: each tick asks for the status and the
+// current song, and for the playlist when its version changed, and shows the answers.
+#ifndef KORVO_CONTROLLER_POLLINGFLOW_H
+#define KORVO_CONTROLLER_POLLINGFLOW_H
+
+#include <QIcon>
+#include <QObject>
+#include <QTimer>
+#include <functional>
+
+#include "protocol/mpd.h"
+
+class GeneralUI;
+class StatusAnswer;
+class ProgressSeeker;
+class Session;
+struct RequestResult;
+
+class PollingFlow : public QObject
+{
+    Q_OBJECT
+public:
+    static const int intervalMs = 1000;
+
+    PollingFlow(Session *session, GeneralUI *panel, ProgressSeeker *seeker,
+                QObject *parent = nullptr);
+
+    // The status read at the last tick.
+    const MpdStatus &status() const { return lastStatus; }
+    // The play state the last tick saw, kept across connections.
+    int previousPlayState() const { return previousState; }
+    // Only a song that is playing or paused, and has a length, has a point to seek to.
+    bool canSeek() const;
+
+    // After a connect: one tick now and one every second, the first of which builds the
+    // playlist view again whatever this one did.
+    void start();
+    // One tick. A tick whose previous exchanges are still under way is skipped.
+    void tick();
+    // Rebuilds the playlist view from the server's whole playlist.
+    void updatePlaylist();
+    // While the finger moves along the bar, the time shown is the one it would seek to.
+    void showSeekTarget(double fraction);
+    // The connection ended: the bar names no state.
+    void clearDisplay();
+
+signals:
+    // A tick has read the status and shown it.
+    void statusShown();
+    // A tick's last exchange has ended, or the tick failed.
+    void tickEnded();
+
+private:
+    void statusRead(const StatusAnswer &answer, const RequestResult &result);
+    void songRead(MpdEntity *entity, const QByteArray &error, const RequestResult &result);
+    void rebuild(const std::function<void()> &after);
+    void endTick();
+    // A refusal of the original commands, or an answer the blocking readers would not
+    // take, ends the connection; every other error has ended it already.
+    bool survived(const RequestResult &result, const QByteArray &unreadable = QByteArray());
+    void moveCurrentMark(int row);
+    void showSong(const MpdSong *song);
+    void showProgress();
+    void showProgressText();
+    void showPlayState();
+
+    Session *session;
+    GeneralUI *panel;
+    ProgressSeeker *seeker;
+    QTimer timer;
+    MpdStatus lastStatus = {};
+    int previousState = 0;
+    int markedRow = -1;
+    long long knownPlaylistVersion = 0;
+    bool ticking = false;
+    // Set at a connect: the first tick forgets the version it built the view for.
+    bool forgetVersion = false;
+    // The two playlist icons, loaded once and shared by every entry.
+    QIcon currentEntryIcon;
+    QIcon otherEntryIcon;
+};
+
+#endif
