@@ -52,12 +52,22 @@ public:
             QTimer::singleShot(0, &context, [this] { settle(); });
         }
     }
+    // The lines go to the script as a sender's would.
+    void command(const QByteArray &lines, ItemHandler item, DoneHandler done,
+                 bool binary = false) override
+    {
+        request(
+            [lines](MpdConnection *conn) {
+                if (::send(conn->socketFd, lines.constData(), (size_t)lines.size(), 0) < 0)
+                    conn->error = MpdErrSend;
+            },
+            std::move(item), std::move(done), binary);
+    }
     bool isReady() const override { return ready; }
     void serverVersion(int version[3]) const override
     {
-        version[0] = 0;
-        version[1] = 23;
-        version[2] = 0;
+        for (int i = 0; i < 3; i++)
+            version[i] = greeting[i];
     }
 
     // Answers every request queued so far, and those that the answers' handlers queue.
@@ -73,6 +83,8 @@ public:
 
     // While false, requests fail as on a closed link.
     bool ready = true;
+    // The protocol version of the server's greeting.
+    int greeting[3] = {0, 23, 0};
     // How many bytes of an answer reach the reader at a time.
     size_t pieceSize = 65536;
     // Every command line written, in order, and whether it was read in binary mode.
