@@ -59,11 +59,21 @@ void CoverFetcher::setMaximumSide(int side)
     maximumSide = side;
 }
 
+// albumart came with protocol version 0.21 and readpicture with 0.22: an older server
+// (Mopidy greets as 0.19) is not asked at all, and its web interface is asked instead.
+static bool atLeast(const int version[3], int major, int minor)
+{
+    return version[0] > major || (version[0] == major && version[1] >= minor);
+}
+
 void CoverFetcher::resetConnection(const QString &host, int port)
 {
     server = host + ":" + QString::number(port);
-    pictureOn = true;
-    albumArtOn = true;
+    int version[3] = {0, 0, 0};
+    if (side != nullptr)
+        side->serverVersion(version);
+    pictureOn = atLeast(version, 0, 22);
+    albumArtOn = atLeast(version, 0, 21);
     withoutCover.clear();
     if (web != nullptr)
         web->setHost(host);

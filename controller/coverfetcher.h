@@ -41,9 +41,9 @@ public:
     // Larger pictures are scaled down smoothly to this many pixels on their longer side.
     void setMaximumSide(int side);
 
-    // The side connection has (again) been opened to this server and greeted: both cover
-    // commands are tried again, every song may be read again, and the current song's
-    // cover is looked for anew.
+    // A new connection to this server has been greeted: the cover commands that its
+    // protocol version has (the requester's serverVersion) are tried again, every song may
+    // be read again, and the current song's cover is looked for anew.
     void resetConnection(const QString &host, int port);
     // The current song changed: its file URI, empty when there is none (stopped with an
     // empty queue, disconnected). The same URI again changes nothing, so calling it on
@@ -58,7 +58,8 @@ public:
     // True while the current song's cover is being looked for: a read, a web request or a
     // decoding is under way.
     bool isSearching() const { return searching; }
-    // False once the server has refused the command as unknown, until resetConnection().
+    // False once the server has refused the command as unknown, or when its version is too
+    // old for it, until resetConnection().
     bool readsPictures() const { return pictureOn; }
     bool readsAlbumArt() const { return albumArtOn; }
 

@@ -193,6 +193,39 @@ TEST_F(CoverFetcherTest, AServerThatKnowsNeitherCommandIsAskedOnceUntilTheNextCo
     EXPECT_EQ(side.lines[2], quotedLine("readpicture", songC, 0));
 }
 
+// albumart came with protocol version 0.21 and readpicture with 0.22; an older server is
+// asked neither, and nothing at all is sent to it.
+TEST_F(CoverFetcherTest, TheGreetingsVersionDecidesWhichCommandsAreAsked)
+{
+    struct Case {
+        int version[3];
+        std::vector<std::string> commands;
+    };
+    const std::vector<Case> cases = {
+        {{0, 23, 5}, {"readpicture", "albumart"}},
+        {{0, 22, 0}, {"readpicture", "albumart"}},
+        {{0, 21, 1}, {"albumart"}},
+        {{0, 19, 0}, {}},
+        {{0, 13, 0}, {}},
+        {{1, 0, 0}, {"readpicture", "albumart"}},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(std::to_string(test.version[1]));
+        std::copy(test.version, test.version + 3, side.greeting);
+        fetcher.setSong(QString());
+        fetcher.resetConnection("mpd.test", 6600);
+        side.lines.clear();
+        play(songA);
+        std::vector<std::string> expected;
+        for (const std::string &command : test.commands)
+            expected.push_back(quotedLine(command, songA, 0));
+        EXPECT_EQ(side.lines, expected);
+        EXPECT_EQ(fetcher.readsPictures(), test.version[0] > 0 || test.version[1] >= 22);
+        EXPECT_EQ(fetcher.readsAlbumArt(), test.version[0] > 0 || test.version[1] >= 21);
+        EXPECT_TRUE(fetcher.cover().isNull());
+    }
+}
+
 TEST_F(CoverFetcherTest, AnUnknownReadpictureStillLeavesAlbumart)
 {
     covers.setAlbumArt("Artist/Album", coverFile(Qt::blue));
