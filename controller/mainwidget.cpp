@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "controller/commandflow.h"
+#include "controller/coverflow.h"
 #include "controller/diagnostics.h"
 #include "controller/pollingflow.h"
 #include "controller/reconnectschedule.h"
@@ -19,6 +20,7 @@
 #include "platform/qtopiaapplication.h"
 #include "views/generalui.h"
 #include "views/noticebar.h"
+#include "views/nowplayingview.h"
 #include "views/optionsdialog.h"
 #include "views/playlistmenu.h"
 #include "views/progressseeker.h"
@@ -82,6 +84,14 @@ MainWidget::MainWidget(QWidget *parent, Qt::WindowFlags flags) : QStackedWidget(
     connect(polling, &PollingFlow::tickEnded, this, &MainWidget::firstTickEnded);
     connect(polling, &PollingFlow::statusShown, this, &MainWidget::refreshOptions);
     commands = new CommandFlow(serverSession, notice, this);
+    // The full-screen now-playing page's controls work as the main screen's.
+    coverFlow = new CoverFlow(serverSession, polling, panel, this, this);
+    NowPlayingView *nowPlaying = coverFlow->nowPlaying();
+    connect(nowPlaying, &NowPlayingView::previousClicked, this, &MainWidget::prevSong);
+    connect(nowPlaying, &NowPlayingView::stopClicked, this, &MainWidget::stopPlayback);
+    connect(nowPlaying, &NowPlayingView::playPauseClicked, this, &MainWidget::playPause);
+    connect(nowPlaying, &NowPlayingView::nextClicked, this, &MainWidget::nextSong);
+    connect(nowPlaying, &NowPlayingView::seekRequested, this, &MainWidget::seekTo);
 
     const ServerAddress stored = readServerAddress();
     configuredHost = stored.host;

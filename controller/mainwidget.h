@@ -14,6 +14,7 @@
 
 class CollectionDialog;
 class CommandFlow;
+class CoverFlow;
 class PollingFlow;
 class Session;
 struct LinkFailure;
@@ -36,6 +37,8 @@ public:
     void setServer(const QString &host, int port);
     // The session with the server: its main and side connections.
     Session *session() const { return serverSession; }
+    // The current song's cover and the full-screen now-playing page.
+    CoverFlow *covers() const { return coverFlow; }
     // The one-line notice between the panel and the soft keys, optionally with Retry.
     void showNotice(const QString &text, bool offerRetry = false);
     void clearNotice();
@@ -121,6 +124,7 @@ private:
     // The polling timer, the last status and the playlist view's state live in the flow.
     PollingFlow *polling = nullptr;
     CommandFlow *commands = nullptr;
+    CoverFlow *coverFlow = nullptr;
     ConnectionSettings connectionSettings;
     ReconnectSchedule *reconnectSchedule = nullptr;
     // Why the controller is disconnected, when a failure rather than the user ended it.

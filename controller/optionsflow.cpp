@@ -6,6 +6,7 @@
 
 #include "controller/answers.h"
 #include "controller/commandflow.h"
+#include "controller/coverflow.h"
 #include "controller/pollingflow.h"
 #include "controller/session.h"
 
@@ -36,6 +37,8 @@ void MainWidget::showOptionsDialog()
     dialog.setTimeoutText(QString::number(stored.timeout));
     dialog.setPassword(stored.password);
     dialog.setTimeoutCheck(acceptableTimeout);
+    const int storedWebPort = readCoverWebPort();
+    dialog.setCoverWebPort(storedWebPort);
 
     connect(&dialog, SIGNAL(volumeRequested(int)), this, SLOT(setVolumeFromOptions(int)));
     connect(&dialog, SIGNAL(repeatRequested(bool)), this, SLOT(setRepeatFromOptions(bool)));
@@ -52,6 +55,10 @@ void MainWidget::showOptionsDialog()
     if (!accepted)
         return;
 
+    if (dialog.coverWebPort() != storedWebPort) {
+        writeCoverWebPort(dialog.coverWebPort());
+        coverFlow->reloadSettings();
+    }
     ConnectionSettings chosen;
     chosen.reconnect = dialog.reconnect();
     chosen.timeout = dialog.timeoutText().toDouble();

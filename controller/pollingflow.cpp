@@ -76,6 +76,12 @@ struct SongReply {
     EntityAnswer entries;
 };
 
+PlayingSong playingSong(const MpdSong *song)
+{
+    auto text = [](const char *tag) { return tag != nullptr ? QString::fromUtf8(tag) : QString(); };
+    return {text(song->file), text(song->title), text(song->artist), text(song->album)};
+}
+
 } // namespace
 
 PollingFlow::PollingFlow(Session *session, GeneralUI *panel, ProgressSeeker *seeker,
@@ -164,6 +170,7 @@ void PollingFlow::songRead(MpdEntity *entity, const QByteArray &error, const Req
     moveCurrentMark(songIsCurrent ? lastStatus.song : -1);
     if (songIsCurrent)
         showSong(entity->song);
+    playing = songIsCurrent ? playingSong(entity->song) : PlayingSong();
     mpdReleaseEntity(entity);
 
     showProgress();
@@ -320,6 +327,7 @@ void PollingFlow::showSeekTarget(double fraction)
 
 void PollingFlow::clearDisplay()
 {
+    playing = PlayingSong();
     seeker->setSeekable(false);
     seeker->setIdleText(QString());
 }

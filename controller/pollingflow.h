@@ -5,6 +5,7 @@
 
 #include <QIcon>
 #include <QObject>
+#include <QString>
 #include <QTimer>
 #include <functional>
 
@@ -15,6 +16,15 @@ class StatusAnswer;
 class ProgressSeeker;
 class Session;
 struct RequestResult;
+
+// The current song as the last tick read it: its file and tags as the server sent them
+// (UTF-8), every text empty while there is none.
+struct PlayingSong {
+    QString file;
+    QString title;
+    QString artist;
+    QString album;
+};
 
 class PollingFlow : public QObject
 {
@@ -27,6 +37,8 @@ public:
 
     // The status read at the last tick.
     const MpdStatus &status() const { return lastStatus; }
+    // The current song the last tick read; none after a disconnect.
+    const PlayingSong &song() const { return playing; }
     // The play state the last tick saw, kept across connections.
     int previousPlayState() const { return previousState; }
     // Only a song that is playing or paused, and has a length, has a point to seek to.
@@ -69,6 +81,7 @@ private:
     ProgressSeeker *seeker;
     QTimer timer;
     MpdStatus lastStatus = {};
+    PlayingSong playing;
     int previousState = 0;
     int markedRow = -1;
     long long knownPlaylistVersion = 0;

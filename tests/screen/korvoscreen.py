@@ -219,6 +219,7 @@ class Session:
             env.pop(name, None)
         env.update({"XDG_RUNTIME_DIR": runtime, "HOME": self.directory,
                     "XDG_CONFIG_HOME": os.path.join(self.directory, "config"),
+                    "XDG_CACHE_HOME": os.path.join(self.directory, "cache"),
                     "LC_ALL": "C.UTF-8"})
         # The bus starts the accessibility services on demand, detached from this process;
         # they inherit this mark, by which close() finds them.

@@ -1,0 +1,133 @@
+#include "controller/coverflow.h"
+
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+
+#include "controller/connectionsettings.h"
+#include "controller/covercache.h"
+#include "controller/coverfetcher.h"
+#include "controller/coverweb.h"
+#include "controller/pollingflow.h"
+#include "controller/session.h"
+#include "views/coverwidget.h"
+#include "views/generalui.h"
+#include "views/nowplayingview.h"
+
+// Pictures are decoded no larger than the screen's longer side: the page shows no more.
+static int screenSide()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return CoverFetcher::defaultMaximumSide;
+    const QSize size = screen->size() * screen->devicePixelRatio();
+    return qMax(1, qMax(size.width(), size.height()));
+}
+
+// A tag as one line of the page shows it.
+static QString lineText(const QString &text)
+{
+    return text.simplified();
+}
+
+CoverFlow::CoverFlow(Session *session, PollingFlow *polling, GeneralUI *panel,
+                     QStackedWidget *stack, QObject *parent)
+    : QObject(parent), session(session), polling(polling), panel(panel), stack(stack),
+      store(new CoverCache()), fallback(new CoverWeb(this)), covers(new CoverFetcher(this)),
+      page(new NowPlayingView(stack))
+{
+    fallback->setPort(readCoverWebPort());
+    covers->setCache(store.get());
+    covers->setWeb(fallback);
+    covers->setRequester(session->side());
+    covers->setMaximumSide(screenSide());
+    stack->addWidget(page);
+
+    connect(covers, &CoverFetcher::coverChanged, this, &CoverFlow::showCover);
+    connect(covers, &CoverFetcher::coverFileChanged, this, &CoverFlow::coverFileChanged);
+    connect(panel->cover, &CoverWidget::clicked, this, &CoverFlow::openNowPlaying);
+    connect(page, &NowPlayingView::backRequested, this, &CoverFlow::closeNowPlaying);
+    connect(session, &Session::connected, this, &CoverFlow::connectionOpened);
+    connect(session, &Session::disconnected, this, &CoverFlow::connectionClosed);
+    connect(polling, &PollingFlow::statusShown, this, &CoverFlow::statusShown);
+    // The side connection goes with the session; the fetcher must not reach it after.
+    connect(session, &QObject::destroyed, covers, [this] { covers->setRequester(nullptr); });
+}
+
+CoverFlow::~CoverFlow()
+{
+    covers->setRequester(nullptr);
+    covers->setWeb(nullptr);
+    covers->setCache(nullptr);
+}
+
+QString CoverFlow::coverFile() const
+{
+    return covers->coverFile();
+}
+
+void CoverFlow::reloadSettings()
+{
+    fallback->setPort(readCoverWebPort());
+}
+
+// Every connection may be to another server, or to one that has changed: the cover
+// commands are tried again on its side connection, which opens with the first read.
+void CoverFlow::connectionOpened()
+{
+    covers->resetConnection(session->host(), session->port());
+}
+
+void CoverFlow::connectionClosed()
+{
+    covers->setSong(QString());
+    feedPage();
+}
+
+void CoverFlow::statusShown()
+{
+    covers->setSong(polling->song().file);
+    feedPage();
+}
+
+void CoverFlow::showCover(const QImage &image)
+{
+    panel->cover->setCover(image);
+    page->setCover(image);
+}
+
+void CoverFlow::openNowPlaying()
+{
+    feedPage();
+    stack->setCurrentWidget(page);
+}
+
+void CoverFlow::closeNowPlaying()
+{
+    stack->setCurrentWidget(panel);
+}
+
+void CoverFlow::feedPage()
+{
+    const PlayingSong &song = polling->song();
+    // A song without a title is named by its path, as the label names it.
+    const QString title = song.title.isEmpty() && !song.file.isEmpty() ? song.file : song.title;
+    page->setSong(lineText(title), lineText(song.artist), lineText(song.album));
+
+    const MpdStatus &status = polling->status();
+    const bool connected = session->isReady();
+    const bool positioned =
+        connected && (status.state == MpdStatePlay || status.state == MpdStatePause);
+    if (positioned)
+        page->setTime(status.timeElapsed, status.timeTotal);
+    else
+        page->clearTime();
+    page->showPlaying(connected && status.state == MpdStatePlay);
+
+    // The buttons are usable exactly when the main screen's are.
+    page->prevButton->setEnabled(panel->prevButton->isEnabled());
+    page->stopButton->setEnabled(panel->stopButton->isEnabled());
+    page->playButton->setEnabled(panel->playButton->isEnabled());
+    page->nextButton->setEnabled(panel->nextButton->isEnabled());
+}
