@@ -88,6 +88,7 @@ OptionsDialog::OptionsDialog(QWidget *parent) : QDialog(parent, Qt::WindowFlags(
     passwordEdit->setEchoMode(QLineEdit::Password);
     form->addRow(tr("Password"), passwordEdit);
     coverPortEdit = new QLineEdit(connectionGroup);
+    coverPortEdit->setObjectName(QStringLiteral("coverWebPort"));
     coverPortEdit->setMinimumHeight(fingerHeight(coverPortEdit));
     coverPortEdit->setValidator(new QIntValidator(0, 65535, coverPortEdit));
     coverPortEdit->setPlaceholderText(tr("0 is off"));

@@ -131,9 +131,20 @@ FakeServer &FakeServer::nextConnection()
     return *this;
 }
 
+FakeServer &FakeServer::serveEveryConnection(const std::string &greeting, Handler handler)
+{
+    concurrent = true;
+    everyGreeting = greeting;
+    everyHandler = std::move(handler);
+    return *this;
+}
+
 void FakeServer::start()
 {
-    worker = std::thread([this] { run(); });
+    if (concurrent)
+        worker = std::thread([this] { runEveryConnection(); });
+    else
+        worker = std::thread([this] { run(); });
 }
 
 bool FakeServer::waitFinished(int timeoutMs)
@@ -155,9 +166,9 @@ std::string FakeServer::received() const
     return allReceived;
 }
 
-std::vector<std::string> FakeServer::receivedLines() const
+// Bytes cut into lines, line feeds removed; an unfinished tail is kept.
+static std::vector<std::string> linesOf(const std::string &bytes)
 {
-    std::string bytes = received();
     std::vector<std::string> lines;
     size_t start = 0;
     while (start < bytes.size()) {
@@ -170,6 +181,29 @@ std::vector<std::string> FakeServer::receivedLines() const
         start = end + 1;
     }
     return lines;
+}
+
+std::vector<std::string> FakeServer::receivedLines() const
+{
+    return linesOf(received());
+}
+
+std::vector<std::string> FakeServer::receivedLines(int connection) const
+{
+    std::string bytes;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (connection >= 0 && (size_t)connection < perConnection.size())
+            bytes = perConnection[(size_t)connection];
+    }
+    return linesOf(bytes);
+}
+
+std::string FakeServer::tableReply(const std::string &line) const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    auto found = table.find(line);
+    return found == table.end() ? "OK\n" : found->second;
 }
 
 void FakeServer::clearReceived()
@@ -354,13 +388,10 @@ void FakeServer::run()
             bool closed = false;
             while (!stopping && takeLine(line, closed)) {
                 std::string reply;
-                if (step.kind == Step::Serve) {
+                if (step.kind == Step::Serve)
                     reply = step.handler(line);
-                } else {
-                    std::lock_guard<std::mutex> lock(mutex);
-                    auto found = table.find(line);
-                    reply = found == table.end() ? "OK\n" : found->second;
-                }
+                else
+                    reply = tableReply(line);
                 if (reply == closeReply) {
                     closeClient();
                     open = false;
@@ -382,4 +413,81 @@ void FakeServer::run()
         done = true;
     }
     doneSignal.notify_all();
+}
+
+// Writes all the bytes to the descriptor unless the server stops first.
+static bool sendTo(int fd, const std::string &bytes, const std::atomic<bool> &stopping)
+{
+    size_t sent = 0;
+    while (sent < bytes.size() && !stopping) {
+        pollfd wait{fd, POLLOUT, 0};
+        if (poll(&wait, 1, 20) <= 0)
+            continue;
+        ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN)
+                continue;
+            return false;
+        }
+        sent += (size_t)n;
+    }
+    return sent == bytes.size();
+}
+
+void FakeServer::runEveryConnection()
+{
+    std::vector<std::thread> clients;
+    while (!stopping) {
+        pollfd wait{listenFd, POLLIN, 0};
+        if (poll(&wait, 1, 20) <= 0)
+            continue;
+        const int fd = accept(listenFd, nullptr, nullptr);
+        if (fd < 0)
+            continue;
+        int index;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            index = (int)perConnection.size();
+            perConnection.emplace_back();
+        }
+        accepted++;
+        clients.emplace_back([this, fd, index] { serveClient(fd, index); });
+    }
+    for (std::thread &client : clients)
+        client.join();
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        done = true;
+    }
+    doneSignal.notify_all();
+}
+
+void FakeServer::serveClient(int fd, int index)
+{
+    std::string received;
+    bool open = sendTo(fd, everyGreeting, stopping);
+    while (open && !stopping) {
+        const size_t end = received.find('\n');
+        if (end == std::string::npos) {
+            pollfd wait{fd, POLLIN, 0};
+            if (poll(&wait, 1, 20) <= 0)
+                continue;
+            char buffer[65536];
+            const ssize_t got = recv(fd, buffer, sizeof buffer, 0);
+            if (got <= 0)
+                break;
+            received.append(buffer, (size_t)got);
+            std::lock_guard<std::mutex> lock(mutex);
+            allReceived.append(buffer, (size_t)got);
+            perConnection[(size_t)index].append(buffer, (size_t)got);
+            continue;
+        }
+        const std::string line = received.substr(0, end);
+        received.erase(0, end + 1);
+        const std::string reply = everyHandler ? everyHandler(line) : tableReply(line);
+        if (reply == closeReply)
+            break;
+        open = sendTo(fd, reply, stopping);
+    }
+    close(fd);
 }

@@ -61,6 +61,12 @@ public:
     // Ends the current connection (closing it) and accepts the next one.
     FakeServer &nextConnection();
 
+    // Instead of a script: greets every connection and answers each of its lines with the
+    // handler, or from the answer table without one, serving all connections at once, each
+    // on a thread of its own, as a real server serves a client's main and side connections,
+    // until the server is destroyed. A reply of closeReply closes that connection alone.
+    FakeServer &serveEveryConnection(const std::string &greeting, Handler handler = Handler());
+
     void start();
     // Waits until the script has run to its end; false if it has not within the time.
     bool waitFinished(int timeoutMs = 5000);
@@ -73,6 +79,10 @@ public:
     std::string received() const;
     // The received bytes cut into lines (line feeds removed; an unfinished tail is kept).
     std::vector<std::string> receivedLines() const;
+    // The lines received on one connection, numbered from 0 in the order they were accepted.
+    std::vector<std::string> receivedLines(int connection) const;
+    // The answer table's reply to a command line.
+    std::string tableReply(const std::string &line) const;
     // Forgets what was received so far.
     void clearReceived();
     // Expectations that failed, in order, as readable texts.
@@ -86,6 +96,8 @@ public:
 private:
     struct Step;
     void run();
+    void runEveryConnection();
+    void serveClient(int fd, int index);
     bool acceptConnection();
     void closeClient();
     bool readSome(int waitMs);
@@ -108,6 +120,11 @@ private:
     std::string allReceived;
     std::vector<std::string> failures;
     std::map<std::string, std::string> table;
+    // serveEveryConnection's greeting and handler, and what each connection received.
+    bool concurrent = false;
+    std::string everyGreeting;
+    Handler everyHandler;
+    std::vector<std::string> perConnection;
 };
 
 #endif

@@ -25,7 +25,10 @@
 // With --covers DIR, readpicture and albumart are answered in binary chunks (N bytes each,
 // 8192 by default) from the files under DIR: readpicture "URI" answers the file DIR/URI,
 // albumart the file cover.png or cover.jpg in the song's folder under DIR. With
-// --no-cover-commands both are refused as unknown (ACK 5), as Mopidy refuses them.
+// --no-cover-commands both are refused as unknown (ACK 5), as Mopidy refuses them. With
+// either, the server greets as "OK MPD 0.23.5" (a version that has both commands) unless
+// --greeting says otherwise, and serves every connection at once, so that a client's side
+// connection is answered while its main one is open.
 #include <sys/stat.h>
 
 #include <chrono>
@@ -139,10 +142,14 @@ int serveUntilQuit(AnswerTable &table, const FakeCovers *covers, FILE *record, i
         }
         return reply;
     };
-    for (int i = 0; i < connectionLimit; i++) {
-        if (i > 0)
-            server.nextConnection();
-        server.greet(greeting + "\n").serve(handler);
+    if (covers != nullptr) {
+        server.serveEveryConnection(greeting + "\n", handler);
+    } else {
+        for (int i = 0; i < connectionLimit; i++) {
+            if (i > 0)
+                server.nextConnection();
+            server.greet(greeting + "\n").serve(handler);
+        }
     }
     server.start();
 
@@ -160,7 +167,7 @@ int main(int argc, char **argv)
 {
     std::string answers;
     std::string recordPath;
-    std::string greeting = "OK MPD 0.13.0";
+    std::string greeting;
     int port = 0;
     FakeCovers covers;
     bool coversOn = false;
@@ -192,6 +199,8 @@ int main(int argc, char **argv)
     }
     if (answers.empty() || recordPath.empty())
         usage();
+    if (greeting.empty())
+        greeting = coversOn ? "OK MPD 0.23.5" : "OK MPD 0.13.0";
 
     // The quit signals are taken with sigwait below, so they are blocked before the server's
     // thread exists and that thread never receives them.
