@@ -314,7 +314,7 @@ void PollingFlow::showProgressText()
     if (state == MpdStatePlay || state == MpdStatePause)
         text = timeText(lastStatus.timeElapsed, lastStatus.timeTotal);
     else if (state == MpdStateStop)
-        text = panelText("Stopped");
+        text = panelText(QT_TRANSLATE_NOOP("MainWidget", "Stopped"));
     panel->progress->setFormat(text);
     seeker->setIdleText(text);
 }

@@ -320,6 +320,18 @@
         <source>seconds</source>
         <translation>Sekunden</translation>
     </message>
+    <message>
+        <source>0 is off</source>
+        <translation>0 ist aus</translation>
+    </message>
+    <message>
+        <source>Cover web port</source>
+        <translation>Web-Port für Cover</translation>
+    </message>
+    <message>
+        <source>Enter a port from 0 to 65535.</source>
+        <translation>Geben Sie einen Port von 0 bis 65535 ein.</translation>
+    </message>
 </context>
 <context>
     <name>PlaylistMenu</name>

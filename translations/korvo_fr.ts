@@ -320,6 +320,18 @@
         <source>seconds</source>
         <translation>secondes</translation>
     </message>
+    <message>
+        <source>0 is off</source>
+        <translation>0 désactive</translation>
+    </message>
+    <message>
+        <source>Cover web port</source>
+        <translation>Port web des pochettes</translation>
+    </message>
+    <message>
+        <source>Enter a port from 0 to 65535.</source>
+        <translation>Saisissez un port entre 0 et 65535.</translation>
+    </message>
 </context>
 <context>
     <name>PlaylistMenu</name>
