@@ -34,20 +34,17 @@ static QString lineText(const QString &text)
 CoverFlow::CoverFlow(Session *session, PollingFlow *polling, GeneralUI *panel,
                      QStackedWidget *stack, QObject *parent)
     : QObject(parent), session(session), polling(polling), panel(panel), stack(stack),
-      store(new CoverCache()), fallback(new CoverWeb(this)), covers(new CoverFetcher(this)),
-      page(new NowPlayingView(stack))
+      store(new CoverCache()), fallback(new CoverWeb(this)), covers(new CoverFetcher(this))
 {
     fallback->setPort(readCoverWebPort());
     covers->setCache(store.get());
     covers->setWeb(fallback);
     covers->setRequester(session->side());
     covers->setMaximumSide(screenSide());
-    stack->addWidget(page);
 
     connect(covers, &CoverFetcher::coverChanged, this, &CoverFlow::showCover);
     connect(covers, &CoverFetcher::coverFileChanged, this, &CoverFlow::coverFileChanged);
     connect(panel->cover, &CoverWidget::clicked, this, &CoverFlow::openNowPlaying);
-    connect(page, &NowPlayingView::backRequested, this, &CoverFlow::closeNowPlaying);
     connect(session, &Session::connected, this, &CoverFlow::connectionOpened);
     connect(session, &Session::disconnected, this, &CoverFlow::connectionClosed);
     connect(polling, &PollingFlow::statusShown, this, &CoverFlow::statusShown);
@@ -60,6 +57,11 @@ CoverFlow::~CoverFlow()
     covers->setRequester(nullptr);
     covers->setWeb(nullptr);
     covers->setCache(nullptr);
+}
+
+NowPlayingView *CoverFlow::nowPlaying() const
+{
+    return page;
 }
 
 QString CoverFlow::coverFile() const
@@ -94,22 +96,43 @@ void CoverFlow::statusShown()
 void CoverFlow::showCover(const QImage &image)
 {
     panel->cover->setCover(image);
-    page->setCover(image);
+    if (page != nullptr)
+        page->setCover(image);
 }
 
 void CoverFlow::openNowPlaying()
 {
+    if (page == nullptr) {
+        page = new NowPlayingView(stack);
+        connect(page, &NowPlayingView::previousClicked, this, &CoverFlow::previousClicked);
+        connect(page, &NowPlayingView::stopClicked, this, &CoverFlow::stopClicked);
+        connect(page, &NowPlayingView::playPauseClicked, this, &CoverFlow::playPauseClicked);
+        connect(page, &NowPlayingView::nextClicked, this, &CoverFlow::nextClicked);
+        connect(page, &NowPlayingView::seekRequested, this, &CoverFlow::seekRequested);
+        connect(page, &NowPlayingView::backRequested, this, &CoverFlow::closeNowPlaying);
+        stack->addWidget(page);
+    }
+    page->setCover(covers->cover());
     feedPage();
     stack->setCurrentWidget(page);
 }
 
+// The page goes as it closes; the signal that closes it may come from inside it.
 void CoverFlow::closeNowPlaying()
 {
+    if (page == nullptr)
+        return;
     stack->setCurrentWidget(panel);
+    stack->removeWidget(page);
+    page->hide();
+    page->deleteLater();
+    page = nullptr;
 }
 
 void CoverFlow::feedPage()
 {
+    if (page == nullptr)
+        return;
     const PlayingSong &song = polling->song();
     // A song without a title is named by its path, as the label names it.
     const QString title = song.title.isEmpty() && !song.file.isEmpty() ? song.file : song.title;

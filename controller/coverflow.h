@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <memory>
 
@@ -18,9 +19,10 @@ class PollingFlow;
 class QStackedWidget;
 class Session;
 
-// Owns the fetcher, its cache and its web fallback, and the now-playing page, which it adds
-// to the stack. The page's controls are signals of the page; the window connects them to
-// the same slots as the main screen's.
+// Owns the fetcher, its cache and its web fallback, and the now-playing page. The page is a
+// page of the stack only while it is open: a closed one would still be read out, with a
+// second set of transport buttons, by screen readers. Its controls come out as this flow's
+// signals, which the window connects to the same slots as the main screen's controls.
 class CoverFlow : public QObject
 {
     Q_OBJECT
@@ -29,7 +31,8 @@ public:
               QObject *parent = nullptr);
     ~CoverFlow() override;
 
-    NowPlayingView *nowPlaying() const { return page; }
+    // The now-playing page while it is open, else null.
+    NowPlayingView *nowPlaying() const;
     CoverFetcher *fetcher() const { return covers; }
     CoverCache *cache() const { return store.get(); }
     CoverWeb *web() const { return fallback; }
@@ -40,19 +43,26 @@ public:
     // Reads the "Covers/webPort" setting again.
     void reloadSettings();
 
+    // Opens the page, as a tap on the cover does.
+    void openNowPlaying();
     // The main screen again, as the page's Back does.
     void closeNowPlaying();
 
 signals:
     // The current song's cover file changed; empty when it has none.
     void coverFileChanged(const QString &path);
+    // The page's controls.
+    void previousClicked();
+    void stopClicked();
+    void playPauseClicked();
+    void nextClicked();
+    void seekRequested(double fraction);
 
 private:
     void connectionOpened();
     void connectionClosed();
     void statusShown();
     void showCover(const QImage &image);
-    void openNowPlaying();
     // The page's song, time, play state and buttons as the main screen shows them.
     void feedPage();
 
@@ -63,7 +73,7 @@ private:
     std::unique_ptr<CoverCache> store;
     CoverWeb *fallback;
     CoverFetcher *covers;
-    NowPlayingView *page;
+    QPointer<NowPlayingView> page;
 };
 
 #endif

@@ -20,7 +20,6 @@
 #include "platform/qtopiaapplication.h"
 #include "views/generalui.h"
 #include "views/noticebar.h"
-#include "views/nowplayingview.h"
 #include "views/optionsdialog.h"
 #include "views/playlistmenu.h"
 #include "views/progressseeker.h"
@@ -86,12 +85,11 @@ MainWidget::MainWidget(QWidget *parent, Qt::WindowFlags flags) : QStackedWidget(
     commands = new CommandFlow(serverSession, notice, this);
     // The full-screen now-playing page's controls work as the main screen's.
     coverFlow = new CoverFlow(serverSession, polling, panel, this, this);
-    NowPlayingView *nowPlaying = coverFlow->nowPlaying();
-    connect(nowPlaying, &NowPlayingView::previousClicked, this, &MainWidget::prevSong);
-    connect(nowPlaying, &NowPlayingView::stopClicked, this, &MainWidget::stopPlayback);
-    connect(nowPlaying, &NowPlayingView::playPauseClicked, this, &MainWidget::playPause);
-    connect(nowPlaying, &NowPlayingView::nextClicked, this, &MainWidget::nextSong);
-    connect(nowPlaying, &NowPlayingView::seekRequested, this, &MainWidget::seekTo);
+    connect(coverFlow, &CoverFlow::previousClicked, this, &MainWidget::prevSong);
+    connect(coverFlow, &CoverFlow::stopClicked, this, &MainWidget::stopPlayback);
+    connect(coverFlow, &CoverFlow::playPauseClicked, this, &MainWidget::playPause);
+    connect(coverFlow, &CoverFlow::nextClicked, this, &MainWidget::nextSong);
+    connect(coverFlow, &CoverFlow::seekRequested, this, &MainWidget::seekTo);
 
     const ServerAddress stored = readServerAddress();
     configuredHost = stored.host;

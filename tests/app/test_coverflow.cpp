@@ -328,9 +328,14 @@ TEST_P(NowPlayingPage, ATapOnTheCoverOpensThePageWhoseControlsWorkAndBackReturns
     ASSERT_TRUE(waitUntil([&] { return drawsCover(Qt::red); }, 10000));
     settle();
     auto *stack = static_cast<QStackedWidget *>(widget.get());
-    NowPlayingView *page = widget->covers()->nowPlaying();
+    const int pages = stack->count();
+    // A closed page is no page of the stack, so that screen readers do not read it out.
+    EXPECT_EQ(widget->covers()->nowPlaying(), nullptr);
+    EXPECT_EQ(widget->findChild<NowPlayingView *>(), nullptr);
 
     QTest::mouseClick(panel->cover, Qt::LeftButton);
+    NowPlayingView *page = widget->covers()->nowPlaying();
+    ASSERT_NE(page, nullptr);
     ASSERT_EQ(stack->currentWidget(), page);
     QCoreApplication::processEvents();
     EXPECT_TRUE(near(middleColour(page->cover()), Qt::red));
@@ -359,13 +364,20 @@ TEST_P(NowPlayingPage, ATapOnTheCoverOpensThePageWhoseControlsWorkAndBackReturns
             sent.push_back(line);
     EXPECT_EQ(sent, (Lines{"next", "previous", "stop"}));
 
-    // Back, and the back key, return to the main screen.
+    // Back, and the back key, return to the main screen, and the page goes.
     QTest::mouseClick(page->backButton, Qt::LeftButton);
     EXPECT_EQ(stack->currentWidget(), panel);
+    EXPECT_EQ(stack->count(), pages);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(widget->findChild<NowPlayingView *>(), nullptr);
     QTest::mouseClick(panel->cover, Qt::LeftButton);
+    page = widget->covers()->nowPlaying();
+    ASSERT_NE(page, nullptr);
     ASSERT_EQ(stack->currentWidget(), page);
+    EXPECT_EQ(page->titleLabel->text(), "Song A");
     QTest::keyClick(page, Qt::Key_Escape);
     EXPECT_EQ(stack->currentWidget(), panel);
+    EXPECT_EQ(widget->covers()->nowPlaying(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneSizes, NowPlayingPage,
@@ -378,8 +390,9 @@ TEST_F(CoverFlowTest, ThePageFollowsTheStatusAndIsClearedByADisconnect)
     createShown();
     ASSERT_TRUE(waitUntil([&] { return drawsCover(Qt::red); }, 10000));
     settle();
-    NowPlayingView *page = widget->covers()->nowPlaying();
     QTest::mouseClick(panel->cover, Qt::LeftButton);
+    NowPlayingView *page = widget->covers()->nowPlaying();
+    ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->elapsedLabel->text(), "1:02:05");
     EXPECT_EQ(page->totalLabel->text(), "2:00:00");
     EXPECT_EQ(page->playButton->accessibleName(), "Play");
