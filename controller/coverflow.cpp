@@ -114,7 +114,15 @@ void CoverFlow::openNowPlaying()
     }
     page->setCover(covers->cover());
     feedPage();
-    stack->setCurrentWidget(page);
+    showPage(page);
+}
+
+// The stack raises the page it shows, which would move it after the window's other children
+// (the notice) in the order a screen reader reads them; it goes back to the first place.
+void CoverFlow::showPage(QWidget *shown)
+{
+    stack->setCurrentWidget(shown);
+    shown->lower();
 }
 
 // The page goes as it closes; the signal that closes it may come from inside it.
@@ -122,7 +130,7 @@ void CoverFlow::closeNowPlaying()
 {
     if (page == nullptr)
         return;
-    stack->setCurrentWidget(panel);
+    showPage(panel);
     stack->removeWidget(page);
     page->hide();
     page->deleteLater();

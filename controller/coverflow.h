@@ -63,6 +63,7 @@ private:
     void connectionClosed();
     void statusShown();
     void showCover(const QImage &image);
+    void showPage(QWidget *shown);
     // The page's song, time, play state and buttons as the main screen shows them.
     void feedPage();
 

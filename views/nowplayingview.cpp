@@ -30,14 +30,15 @@ static QPushButton *transportButton(QWidget *parent, const char *iconName, const
     return button;
 }
 
-// One line of the song's texts: centred, plain, cut with "…" when too long.
-static QLabel *songLine(QWidget *parent, const QString &name)
+// One line of the song's texts: centred, plain, cut with "…" when too long. A screen reader
+// reads its text, and tells what it is by the description.
+static QLabel *songLine(QWidget *parent, const QString &what)
 {
     auto *label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    label->setAccessibleName(name);
+    label->setAccessibleDescription(what);
     new LineElider(label);
     return label;
 }
@@ -89,10 +90,10 @@ NowPlayingView::NowPlayingView(QWidget *parent) : QFrame(parent)
 
     auto *times = new QHBoxLayout;
     elapsedLabel = new QLabel(this);
-    elapsedLabel->setAccessibleName(tr("Elapsed time"));
+    elapsedLabel->setAccessibleDescription(tr("Elapsed time"));
     totalLabel = new QLabel(this);
     totalLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    totalLabel->setAccessibleName(tr("Total time"));
+    totalLabel->setAccessibleDescription(tr("Total time"));
     times->addWidget(elapsedLabel);
     times->addStretch(1);
     times->addWidget(totalLabel);
