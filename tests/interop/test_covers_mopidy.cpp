@@ -11,11 +11,14 @@
 
 #include "controller/covercache.h"
 #include "controller/coverfetcher.h"
+#include "controller/coverflow.h"
 #include "controller/coverweb.h"
 #include "tests/app/eventloop.h"
 #include "tests/app/scriptedrequester.h"
 #include "tests/interop/mopidypeer.h"
+#include "tests/interop/mopidywindow.h"
 #include "tests/support/fakeserver.h"
+#include "views/coverwidget.h"
 
 namespace
 {
@@ -103,14 +106,54 @@ TEST_F(MopidyCovers, TheWebInterfaceGivesTheSongsEmbeddedPicture)
     EXPECT_EQ(side.lines.size(), 2u);
 }
 
+// The wired window against mopidy: the web port from the settings, the cover drawn beside
+// the label for the song with the embedded picture, and none for the song without one.
+class MopidyCoverWindow : public MopidyWindowTest
+{
+protected:
+    QColor drawnCover() const
+    {
+        if (!panel->cover->isVisible())
+            return QColor();
+        const QImage drawn = panel->cover->grab().toImage();
+        return drawn.pixelColor(drawn.width() / 2, drawn.height() / 2);
+    }
+};
+
+TEST_F(MopidyCoverWindow, TheWindowShowsTheEmbeddedPictureFromTheWebInterface)
+{
+    ASSERT_TRUE(webInterfaceAnswers());
+    QSettings settings;
+    settings.setValue("Covers/webPort", webPort);
+    settings.sync();
+    queueSongs(0, 1);
+    queueSongs(6, 1);
+    ASSERT_TRUE(mopidy().ask("play \"0\"").ok);
+    createWidget();
+    widget->resize(480, 800);
+    widget->show();
+    ASSERT_TRUE(runUntil([&] { return drawnCover() == QColor(200, 40, 40); }, 20000));
+    EXPECT_FALSE(widget->covers()->coverFile().isEmpty());
+    // Mopidy greets as 0.19, older than both cover commands: neither was sent.
+    EXPECT_FALSE(widget->covers()->fetcher()->readsPictures());
+    EXPECT_FALSE(widget->covers()->fetcher()->readsAlbumArt());
+
+    ASSERT_TRUE(mopidy().ask("play \"1\"").ok);
+    EXPECT_TRUE(runUntil([&] { return !drawnCover().isValid(); }, 20000));
+    EXPECT_TRUE(isConnected());
+    settle();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     webPort = FakeServer::unusedPort();
     setenv("DEMO_SERVER_HTTP_PORT", std::to_string(webPort).c_str(), 1);
-    QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    // Settings and the covers' cache in a private folder.
+    QTemporaryDir settingsDir;
+    std::unique_ptr<QtopiaApplication> app(makeTestApplication(argc, argv, settingsDir));
     ::testing::AddGlobalTestEnvironment(new MopidyEnvironment);
     return RUN_ALL_TESTS();
 }
