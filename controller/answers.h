@@ -1,5 +1,6 @@
-// The records of streamed answers, built from their pairs as they come: the status, songs
-// and other entries, the values of one key, and the audio outputs.
+// The records of streamed answers, built from their pairs as they come with the protocol's
+// builders, so that the queued and the blocking reads share one set of rules: the status,
+// songs and other entries, the values of one key, and the audio outputs.
 #ifndef KORVO_CONTROLLER_ANSWERS_H
 #define KORVO_CONTROLLER_ANSWERS_H
 
@@ -7,6 +8,7 @@
 #include <QList>
 #include <functional>
 
+#include "protocol/builders.h"
 #include "protocol/mpd.h"
 #include "protocol/reader.h"
 
@@ -26,7 +28,9 @@ public:
     MpdStatus status() const;
 
 private:
-    MpdStatus record;
+    MpdStatus *record;
+    // The blocking reader takes the pairs up to the first item that is none.
+    bool stopped = false;
 };
 
 // Entries (songs, directories, stored playlists) of an answer, each handed over once its
@@ -35,7 +39,7 @@ class EntityAnswer
 {
 public:
     using Take = std::function<void(MpdEntity *entity)>;
-    explicit EntityAnswer(Take take) : take(std::move(take)) {}
+    explicit EntityAnswer(Take take);
     ~EntityAnswer();
     EntityAnswer(const EntityAnswer &) = delete;
     EntityAnswer &operator=(const EntityAnswer &) = delete;
@@ -49,24 +53,26 @@ public:
 
 private:
     Take take;
-    MpdEntity *current = nullptr;
-    bool started = false;
-    QByteArray error;
+    MpdEntityBuilder *builder;
 };
 
 // The values of one key, in the order they came.
 class ValueAnswer
 {
 public:
-    explicit ValueAnswer(const char *key) : key(key) {}
+    explicit ValueAnswer(const char *key);
+    ValueAnswer(const ValueAnswer &) = delete;
+    ValueAnswer &operator=(const ValueAnswer &) = delete;
     void add(const MpdItem &item);
     QList<QByteArray> values;
 
 private:
+    // The picker points at it.
     QByteArray key;
+    MpdValuePicker picker;
 };
 
-// The audio outputs of "outputs".
+// The audio outputs of "outputs"; `outputs` is whole after finish().
 class OutputAnswer
 {
 public:
@@ -75,8 +81,18 @@ public:
         QByteArray name;
         bool enabled;
     };
+    OutputAnswer();
+    ~OutputAnswer();
+    OutputAnswer(const OutputAnswer &) = delete;
+    OutputAnswer &operator=(const OutputAnswer &) = delete;
+
     void add(const MpdItem &item);
+    void finish();
     QList<Output> outputs;
+
+private:
+    void keep(MpdOutput *output);
+    MpdOutputBuilder *builder;
 };
 
 #endif

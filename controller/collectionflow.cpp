@@ -1,6 +1,6 @@
-// The collection browser's side of MainWidget: artist, album and title lists, and adding songs.
-#include "controller/mainwidget.h"
+#include "controller/collectionflow.h"
 
+#include <QCoreApplication>
 #include <memory>
 
 #include "controller/answers.h"
@@ -22,18 +22,18 @@ static QStringList withUpEntry(QStringList names)
 // Sends one list request and gathers the values of its answer in the server's order. A
 // refusal ends the connection as every other error does; the names gathered by then (none)
 // are handed on all the same.
-void MainWidget::listNames(int table, bool filtered, const QByteArray &filter, const char *key,
-                           const Names &then)
+void CollectionFlow::listNames(int table, bool filtered, const QByteArray &filter, const char *key,
+                               const Names &then)
 {
     auto answer = std::make_shared<ValueAnswer>(key);
-    serverSession->main()->request(
+    session->main()->request(
         [table, filter, filtered](MpdConnection *conn) {
             mpdSendList(conn, table, filtered ? filter.constData() : nullptr);
         },
         [answer](const MpdItem &item) { answer->add(item); },
         [this, answer, then](const RequestResult &result) {
             if (result.refused())
-                serverSession->fail(result);
+                session->fail(result);
             QStringList names;
             for (const QByteArray &value : answer->values)
                 names.append(QString::fromUtf8(value));
@@ -44,14 +44,14 @@ void MainWidget::listNames(int table, bool filtered, const QByteArray &filter, c
 // The exact find of the values that are set: only they become terms, and with none the find
 // has no terms at all. Each entry of the answer goes to `take`; `then` hears whether the
 // answer came whole.
-void MainWidget::findSongs(const QString &artist, const QString &album, const QString &title,
-                           const std::function<void(MpdEntity *entity)> &take,
-                           const std::function<void(bool found)> &then)
+void CollectionFlow::findSongs(const QString &artist, const QString &album, const QString &title,
+                               const std::function<void(MpdEntity *entity)> &take,
+                               const std::function<void(bool found)> &then)
 {
     const QByteArray values[] = {artist.toUtf8(), album.toUtf8(), title.toUtf8()};
     const QList<QByteArray> terms(std::begin(values), std::end(values));
     auto entries = std::make_shared<EntityAnswer>(take);
-    serverSession->main()->request(
+    session->main()->request(
         [terms](MpdConnection *conn) {
             const int tags[] = {MpdTagArtist, MpdTagAlbum, MpdTagTitle};
             mpdBeginSearch(conn, 1);
@@ -67,7 +67,7 @@ void MainWidget::findSongs(const QString &artist, const QString &album, const QS
             if (!result.ok()) {
                 entries->drop();
                 if (result.refused())
-                    serverSession->fail(result);
+                    session->fail(result);
                 then(false);
                 return;
             }
@@ -76,7 +76,7 @@ void MainWidget::findSongs(const QString &artist, const QString &album, const QS
                 RequestResult failure = result;
                 failure.error = MpdErrGeneral;
                 failure.text = error;
-                serverSession->fail(failure);
+                session->fail(failure);
                 then(false);
                 return;
             }
@@ -84,23 +84,34 @@ void MainWidget::findSongs(const QString &artist, const QString &album, const QS
         });
 }
 
-void MainWidget::showCollectionDialog()
+CollectionFlow::CollectionFlow(Session *session, QWidget *window, QObject *parent)
+    : QObject(parent), session(session), window(window)
 {
-    if (!connected)
+}
+
+bool CollectionFlow::connected() const
+{
+    return session->isReady();
+}
+
+void CollectionFlow::show()
+{
+    if (!connected())
         return;
     if (collectionDialog == nullptr) {
         // One dialog for the rest of the window's life; it keeps its list between showings.
-        collectionDialog = new CollectionDialog(this);
-        connect(collectionDialog, SIGNAL(itemSelected(QString, int)), this,
+        collectionDialog = new CollectionDialog(window);
+        connect(collectionDialog, SIGNAL(itemSelected(QString, int)), window,
                 SLOT(collectionItemSelected(QString, int)));
+        emit dialogBuilt(collectionDialog);
     }
     listArtists([this](const QStringList &names) { collectionDialog->setList(names, 0); });
     QtopiaApplication::showDialog(collectionDialog, false);
 }
 
-void MainWidget::collectionItemSelected(QString str, int role)
+void CollectionFlow::itemSelected(const QString &str, int role)
 {
-    // The dialog is only created by showCollectionDialog, but the slot is public.
+    // The dialog is only created by show(), but the window's slot is public.
     if (collectionDialog == nullptr)
         return;
     CollectionDialog *dialog = collectionDialog;
@@ -130,8 +141,8 @@ void MainWidget::collectionItemSelected(QString str, int role)
         // Every failure of the add ends the connection; the title slides in only when the
         // songs were added. The list stays as it is.
         addSongs(selectedArtist, selectedAlbum, str, [this, dialog, str](bool added) {
-            if (added && connected)
-                dialog->setInfo(tr("\"%1\"").arg(str));
+            if (added && connected())
+                dialog->setInfo(QCoreApplication::translate("MainWidget", "\"%1\"").arg(str));
         });
         break;
     default:
@@ -139,28 +150,28 @@ void MainWidget::collectionItemSelected(QString str, int role)
     }
 }
 
-void MainWidget::listArtists(const Names &then)
+void CollectionFlow::listArtists(const Names &then)
 {
     // An error may have closed the connection while the dialog stayed open.
-    if (!connected) {
+    if (!connected()) {
         then(QStringList());
         return;
     }
     listNames(MpdListArtists, false, QByteArray(), "Artist", then);
 }
 
-void MainWidget::listAlbums(const QString &artist, const Names &then)
+void CollectionFlow::listAlbums(const QString &artist, const Names &then)
 {
-    if (!connected) {
+    if (!connected()) {
         then(QStringList());
         return;
     }
     listNames(MpdListAlbums, true, artist.toUtf8(), "Album", then);
 }
 
-void MainWidget::listTitles(const QString &artist, const QString &album, const Names &then)
+void CollectionFlow::listTitles(const QString &artist, const QString &album, const Names &then)
 {
-    if (!connected) {
+    if (!connected()) {
         then(QStringList());
         return;
     }
@@ -177,17 +188,18 @@ void MainWidget::listTitles(const QString &artist, const QString &album, const N
         [titles, then](bool) { then(*titles); });
 }
 
-void MainWidget::addToPlaylist(QString artist, QString album, QString title)
+void CollectionFlow::addToPlaylist(const QString &artist, const QString &album,
+                                   const QString &title)
 {
     addSongs(artist, album, title, [](bool) {});
 }
 
 // The find's answer is read to its end before the first add goes out, and each add is
 // answered before the next: the adds follow one another ahead of any other command.
-void MainWidget::addSongs(const QString &artist, const QString &album, const QString &title,
-                          const std::function<void(bool added)> &then)
+void CollectionFlow::addSongs(const QString &artist, const QString &album, const QString &title,
+                              const std::function<void(bool added)> &then)
 {
-    if (!connected) {
+    if (!connected()) {
         then(false);
         return;
     }
@@ -210,7 +222,7 @@ void MainWidget::addSongs(const QString &artist, const QString &album, const QSt
             }
             auto left = std::make_shared<int>(paths->size());
             for (const QByteArray &path : *paths) {
-                serverSession->main()->request(
+                session->main()->request(
                     [path](MpdConnection *conn) {
                         Diagnostics::pathMatches(path);
                         mpdSendAdd(conn, path.constData());
@@ -222,7 +234,7 @@ void MainWidget::addSongs(const QString &artist, const QString &album, const QSt
                         if (!result.ok()) {
                             *left = 0;
                             if (result.refused())
-                                serverSession->fail(result);
+                                session->fail(result);
                             then(false);
                             return;
                         }

@@ -7,6 +7,13 @@
 CommandFlow::CommandFlow(Session *session, NoticeBar *notice, QObject *parent)
     : QObject(parent), session(session), notice(notice)
 {
+    connect(session, &Session::connected, this, &CommandFlow::connectionMade);
+}
+
+// Another connection may be to another server, which knows other commands.
+void CommandFlow::connectionMade()
+{
+    unknownCommands.clear();
 }
 
 void CommandFlow::original(Requester::Sender send)
@@ -28,6 +35,29 @@ void CommandFlow::added(Requester::Sender send, Done done)
         if (done)
             done(result);
     });
+}
+
+void CommandFlow::feature(const char *command, Requester::Sender send, Done done)
+{
+    const QByteArray word(command);
+    const auto known = unknownCommands.constFind(word);
+    if (known != unknownCommands.constEnd()) {
+        showTransient(refusalText(known.value()));
+        if (done)
+            done(known.value());
+        return;
+    }
+    added(std::move(send), [this, word, done](const RequestResult &result) {
+        if (result.unknownCommand() && session->isReady())
+            unknownCommands.insert(word, result);
+        if (done)
+            done(result);
+    });
+}
+
+bool CommandFlow::knows(const char *command) const
+{
+    return !unknownCommands.contains(QByteArray(command));
 }
 
 QString CommandFlow::refusalText(const RequestResult &result) const

@@ -4,6 +4,8 @@
 #ifndef KORVO_CONTROLLER_COMMANDFLOW_H
 #define KORVO_CONTROLLER_COMMANDFLOW_H
 
+#include <QByteArray>
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -28,6 +30,13 @@ public:
     // server's words in the notice; a success takes an earlier refusal's notice away.
     // `done` hears the result either way.
     void added(Requester::Sender send, Done done = Done());
+    // An added command that a server may not know. Once the server has answered it with
+    // unknown command (ACK 5), the feature is off for the rest of the connection: nothing is
+    // sent, the notice says why again, and `done` hears the refusal. `command` is the
+    // command's word on the wire ("seek", "setvol"...).
+    void feature(const char *command, Requester::Sender send, Done done = Done());
+    // False once the server has refused `command` as unknown on this connection.
+    bool knows(const char *command) const;
     // The server's refusal as the notice says it.
     QString refusalText(const RequestResult &result) const;
 
@@ -37,10 +46,14 @@ public:
     void dropTransient();
 
 private:
+    void connectionMade();
+
     Session *session;
     NoticeBar *notice;
     // The notice that showTransient() put up last, while it may still be shown.
     QString transientNotice;
+    // The commands the server did not know on this connection, with its refusal.
+    QMap<QByteArray, RequestResult> unknownCommands;
 };
 
 #endif

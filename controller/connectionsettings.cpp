@@ -19,6 +19,7 @@ static const char reconnectKey[] = "Connection/reconnect";
 static const char timeoutKey[] = "Connection/timeout";
 static const char passwordKey[] = "Host/password";
 static const char coverWebPortKey[] = "Covers/webPort";
+static const char pauseOnSuspendKey[] = "Remote/pauseOnSuspend";
 
 static const double minimumTimeout = 0.1;
 static const double maximumTimeout = 60.0;
@@ -114,6 +115,21 @@ void writeCoverWebPort(int port)
     QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
     restrictSettingsFile(settings);
     settings.setValue(coverWebPortKey, port);
+    settings.sync();
+}
+
+bool readPauseOnSuspend()
+{
+    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
+    return settings.value(pauseOnSuspendKey, false).toBool();
+}
+
+void writePauseOnSuspend(bool allowed)
+{
+    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
+    // The same file may hold the server's password.
+    restrictSettingsFile(settings);
+    settings.setValue(pauseOnSuspendKey, allowed);
     settings.sync();
 }
 

@@ -32,6 +32,11 @@ void writeServerAddress(const ServerAddress &address);
 ConnectionSettings readConnectionSettings();
 // Writes the three keys; the settings file is made readable by its owner only first.
 void writeConnectionSettings(const ConnectionSettings &connectionSettings);
+// The key "Remote/pauseOnSuspend": true lets the desktop pause the server through the media
+// player, as it pauses every player when the machine goes to sleep. The default, false,
+// keeps the server playing, which may be in another room.
+bool readPauseOnSuspend();
+void writePauseOnSuspend(bool allowed);
 // A time-out is a number of seconds from 0.1 to 60.
 bool isValidTimeout(double seconds);
 // The key "Covers/webPort": the port of the server's web interface, asked for covers when

@@ -376,8 +376,11 @@ void CoverFetcher::show(const QImage &image, const QByteArray &bytes, const QStr
     shownImage = image;
     if (imageChanged)
         emit coverChanged(image);
-    if (file != shownFile) {
+    // Told again for each song, even when the next song of an album shares the file: the
+    // lock screen ties the art to the song it was told for.
+    if (file != shownFile || currentUri != fileSong) {
         shownFile = file;
+        fileSong = currentUri;
         emit coverFileChanged(file);
     }
 }

@@ -68,7 +68,8 @@ signals:
     // has none. Emitted only when what is shown changes.
     void coverChanged(const QImage &cover);
     // The cache's file of the current song's cover, for the lock screen's art; empty when
-    // there is none.
+    // there is none. Emitted when the file changes, and once for each new song whose search
+    // has ended, even when it shares the last song's file.
     void coverFileChanged(const QString &path);
 
 private:
@@ -115,6 +116,8 @@ private:
     QByteArray shownBytes;
     QImage shownImage;
     QString shownFile;
+    // The song that shownFile was last told for.
+    QString fileSong;
     QTimer staleTimer;
 };
 

@@ -25,10 +25,10 @@ static int screenSide()
     return qMax(1, qMax(size.width(), size.height()));
 }
 
-// A tag as one line of the page shows it.
-static QString lineText(const QString &text)
+// A tag as one line of the page shows it; empty for none.
+static QString lineText(const char *text)
 {
-    return text.simplified();
+    return text != nullptr ? QString::fromUtf8(text).simplified() : QString();
 }
 
 CoverFlow::CoverFlow(Session *session, PollingFlow *polling, GeneralUI *panel,
@@ -89,7 +89,8 @@ void CoverFlow::connectionClosed()
 
 void CoverFlow::statusShown()
 {
-    covers->setSong(polling->song().file);
+    const MpdSong *song = polling->currentSong();
+    covers->setSong(song != nullptr ? QString::fromUtf8(song->file) : QString());
     feedPage();
 }
 
@@ -141,10 +142,13 @@ void CoverFlow::feedPage()
 {
     if (page == nullptr)
         return;
-    const PlayingSong &song = polling->song();
     // A song without a title is named by its path, as the label names it.
-    const QString title = song.title.isEmpty() && !song.file.isEmpty() ? song.file : song.title;
-    page->setSong(lineText(title), lineText(song.artist), lineText(song.album));
+    const MpdSong *song = polling->currentSong();
+    if (song != nullptr)
+        page->setSong(lineText(song->title != nullptr ? song->title : song->file),
+                      lineText(song->artist), lineText(song->album));
+    else
+        page->setSong(QString(), QString(), QString());
 
     const MpdStatus &status = polling->status();
     const bool connected = session->isReady();

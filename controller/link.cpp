@@ -1,5 +1,6 @@
 #include "controller/link.h"
 
+#include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <cerrno>
 #include <cmath>
@@ -152,7 +153,14 @@ void Link::readable()
     // Something came: the wait for the next byte begins again.
     timeoutTimer.start();
     ++dispatching;
-    const bool more = mpdQueueOnReadable(queue, sliceBytes);
+    QElapsedTimer slice;
+    slice.start();
+    bool more;
+    // A request that has ended lets the next one be written first.
+    do
+        more = mpdQueueOnReadable(queue, sliceBytes);
+    while (more && current != Disconnected && !releasePending && inFlight != nullptr &&
+           slice.elapsed() < sliceMs);
     --dispatching;
     if (more && current != Disconnected)
         sliceTimer.start();

@@ -40,8 +40,12 @@ public:
     enum State { Disconnected, LookingUp, Connecting, Greeting, Authenticating, Ready };
     enum Action { Open, Close, Queue, Send };
 
-    // The most bytes of an answer handled at one turn of the event loop: a long answer
-    // is read in slices, and the window is redrawn and takes input between them.
+    // A long answer is read in slices of about this many milliseconds, and the window is
+    // redrawn and takes input between them. Each turn of the event loop has its own cost
+    // (a view filled from the answer may lay itself out again), so a slice is not made
+    // shorter than it needs to be.
+    static const int sliceMs = 10;
+    // Within a slice the bytes are handled this many at a time, the clock read between.
     static const size_t sliceBytes = 64 * 1024;
 
     explicit Link(QObject *parent = nullptr);

@@ -1,4 +1,5 @@
-// The main window's assembly and its connection lifecycle: open, report, close.
+// The main window's assembly, its connection lifecycle, and the slots that forward to the
+// flows.
 #include "controller/mainwidget.h"
 
 #include <QAction>
@@ -9,18 +10,23 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "controller/collectionflow.h"
 #include "controller/commandflow.h"
 #include "controller/coverflow.h"
 #include "controller/diagnostics.h"
+#include "controller/hostflow.h"
+#include "controller/librarymenu.h"
+#include "controller/mprisbridge.h"
+#include "controller/noticeflow.h"
+#include "controller/optionsflow.h"
+#include "controller/playlisteditor.h"
 #include "controller/pollingflow.h"
-#include "controller/reconnectschedule.h"
 #include "controller/session.h"
 #include "controller/volumekeys.h"
 #include "platform/qsoftmenubar.h"
 #include "platform/qtopiaapplication.h"
 #include "views/generalui.h"
 #include "views/noticebar.h"
-#include "views/optionsdialog.h"
 #include "views/playlistmenu.h"
 #include "views/progressseeker.h"
 
@@ -39,63 +45,16 @@ MainWidget::MainWidget(QWidget *parent, Qt::WindowFlags flags) : QStackedWidget(
     setCurrentWidget(panel);
     // Not a page of the stack: it docks below the panel while it has something to say.
     notice = new NoticeBar(this);
-    connect(notice->retryButton, SIGNAL(clicked()), this, SLOT(doConnect()));
-    reconnectSchedule = new ReconnectSchedule(this);
-    connect(reconnectSchedule, SIGNAL(countdown(int)), this, SLOT(showRetryCountdown(int)));
-    connect(reconnectSchedule, SIGNAL(due()), this, SLOT(retryConnection()));
-
-    menu = QSoftMenuBar::menuFor(panel, QSoftMenuBar::AnyFocus);
-    connect(menu->addAction(tr("Connect")), SIGNAL(triggered()), this, SLOT(doConnect()));
-    connect(menu->addAction(tr("Disconnect")), SIGNAL(triggered()), this, SLOT(doDisconnect()));
-    connect(menu->addAction(tr("Set MPD host")), SIGNAL(triggered()), this,
-            SLOT(showHostInputDialog()));
-    connect(menu->addAction(tr("Collection")), SIGNAL(triggered()), this,
-            SLOT(showCollectionDialog()));
-    connect(menu->addAction(tr("Options")), SIGNAL(triggered()), this, SLOT(showOptionsDialog()));
-    menu->addSeparator();
-    connect(menu->addAction(tr("Exit")), SIGNAL(triggered()), this, SLOT(close()));
-
-    connect(panel->prevButton, SIGNAL(clicked()), this, SLOT(prevSong()));
-    connect(panel->nextButton, SIGNAL(clicked()), this, SLOT(nextSong()));
-    connect(panel->playButton, SIGNAL(clicked()), this, SLOT(playPause()));
-    connect(panel->stopButton, SIGNAL(clicked()), this, SLOT(stopPlayback()));
-    connect(panel->playlistView, SIGNAL(itemActivated(QListWidgetItem *)), this,
-            SLOT(switchToSong(QListWidgetItem *)));
-
-    // Controls on the panel's own widgets: a held press or a right-click on an entry opens
-    // its menu, a tap or a drag on the progress bar seeks, and the volume keys step.
-    QtopiaApplication::setStylusOperation(panel->playlistView, QtopiaApplication::RightOnHold);
-    entryMenu = new PlaylistMenu(panel->playlistView);
-    connect(entryMenu, SIGNAL(playRequested(int)), this, SLOT(playEntry(int)));
-    connect(entryMenu, SIGNAL(removeRequested(int)), this, SLOT(removeEntry(int)));
-    connect(entryMenu, SIGNAL(moveToTopRequested(int)), this, SLOT(moveEntryToTop(int)));
-    connect(entryMenu, SIGNAL(clearRequested()), this, SLOT(confirmClearPlaylist()));
-    seeker = new ProgressSeeker(panel->progress);
-    connect(seeker, SIGNAL(seekDragged(double)), this, SLOT(showSeekTarget(double)));
-    connect(seeker, SIGNAL(seekRequested(double)), this, SLOT(seekTo(double)));
-    connect(new VolumeKeys(this), SIGNAL(stepped(int)), this, SLOT(stepVolumeByKey(int)));
-
-    serverSession = new Session(this);
-    connect(serverSession, &Session::connected, this, &MainWidget::sessionConnected);
-    connect(serverSession, &Session::disconnected, this, &MainWidget::sessionDisconnected);
-    connect(serverSession, &Session::failed, this, &MainWidget::sessionFailed);
-    polling = new PollingFlow(serverSession, panel, seeker, this);
-    connect(polling, &PollingFlow::tickEnded, this, &MainWidget::firstTickEnded);
-    connect(polling, &PollingFlow::statusShown, this, &MainWidget::refreshOptions);
-    commands = new CommandFlow(serverSession, notice, this);
-    // The full-screen now-playing page's controls work as the main screen's.
-    coverFlow = new CoverFlow(serverSession, polling, panel, this, this);
-    connect(coverFlow, &CoverFlow::previousClicked, this, &MainWidget::prevSong);
-    connect(coverFlow, &CoverFlow::stopClicked, this, &MainWidget::stopPlayback);
-    connect(coverFlow, &CoverFlow::playPauseClicked, this, &MainWidget::playPause);
-    connect(coverFlow, &CoverFlow::nextClicked, this, &MainWidget::nextSong);
-    connect(coverFlow, &CoverFlow::seekRequested, this, &MainWidget::seekTo);
+    buildMenu();
+    wirePanel();
+    buildFlows();
 
     const ServerAddress stored = readServerAddress();
     configuredHost = stored.host;
     configuredPort = stored.port;
     connectionSettings = readConnectionSettings();
     serverSession->setTimeout(connectionSettings.timeout);
+    notices->setReconnect(connectionSettings.reconnect, false);
 
     setConnected(false);
     setServer(configuredHost, configuredPort);
@@ -103,6 +62,89 @@ MainWidget::MainWidget(QWidget *parent, Qt::WindowFlags flags) : QStackedWidget(
 
     // The first attempt waits for the event loop, so the window is on screen before it.
     QTimer::singleShot(0, this, SLOT(doConnect()));
+}
+
+void MainWidget::buildMenu()
+{
+    menu = QSoftMenuBar::menuFor(panel, QSoftMenuBar::AnyFocus);
+    connect(menu->addAction(tr("Connect")), SIGNAL(triggered()), this, SLOT(doConnect()));
+    connect(menu->addAction(tr("Disconnect")), SIGNAL(triggered()), this, SLOT(doDisconnect()));
+    connect(menu->addAction(tr("Set MPD host")), SIGNAL(triggered()), this,
+            SLOT(showHostInputDialog()));
+    connect(menu->addAction(tr("Collection")), SIGNAL(triggered()), this,
+            SLOT(showCollectionDialog()));
+    searchEntry = menu->addAction(tr("Search"));
+    playlistsEntry = menu->addAction(tr("Playlists"));
+    connect(menu->addAction(tr("Options")), SIGNAL(triggered()), this, SLOT(showOptionsDialog()));
+    menu->addSeparator();
+    connect(menu->addAction(tr("Exit")), SIGNAL(triggered()), this, SLOT(close()));
+}
+
+// The panel's buttons and list, and the controls on its own widgets: a held press or a
+// right-click on an entry opens its menu, a tap or a drag on the progress bar seeks, and the
+// volume keys step.
+void MainWidget::wirePanel()
+{
+    connect(panel->prevButton, SIGNAL(clicked()), this, SLOT(prevSong()));
+    connect(panel->nextButton, SIGNAL(clicked()), this, SLOT(nextSong()));
+    connect(panel->playButton, SIGNAL(clicked()), this, SLOT(playPause()));
+    connect(panel->stopButton, SIGNAL(clicked()), this, SLOT(stopPlayback()));
+    connect(panel->playlistView, SIGNAL(itemActivated(QListWidgetItem *)), this,
+            SLOT(switchToSong(QListWidgetItem *)));
+
+    QtopiaApplication::setStylusOperation(panel->playlistView, QtopiaApplication::RightOnHold);
+    entryMenu = new PlaylistMenu(panel->playlistView);
+    seeker = new ProgressSeeker(panel->progress);
+    connect(seeker, SIGNAL(seekDragged(double)), this, SLOT(showSeekTarget(double)));
+    connect(seeker, SIGNAL(seekRequested(double)), this, SLOT(seekTo(double)));
+    connect(new VolumeKeys(this), SIGNAL(stepped(int)), this, SLOT(stepVolumeByKey(int)));
+}
+
+// The session and the flows that talk to it, each wired to what it serves.
+void MainWidget::buildFlows()
+{
+    serverSession = new Session(this);
+    connect(serverSession, &Session::connected, this, &MainWidget::sessionConnected);
+    connect(serverSession, &Session::disconnected, this, &MainWidget::sessionDisconnected);
+
+    notices = new NoticeFlow(serverSession, notice, this);
+    connect(notices, &NoticeFlow::retryDue, this, &MainWidget::doConnect);
+    connect(notice->retryButton, SIGNAL(clicked()), this, SLOT(doConnect()));
+
+    polling = new PollingFlow(serverSession, panel, seeker, this);
+    connect(polling, &PollingFlow::tickEnded, this, &MainWidget::firstTickEnded);
+    commands = new CommandFlow(serverSession, notice, this);
+    library = new LibraryMenu(serverSession, commands, polling, this);
+    library->setEntries(searchEntry, playlistsEntry);
+    mpris = new MprisBridge(serverSession, polling, commands, this, this);
+    mpris->publish();
+    // The current song's cover, beside the label and on the now-playing page, whose controls
+    // work as the main screen's; its file is the lock screen's art.
+    coverFlow = new CoverFlow(serverSession, polling, panel, this, this);
+    connect(coverFlow, &CoverFlow::coverFileChanged, mpris, &MprisBridge::setArtPath);
+    connect(coverFlow, &CoverFlow::previousClicked, this, &MainWidget::prevSong);
+    connect(coverFlow, &CoverFlow::stopClicked, this, &MainWidget::stopPlayback);
+    connect(coverFlow, &CoverFlow::playPauseClicked, this, &MainWidget::playPause);
+    connect(coverFlow, &CoverFlow::nextClicked, this, &MainWidget::nextSong);
+    connect(coverFlow, &CoverFlow::seekRequested, this, &MainWidget::seekTo);
+
+    collection = new CollectionFlow(serverSession, this, this);
+    connect(collection, &CollectionFlow::dialogBuilt, library, &LibraryMenu::bindCollection);
+    hostFlow = new HostFlow(this, this);
+    connect(hostFlow, &HostFlow::chosen, this, &MainWidget::addressChosen);
+
+    options = new OptionsFlow(serverSession, commands, polling, this, this);
+    connect(polling, &PollingFlow::statusShown, options, &OptionsFlow::refresh);
+    connect(options, &OptionsFlow::connectionSettingsChanged, this,
+            &MainWidget::reloadConnectionSettings);
+    connect(options, &OptionsFlow::pauseOnSuspendChanged, mpris, &MprisBridge::setPauseOnSuspend);
+    connect(options, &OptionsFlow::coverWebPortChanged, coverFlow, &CoverFlow::reloadSettings);
+
+    editor = new PlaylistEditor(serverSession, commands, panel->playlistView, this, this);
+    connect(entryMenu, SIGNAL(playRequested(int)), editor, SLOT(play(int)));
+    connect(entryMenu, SIGNAL(removeRequested(int)), editor, SLOT(remove(int)));
+    connect(entryMenu, SIGNAL(moveToTopRequested(int)), editor, SLOT(moveToTop(int)));
+    connect(entryMenu, SIGNAL(clearRequested()), editor, SLOT(confirmClear()));
 }
 
 MainWidget::~MainWidget()
@@ -121,10 +163,7 @@ void MainWidget::doConnect()
 {
     if (serverSession->state() != Session::State::Disconnected || attemptInProgress)
         return;
-    // Connect and Retry try at once, and a failure then waits from the schedule's start.
-    reconnectSchedule->stop();
-    if (!automaticAttempt)
-        reconnectSchedule->reset();
+    notices->attemptStarting();
 
     serverSession->setServer(host, port);
     serverSession->setPassword(connectionSettings.password);
@@ -136,9 +175,6 @@ void MainWidget::doConnect()
 
 void MainWidget::sessionConnected()
 {
-    failed = false;
-    reconnectSchedule->reset();
-    clearNotice();
     panel->infoLabel->setText(tr("Connected"));
     setConnected(true);
     polling->start();
@@ -155,9 +191,7 @@ void MainWidget::doDisconnect()
     if (attemptInProgress)
         return;
     // The user's Disconnect ends the retries and the notice, connected or not.
-    reconnectSchedule->stop();
-    failed = false;
-    clearNotice();
+    notices->userDisconnected();
     serverSession->close();
 }
 
@@ -166,12 +200,6 @@ void MainWidget::sessionDisconnected()
     attemptInProgress = false;
     setConnected(false);
     panel->infoLabel->setText(tr("Not connected"));
-}
-
-void MainWidget::sessionFailed(const LinkFailure &failure)
-{
-    connectionFailed(
-        ConnectionNotice::describe(failure, serverSession->host(), serverSession->port()));
 }
 
 void MainWidget::setConnected(bool on)
@@ -189,8 +217,6 @@ void MainWidget::setConnected(bool on)
         return;
     }
 
-    if (optionsDialog != nullptr)
-        optionsDialog->setPlaybackEnabled(false);
     panel->prevButton->setEnabled(false);
     panel->stopButton->setEnabled(false);
     panel->playButton->setEnabled(false);
@@ -199,54 +225,57 @@ void MainWidget::setConnected(bool on)
     panel->progress->reset();
     // Without a connection there is no play state to name on the bar.
     polling->clearDisplay();
-}
-
-void MainWidget::connectionFailed(const ConnectionNotice &failure)
-{
-    lastFailure = failure;
-    failed = true;
-    if (connectionSettings.reconnect && failure.retryable())
-        reconnectSchedule->start();
-    else
-        showNotice(failure.text(), true);
-}
-
-void MainWidget::retryConnection()
-{
-    automaticAttempt = true;
-    doConnect();
-    automaticAttempt = false;
-}
-
-void MainWidget::showRetryCountdown(int secondsLeft)
-{
-    showNotice(lastFailure.retryingIn(secondsLeft), true);
+    options->refresh();
 }
 
 void MainWidget::showNotice(const QString &text, bool offerRetry)
 {
-    notice->showNotice(text, offerRetry);
+    notices->show(text, offerRetry);
 }
 
 void MainWidget::clearNotice()
 {
-    notice->clearNotice();
+    notices->clear();
 }
 
 void MainWidget::reloadConnectionSettings()
 {
-    const bool reconnectBefore = connectionSettings.reconnect;
     connectionSettings = readConnectionSettings();
     // A longer time-out is what keeps a slow server's connection: it bounds the next wait.
     serverSession->setTimeout(connectionSettings.timeout);
-    // An attempt under way decides on its own outcome.
-    if (connectionSettings.reconnect == reconnectBefore || attemptInProgress || !failed)
-        return;
-    if (connectionSettings.reconnect && lastFailure.retryable()) {
-        reconnectSchedule->reset();
-        reconnectSchedule->start();
-    } else if (!connectionSettings.reconnect) {
-        reconnectSchedule->stop();
-        showNotice(lastFailure.text(), true);
-    }
+    notices->setReconnect(connectionSettings.reconnect, attemptInProgress);
+}
+
+// The dialogs' slots: each flow builds and runs its own dialog.
+
+void MainWidget::showHostInputDialog()
+{
+    hostFlow->show(configuredHost, configuredPort);
+}
+
+void MainWidget::addressChosen(const QString &host, int port)
+{
+    configuredHost = host;
+    configuredPort = port;
+    setServer(configuredHost, configuredPort);
+}
+
+void MainWidget::showCollectionDialog()
+{
+    collection->show();
+}
+
+void MainWidget::collectionItemSelected(QString str, int role)
+{
+    collection->itemSelected(str, role);
+}
+
+void MainWidget::addToPlaylist(QString artist, QString album, QString title)
+{
+    collection->addToPlaylist(artist, album, title);
+}
+
+void MainWidget::showOptionsDialog()
+{
+    options->show();
 }

@@ -1,12 +1,11 @@
-// The options dialog of MainWidget: playback options and outputs, and the connection settings.
-#include "controller/mainwidget.h"
+#include "controller/optionsflow.h"
 
 #include <QList>
 #include <memory>
 
 #include "controller/answers.h"
 #include "controller/commandflow.h"
-#include "controller/coverflow.h"
+#include "controller/connectionsettings.h"
 #include "controller/pollingflow.h"
 #include "controller/session.h"
 
@@ -22,12 +21,18 @@ static bool acceptableTimeout(const QString &text)
     return isNumber && isValidTimeout(seconds);
 }
 
-void MainWidget::showOptionsDialog()
+OptionsFlow::OptionsFlow(Session *session, CommandFlow *commands, PollingFlow *polling,
+                         QWidget *window, QObject *parent)
+    : QObject(parent), session(session), commands(commands), polling(polling), window(window)
+{
+}
+
+void OptionsFlow::show()
 {
     // The dialog runs modally, but the slot is reachable while it runs.
     if (optionsDialog != nullptr)
         return;
-    OptionsDialog dialog(this);
+    OptionsDialog dialog(window);
     QSoftMenuBar::setLabel(&dialog, Qt::Key_Back, QSoftMenuBar::Ok, QSoftMenuBar::AnyFocus);
 
     // The connection settings can be changed without a connection: a password may be what
@@ -39,17 +44,18 @@ void MainWidget::showOptionsDialog()
     dialog.setTimeoutCheck(acceptableTimeout);
     const int storedWebPort = readCoverWebPort();
     dialog.setCoverWebPort(storedWebPort);
+    const bool storedPauseOnSuspend = readPauseOnSuspend();
+    dialog.setPauseOnSuspend(storedPauseOnSuspend);
 
-    connect(&dialog, SIGNAL(volumeRequested(int)), this, SLOT(setVolumeFromOptions(int)));
-    connect(&dialog, SIGNAL(repeatRequested(bool)), this, SLOT(setRepeatFromOptions(bool)));
-    connect(&dialog, SIGNAL(randomRequested(bool)), this, SLOT(setRandomFromOptions(bool)));
-    connect(&dialog, SIGNAL(outputRequested(int, bool)), this,
-            SLOT(setOutputFromOptions(int, bool)));
+    connect(&dialog, SIGNAL(volumeRequested(int)), this, SLOT(setVolume(int)));
+    connect(&dialog, SIGNAL(repeatRequested(bool)), this, SLOT(setRepeat(bool)));
+    connect(&dialog, SIGNAL(randomRequested(bool)), this, SLOT(setRandom(bool)));
+    connect(&dialog, SIGNAL(outputRequested(int, bool)), this, SLOT(setOutput(int, bool)));
 
     // While it is open, every tick brings it up to date.
     optionsDialog = &dialog;
     outputsRefused = false;
-    refreshOptions();
+    refresh();
     const bool accepted = QtopiaApplication::execDialog(&dialog, false);
     optionsDialog = nullptr;
     if (!accepted)
@@ -57,7 +63,12 @@ void MainWidget::showOptionsDialog()
 
     if (dialog.coverWebPort() != storedWebPort) {
         writeCoverWebPort(dialog.coverWebPort());
-        coverFlow->reloadSettings();
+        emit coverWebPortChanged();
+    }
+    // Like the connection settings, written only when changed.
+    if (dialog.pauseOnSuspend() != storedPauseOnSuspend) {
+        writePauseOnSuspend(dialog.pauseOnSuspend());
+        emit pauseOnSuspendChanged(dialog.pauseOnSuspend());
     }
     ConnectionSettings chosen;
     chosen.reconnect = dialog.reconnect();
@@ -68,13 +79,14 @@ void MainWidget::showOptionsDialog()
         chosen.password == stored.password)
         return;
     writeConnectionSettings(chosen);
-    reloadConnectionSettings();
+    emit connectionSettingsChanged();
 }
 
-void MainWidget::refreshOptions()
+void OptionsFlow::refresh()
 {
     if (optionsDialog == nullptr)
         return;
+    const bool connected = session->isReady();
     optionsDialog->setPlaybackEnabled(connected);
     if (!connected)
         return;
@@ -86,17 +98,18 @@ void MainWidget::refreshOptions()
         return;
 
     auto answer = std::make_shared<OutputAnswer>();
-    serverSession->main()->request(
+    session->main()->request(
         mpdSendOutputs, [answer](const MpdItem &item) { answer->add(item); },
         [this, answer](const RequestResult &result) {
             if (result.refused()) {
                 commands->showTransient(commands->refusalText(result));
                 // A server that will not list its outputs is not asked again at every tick.
-                outputsRefused = connected;
+                outputsRefused = session->isReady();
                 return;
             }
             if (!result.ok() || optionsDialog == nullptr)
                 return;
+            answer->finish();
             QList<OptionsDialog::Output> outputs;
             for (const OutputAnswer::Output &output : answer->outputs)
                 if (output.id >= 0)
@@ -106,34 +119,34 @@ void MainWidget::refreshOptions()
 }
 
 // A refused option shows the server's state again instead of the one the user chose.
-void MainWidget::sendOption(std::function<void(MpdConnection *conn)> send)
+void OptionsFlow::sendOption(const char *command, std::function<void(MpdConnection *conn)> send)
 {
-    if (!connected)
+    if (!session->isReady())
         return;
-    commands->added(std::move(send), [this](const RequestResult &result) {
+    commands->feature(command, std::move(send), [this](const RequestResult &result) {
         if (!result.ok())
-            refreshOptions();
+            refresh();
     });
 }
 
-void MainWidget::setVolumeFromOptions(int volume)
+void OptionsFlow::setVolume(int volume)
 {
-    sendOption([volume](MpdConnection *conn) { mpdSendSetVol(conn, volume); });
+    sendOption("setvol", [volume](MpdConnection *conn) { mpdSendSetVol(conn, volume); });
 }
 
-void MainWidget::setRepeatFromOptions(bool on)
+void OptionsFlow::setRepeat(bool on)
 {
-    sendOption([on](MpdConnection *conn) { mpdSendRepeat(conn, on ? 1 : 0); });
+    sendOption("repeat", [on](MpdConnection *conn) { mpdSendRepeat(conn, on ? 1 : 0); });
 }
 
-void MainWidget::setRandomFromOptions(bool on)
+void OptionsFlow::setRandom(bool on)
 {
-    sendOption([on](MpdConnection *conn) { mpdSendRandom(conn, on ? 1 : 0); });
+    sendOption("random", [on](MpdConnection *conn) { mpdSendRandom(conn, on ? 1 : 0); });
 }
 
-void MainWidget::setOutputFromOptions(int id, bool enabled)
+void OptionsFlow::setOutput(int id, bool enabled)
 {
-    sendOption([id, enabled](MpdConnection *conn) {
+    sendOption(enabled ? "enableoutput" : "disableoutput", [id, enabled](MpdConnection *conn) {
         if (enabled)
             mpdSendEnableOutput(conn, id);
         else

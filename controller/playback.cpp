@@ -30,7 +30,8 @@ void MainWidget::seekTo(double fraction)
     const MpdStatus &status = polling->status();
     const int song = status.song;
     const int seconds = qRound(fraction * status.timeTotal);
-    commands->added([song, seconds](MpdConnection *conn) { mpdSendSeek(conn, song, seconds); });
+    commands->feature("seek",
+                      [song, seconds](MpdConnection *conn) { mpdSendSeek(conn, song, seconds); });
 }
 
 void MainWidget::prevSong()
@@ -110,5 +111,5 @@ void MainWidget::stepVolumeByKey(int direction)
     }
     commands->dropTransient();
     const char *change = direction > 0 ? "+5" : "-5";
-    commands->added([change](MpdConnection *conn) { mpdSendVolumeText(conn, change); });
+    commands->feature("volume", [change](MpdConnection *conn) { mpdSendVolumeText(conn, change); });
 }

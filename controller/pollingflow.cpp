@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <memory>
+#include <vector>
 
 #include "controller/answers.h"
 #include "controller/diagnostics.h"
@@ -76,12 +77,6 @@ struct SongReply {
     EntityAnswer entries;
 };
 
-PlayingSong playingSong(const MpdSong *song)
-{
-    auto text = [](const char *tag) { return tag != nullptr ? QString::fromUtf8(tag) : QString(); };
-    return {text(song->file), text(song->title), text(song->artist), text(song->album)};
-}
-
 } // namespace
 
 PollingFlow::PollingFlow(Session *session, GeneralUI *panel, ProgressSeeker *seeker,
@@ -91,6 +86,11 @@ PollingFlow::PollingFlow(Session *session, GeneralUI *panel, ProgressSeeker *see
     connect(&timer, &QTimer::timeout, this, &PollingFlow::tick);
     currentEntryIcon = loadIcon("media-playlist-current");
     otherEntryIcon = loadIcon("media-playlist-none");
+}
+
+PollingFlow::~PollingFlow()
+{
+    mpdReleaseSong(current);
 }
 
 void PollingFlow::start()
@@ -170,7 +170,8 @@ void PollingFlow::songRead(MpdEntity *entity, const QByteArray &error, const Req
     moveCurrentMark(songIsCurrent ? lastStatus.song : -1);
     if (songIsCurrent)
         showSong(entity->song);
-    playing = songIsCurrent ? playingSong(entity->song) : PlayingSong();
+    mpdReleaseSong(current);
+    current = songIsCurrent ? mpdCopySong(entity->song) : nullptr;
     mpdReleaseEntity(entity);
 
     showProgress();
@@ -197,16 +198,35 @@ void PollingFlow::updatePlaylist()
     rebuild([] {});
 }
 
+// Entries of a rebuild not yet in the view. The view lays itself out again over all its rows
+// at each turn of the event loop after rows were added, so they go in in large batches rather
+// than at every slice of the answer: how often the view is laid out then depends on the
+// playlist's length alone, not on how the bytes arrive.
+struct PendingEntries {
+    static const size_t batchRows = 4096;
+    ~PendingEntries() { qDeleteAll(items); }
+    void flushInto(QListWidget *view)
+    {
+        for (QListWidgetItem *item : items)
+            view->addItem(item);
+        items.clear();
+    }
+    std::vector<QListWidgetItem *> items;
+};
+
 void PollingFlow::rebuild(const std::function<void()> &after)
 {
     if (!session->isReady())
         return;
     QListWidget *view = panel->playlistView;
-    auto entries = std::make_shared<EntityAnswer>([this, view](MpdEntity *entity) {
+    auto pending = std::make_shared<PendingEntries>();
+    auto entries = std::make_shared<EntityAnswer>([this, view, pending](MpdEntity *entity) {
         if (entity->kind == MpdEntitySong) {
             const MpdSong *song = entity->song;
             const QIcon &icon = song->pos == markedRow ? currentEntryIcon : otherEntryIcon;
-            view->addItem(new QListWidgetItem(icon, entryText(song)));
+            pending->items.push_back(new QListWidgetItem(icon, entryText(song)));
+            if (pending->items.size() >= PendingEntries::batchRows)
+                pending->flushInto(view);
         } else {
             Diagnostics::wrongType();
         }
@@ -220,9 +240,11 @@ void PollingFlow::rebuild(const std::function<void()> &after)
             mpdSendPlaylistInfo(conn, -1);
         },
         [entries](const MpdItem &item) { entries->add(item); },
-        [this, view, entries, after](const RequestResult &result) {
+        [this, view, entries, pending, after](const RequestResult &result) {
             const QByteArray error = result.ok() ? entries->finish() : QByteArray();
-            if (!result.ok())
+            if (result.ok())
+                pending->flushInto(view);
+            else
                 entries->drop();
             view->setUpdatesEnabled(true);
             // A read that failed part-way ends the connection instead of leaving a shortened
@@ -327,7 +349,8 @@ void PollingFlow::showSeekTarget(double fraction)
 
 void PollingFlow::clearDisplay()
 {
-    playing = PlayingSong();
+    mpdReleaseSong(current);
+    current = nullptr;
     seeker->setSeekable(false);
     seeker->setIdleText(QString());
 }

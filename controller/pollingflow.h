@@ -5,7 +5,6 @@
 
 #include <QIcon>
 #include <QObject>
-#include <QString>
 #include <QTimer>
 #include <functional>
 
@@ -17,15 +16,6 @@ class ProgressSeeker;
 class Session;
 struct RequestResult;
 
-// The current song as the last tick read it: its file and tags as the server sent them
-// (UTF-8), every text empty while there is none.
-struct PlayingSong {
-    QString file;
-    QString title;
-    QString artist;
-    QString album;
-};
-
 class PollingFlow : public QObject
 {
     Q_OBJECT
@@ -34,11 +24,15 @@ public:
 
     PollingFlow(Session *session, GeneralUI *panel, ProgressSeeker *seeker,
                 QObject *parent = nullptr);
+    ~PollingFlow() override;
 
     // The status read at the last tick.
     const MpdStatus &status() const { return lastStatus; }
-    // The current song the last tick read; none after a disconnect.
-    const PlayingSong &song() const { return playing; }
+    // The queue position of the song the last tick showed as current, -1 when there is none.
+    int currentPosition() const { return markedRow; }
+    // The current song the last tick read, null when the server named none; kept until the
+    // next tick or the end of the connection.
+    const MpdSong *currentSong() const { return current; }
     // The play state the last tick saw, kept across connections.
     int previousPlayState() const { return previousState; }
     // Only a song that is playing or paused, and has a length, has a point to seek to.
@@ -53,7 +47,7 @@ public:
     void updatePlaylist();
     // While the finger moves along the bar, the time shown is the one it would seek to.
     void showSeekTarget(double fraction);
-    // The connection ended: the bar names no state.
+    // The connection ended: the bar names no state, and no song is current.
     void clearDisplay();
 
 signals:
@@ -81,7 +75,7 @@ private:
     ProgressSeeker *seeker;
     QTimer timer;
     MpdStatus lastStatus = {};
-    PlayingSong playing;
+    MpdSong *current = nullptr;
     int previousState = 0;
     int markedRow = -1;
     long long knownPlaylistVersion = 0;

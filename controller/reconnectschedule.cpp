@@ -1,12 +1,29 @@
 #include "controller/reconnectschedule.h"
 
+#include "controller/reconnectclock.h"
+
 // Each wait doubles the one before, up to this bound.
 static const int longestWaitSeconds = 30;
 
 ReconnectSchedule::ReconnectSchedule(QObject *parent) : QObject(parent)
 {
-    ticker.setInterval(1000);
-    connect(&ticker, SIGNAL(timeout()), this, SLOT(tick()));
+    setClock(new ReconnectClock);
+}
+
+void ReconnectSchedule::setClock(ReconnectClock *next)
+{
+    if (clock != nullptr) {
+        clock->stop();
+        delete clock;
+    }
+    clock = next;
+    clock->setParent(this);
+    connect(clock, SIGNAL(second()), this, SLOT(tick()));
+}
+
+bool ReconnectSchedule::isActive() const
+{
+    return clock->isActive();
 }
 
 int ReconnectSchedule::delaySeconds(int failures)
@@ -23,13 +40,13 @@ void ReconnectSchedule::start()
     // Past the doubling every wait is the longest one; the count need not grow further.
     if (secondsLeft < longestWaitSeconds)
         failures++;
-    ticker.start();
+    clock->start();
     emit countdown(secondsLeft);
 }
 
 void ReconnectSchedule::stop()
 {
-    ticker.stop();
+    clock->stop();
 }
 
 void ReconnectSchedule::reset()
@@ -44,6 +61,6 @@ void ReconnectSchedule::tick()
         emit countdown(secondsLeft);
         return;
     }
-    ticker.stop();
+    clock->stop();
     emit due();
 }

@@ -3,7 +3,8 @@
 #define KORVO_CONTROLLER_RECONNECTSCHEDULE_H
 
 #include <QObject>
-#include <QTimer>
+
+class ReconnectClock;
 
 // Counts each wait down a second at a time, so that the notice can show the time left.
 class ReconnectSchedule : public QObject
@@ -22,7 +23,10 @@ public:
     void stop();
     // Goes back to the first wait, after a connection succeeded or the user tried.
     void reset();
-    bool isActive() const { return ticker.isActive(); }
+    bool isActive() const;
+    // Counts with another clock from now on, which the schedule takes over (a test's, which
+    // it advances by hand). A wait under way is stopped.
+    void setClock(ReconnectClock *clock);
 
 signals:
     // The seconds left until the attempt: at the start of a wait and once a second after.
@@ -34,7 +38,7 @@ private slots:
     void tick();
 
 private:
-    QTimer ticker;
+    ReconnectClock *clock = nullptr;
     int failures = 0;
     int secondsLeft = 0;
 };

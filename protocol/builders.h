@@ -46,6 +46,8 @@ bool mpdEntityBuilderStopped(const MpdEntityBuilder *builder);
 // took, and returns it: MpdErrGeneral with "problem parsing song info" after a refused
 // pair, else MpdErrNone (and the connection is left alone).
 int mpdEntityBuilderError(const MpdEntityBuilder *builder, MpdConnection *conn);
+// The text of that error, or null when there is none; for a caller without a connection.
+const char *mpdEntityBuilderErrorText(const MpdEntityBuilder *builder);
 
 // Status and statistics, as mpdReadStatus, mpdReadStats and mpdReadCountStats read them.
 // A record with the values before parsing; released with mpdReleaseStatus.
@@ -54,6 +56,8 @@ void mpdStatusTakePair(MpdStatus *status, const char *key, const char *value);
 // The rule at the end of a status answer: 0 for a status to use, or -1 with the error that
 // mpdReadStatus sets when no "state" line came ("state not found", MpdErrGeneral).
 int mpdStatusCheck(MpdConnection *conn, const MpdStatus *status);
+// The text of that error, or null for a status to use; for a caller without a connection.
+const char *mpdStatusProblem(const MpdStatus *status);
 // Records with every count 0; released with mpdReleaseStats and mpdReleaseCountStats.
 MpdStats *mpdCreateStats(void);
 void mpdStatsTakePair(MpdStats *stats, const char *key, const char *value);

@@ -92,6 +92,12 @@ void mpdSendSeekId(MpdConnection *conn, int id, int seconds)
     sendLine(conn, mpdFormatLine("seekid \"%i\" \"%i\"\n", id, seconds));
 }
 
+void mpdSendSeekCurRelative(MpdConnection *conn, int offset)
+{
+    // A negative number brings its own sign.
+    sendLine(conn, mpdFormatLine(offset < 0 ? "seekcur \"%i\"\n" : "seekcur \"+%i\"\n", offset));
+}
+
 // Playback options and volume.
 
 void mpdSendRepeat(MpdConnection *conn, int on)

@@ -336,11 +336,17 @@ bool mpdEntityBuilderStopped(const MpdEntityBuilder *builder)
     return builder->stopped;
 }
 
+const char *mpdEntityBuilderErrorText(const MpdEntityBuilder *builder)
+{
+    return builder->refused ? "problem parsing song info" : nullptr;
+}
+
 int mpdEntityBuilderError(const MpdEntityBuilder *builder, MpdConnection *conn)
 {
-    if (!builder->refused)
+    const char *text = mpdEntityBuilderErrorText(builder);
+    if (text == nullptr)
         return MpdErrNone;
-    mpdSetError(conn, MpdErrGeneral, "problem parsing song info");
+    mpdSetError(conn, MpdErrGeneral, "%s", text);
     return MpdErrGeneral;
 }
 

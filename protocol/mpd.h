@@ -236,6 +236,9 @@ void mpdSendNext(MpdConnection *conn);
 void mpdSendPrevious(MpdConnection *conn);
 void mpdSendSeek(MpdConnection *conn, int pos, int seconds);
 void mpdSendSeekId(MpdConnection *conn, int id, int seconds);
+// A seek within the current song by `offset` seconds from where it is: "seekcur \"+N\"" or
+// "seekcur \"-N\"". The sign is always written, since without it the server seeks to N.
+void mpdSendSeekCurRelative(MpdConnection *conn, int offset);
 
 void mpdSendRepeat(MpdConnection *conn, int on);
 void mpdSendRandom(MpdConnection *conn, int on);
@@ -311,5 +314,19 @@ void mpdAddSearchTerm(MpdConnection *conn, int tagKind, const char *value);
 void mpdSubmitSearch(MpdConnection *conn);
 void mpdSendSearch(MpdConnection *conn, int tagKind, const char *value);
 void mpdSendFind(MpdConnection *conn, int tagKind, const char *value);
+
+// The library's senders for search, whole albums and stored playlists. Unlike the Parts'
+// senders above they echo nothing on standard output, and they read nothing: the answer is
+// the caller's to read (the id of an addid included).
+void mpdSendSearchAny(MpdConnection *conn, const char *words);
+// One or two tag terms, each tag word between double quotes; `secondValue` null gives one.
+void mpdSendFindTerms(MpdConnection *conn, int tagKind, const char *value, int secondKind,
+                      const char *secondValue);
+void mpdSendFindAdd(MpdConnection *conn, int tagKind, const char *value, int secondKind,
+                    const char *secondValue);
+void mpdSendAddQuiet(MpdConnection *conn, const char *path);
+// With the position in the queue, or at its end when `pos` is negative.
+void mpdSendAddIdAt(MpdConnection *conn, const char *path, int pos);
+void mpdSendListPlaylists(MpdConnection *conn);
 
 #endif

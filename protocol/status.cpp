@@ -124,11 +124,17 @@ MpdStatus *mpdCreateStatus(void)
     return status;
 }
 
+const char *mpdStatusProblem(const MpdStatus *status)
+{
+    return status->state != MpdStateNone ? nullptr : "state not found";
+}
+
 int mpdStatusCheck(MpdConnection *conn, const MpdStatus *status)
 {
-    if (status->state != MpdStateNone)
+    const char *problem = mpdStatusProblem(status);
+    if (problem == nullptr)
         return 0;
-    mpdSetError(conn, MpdErrGeneral, "state not found");
+    mpdSetError(conn, MpdErrGeneral, "%s", problem);
     return -1;
 }
 

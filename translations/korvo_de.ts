@@ -2,10 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>CollectionAddAll</name>
+    <message>
+        <source>The server refused to add the songs of %1: %2</source>
+        <translation>Der Server hat das Hinzufügen der Titel von %1 abgelehnt: %2</translation>
+    </message>
+    <message>
+        <source>The server refused to add the album %1: %2</source>
+        <translation>Der Server hat das Hinzufügen des Albums %1 abgelehnt: %2</translation>
+    </message>
+    <message>
+        <source>Added all of %1</source>
+        <translation>Alle Titel von %1 hinzugefügt</translation>
+    </message>
+    <message>
+        <source>Added the album %1</source>
+        <translation>Album %1 hinzugefügt</translation>
+    </message>
+</context>
+<context>
     <name>CollectionDialog</name>
     <message>
         <source>MPD collection</source>
         <translation>MPD-Sammlung</translation>
+    </message>
+    <message>
+        <source>Collection entry</source>
+        <translation>Eintrag der Sammlung</translation>
+    </message>
+    <message>
+        <source>Add all</source>
+        <translation>Alle hinzufügen</translation>
     </message>
 </context>
 <context>
@@ -207,6 +234,14 @@
         <source>Clear the whole playlist?</source>
         <translation>Die ganze Wiedergabeliste leeren?</translation>
     </message>
+    <message>
+        <source>Search</source>
+        <translation>Suche</translation>
+    </message>
+    <message>
+        <source>Playlists</source>
+        <translation>Gespeicherte Listen</translation>
+    </message>
 </context>
 <context>
     <name>NoticeBar</name>
@@ -332,6 +367,14 @@
         <source>Enter a port from 0 to 65535.</source>
         <translation>Geben Sie einen Port von 0 bis 65535 ein.</translation>
     </message>
+    <message>
+        <source>Desktop</source>
+        <translation>Arbeitsumgebung</translation>
+    </message>
+    <message>
+        <source>Let the desktop pause the server</source>
+        <translation>Die Arbeitsumgebung darf den Server anhalten</translation>
+    </message>
 </context>
 <context>
     <name>PlaylistMenu</name>
@@ -354,6 +397,222 @@
     <message>
         <source>Clear playlist</source>
         <translation>Wiedergabeliste leeren</translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistsDialog</name>
+    <message>
+        <source>Stored playlists</source>
+        <translation>Gespeicherte Listen</translation>
+    </message>
+    <message>
+        <source>Stored playlist</source>
+        <translation>Gespeicherte Liste</translation>
+    </message>
+    <message>
+        <source>Add to queue</source>
+        <translation>An die Wiedergabeliste anhängen</translation>
+    </message>
+    <message>
+        <source>Replace queue</source>
+        <translation>Wiedergabeliste ersetzen</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Save queue…</source>
+        <translation>Speichern…</translation>
+    </message>
+    <message>
+        <source>1 song</source>
+        <translation>1 Titel</translation>
+    </message>
+    <message>
+        <source>%1 songs</source>
+        <translation>%1 Titel</translation>
+    </message>
+    <message>
+        <source>No stored playlists</source>
+        <translation>Keine gespeicherten Listen</translation>
+    </message>
+    <message>
+        <source>Replace the queue with the playlist %1? The songs now in the queue are taken out of it.</source>
+        <translation>Die Wiedergabeliste durch die Liste %1 ersetzen? Die Titel, die jetzt in der Wiedergabeliste stehen, werden daraus entfernt.</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Ersetzen</translation>
+    </message>
+    <message>
+        <source>Delete playlist</source>
+        <translation>Liste löschen</translation>
+    </message>
+    <message>
+        <source>Delete the playlist %1 from the server?</source>
+        <translation>Die Liste %1 vom Server löschen?</translation>
+    </message>
+    <message>
+        <source>Save queue</source>
+        <translation>Wiedergabeliste speichern</translation>
+    </message>
+    <message>
+        <source>Name of the playlist:</source>
+        <translation>Name der Liste:</translation>
+    </message>
+    <message>
+        <source>Replace playlist</source>
+        <translation>Liste ersetzen</translation>
+    </message>
+    <message>
+        <source>Replace the playlist %1?</source>
+        <translation>Die Liste %1 ersetzen?</translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistsFlow</name>
+    <message>
+        <source>The server keeps no stored playlists</source>
+        <translation>Der Server speichert keine Listen</translation>
+    </message>
+    <message>
+        <source>The server refused to list the stored playlists: %1</source>
+        <translation>Der Server hat die Auflistung der gespeicherten Listen abgelehnt: %1</translation>
+    </message>
+    <message>
+        <source>Added the playlist %1 to the queue</source>
+        <translation>Liste %1 an die Wiedergabeliste angehängt</translation>
+    </message>
+    <message>
+        <source>The server refused to load the playlist %1: %2</source>
+        <translation>Der Server hat das Laden der Liste %1 abgelehnt: %2</translation>
+    </message>
+    <message>
+        <source>The queue now holds the playlist %1</source>
+        <translation>Die Wiedergabeliste enthält jetzt die Liste %1</translation>
+    </message>
+    <message>
+        <source>Deleted the playlist %1</source>
+        <translation>Liste %1 gelöscht</translation>
+    </message>
+    <message>
+        <source>The server refused to delete the playlist %1: %2</source>
+        <translation>Der Server hat das Löschen der Liste %1 abgelehnt: %2</translation>
+    </message>
+    <message>
+        <source>Saved the queue as %1</source>
+        <translation>Wiedergabeliste als %1 gespeichert</translation>
+    </message>
+    <message>
+        <source>The server refused to save the playlist %1: %2</source>
+        <translation>Der Server hat das Speichern der Liste %1 abgelehnt: %2</translation>
+    </message>
+    <message>
+        <source>Reading the stored playlists…</source>
+        <translation>Gespeicherte Listen werden gelesen…</translation>
+    </message>
+    <message>
+        <source>No connection to the server</source>
+        <translation>Keine Verbindung zum Server</translation>
+    </message>
+</context>
+<context>
+    <name>SearchDialog</name>
+    <message>
+        <source>Search</source>
+        <translation>Suche</translation>
+    </message>
+    <message>
+        <source>Title, artist or album</source>
+        <translation>Titel, Interpret oder Album</translation>
+    </message>
+    <message>
+        <source>Search for</source>
+        <translation>Suchen nach</translation>
+    </message>
+    <message>
+        <source>Songs found</source>
+        <translation>Gefundene Titel</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Play now</source>
+        <translation>Jetzt spielen</translation>
+    </message>
+    <message>
+        <source>Play next</source>
+        <translation>Als Nächstes spielen</translation>
+    </message>
+    <message>
+        <source>Add all</source>
+        <translation>Alle hinzufügen</translation>
+    </message>
+    <message>
+        <source>%1 – %2</source>
+        <translation>%1 – %2</translation>
+    </message>
+    <message>
+        <source>No songs found</source>
+        <translation>Keine Titel gefunden</translation>
+    </message>
+    <message>
+        <source>The first %1 of %2 songs found</source>
+        <translation>Die ersten %1 von %2 gefundenen Titeln</translation>
+    </message>
+    <message>
+        <source>1 song found</source>
+        <translation>1 Titel gefunden</translation>
+    </message>
+    <message>
+        <source>%1 songs found</source>
+        <translation>%1 Titel gefunden</translation>
+    </message>
+    <message>
+        <source>Added &quot;%1&quot;</source>
+        <translation>„%1“ hinzugefügt</translation>
+    </message>
+    <message>
+        <source>Added every song found</source>
+        <translation>Alle gefundenen Titel hinzugefügt</translation>
+    </message>
+    <message>
+        <source>Searching…</source>
+        <translation>Suche läuft…</translation>
+    </message>
+    <message>
+        <source>Found song</source>
+        <translation>Gefundener Titel</translation>
+    </message>
+</context>
+<context>
+    <name>SearchFlow</name>
+    <message>
+        <source>The server cannot search</source>
+        <translation>Der Server kann nicht suchen</translation>
+    </message>
+    <message>
+        <source>The server refused the search: %1</source>
+        <translation>Der Server hat die Suche abgelehnt: %1</translation>
+    </message>
+    <message>
+        <source>The server refused to add %1: %2</source>
+        <translation>Der Server hat das Hinzufügen von %1 abgelehnt: %2</translation>
+    </message>
+    <message>
+        <source>The server refused to move &quot;%1&quot;: %2</source>
+        <translation>Der Server hat das Verschieben von „%1“ abgelehnt: %2</translation>
+    </message>
+    <message>
+        <source>The server refused to play &quot;%1&quot;: %2</source>
+        <translation>Der Server hat das Abspielen von „%1“ abgelehnt: %2</translation>
+    </message>
+    <message>
+        <source>No connection to the server</source>
+        <translation>Keine Verbindung zum Server</translation>
     </message>
 </context>
 <context>

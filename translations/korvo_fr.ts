@@ -2,10 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr">
 <context>
+    <name>CollectionAddAll</name>
+    <message>
+        <source>The server refused to add the songs of %1: %2</source>
+        <translation>Le serveur a refusé d’ajouter les morceaux de %1&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>The server refused to add the album %1: %2</source>
+        <translation>Le serveur a refusé d’ajouter l’album %1&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>Added all of %1</source>
+        <translation>Tous les morceaux de %1 ajoutés</translation>
+    </message>
+    <message>
+        <source>Added the album %1</source>
+        <translation>Album %1 ajouté</translation>
+    </message>
+</context>
+<context>
     <name>CollectionDialog</name>
     <message>
         <source>MPD collection</source>
         <translation>Collection MPD</translation>
+    </message>
+    <message>
+        <source>Collection entry</source>
+        <translation>Entrée de la collection</translation>
+    </message>
+    <message>
+        <source>Add all</source>
+        <translation>Tout ajouter</translation>
     </message>
 </context>
 <context>
@@ -207,6 +234,14 @@
         <source>Clear the whole playlist?</source>
         <translation>Vider toute la liste de lecture&#xa0;?</translation>
     </message>
+    <message>
+        <source>Search</source>
+        <translation>Recherche</translation>
+    </message>
+    <message>
+        <source>Playlists</source>
+        <translation>Listes enregistrées</translation>
+    </message>
 </context>
 <context>
     <name>NoticeBar</name>
@@ -332,6 +367,14 @@
         <source>Enter a port from 0 to 65535.</source>
         <translation>Saisissez un port entre 0 et 65535.</translation>
     </message>
+    <message>
+        <source>Desktop</source>
+        <translation>Bureau</translation>
+    </message>
+    <message>
+        <source>Let the desktop pause the server</source>
+        <translation>Laisser le bureau mettre le serveur en pause</translation>
+    </message>
 </context>
 <context>
     <name>PlaylistMenu</name>
@@ -354,6 +397,222 @@
     <message>
         <source>Clear playlist</source>
         <translation>Vider la liste de lecture</translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistsDialog</name>
+    <message>
+        <source>Stored playlists</source>
+        <translation>Listes enregistrées</translation>
+    </message>
+    <message>
+        <source>Stored playlist</source>
+        <translation>Liste enregistrée</translation>
+    </message>
+    <message>
+        <source>Add to queue</source>
+        <translation>Ajouter à la liste de lecture</translation>
+    </message>
+    <message>
+        <source>Replace queue</source>
+        <translation>Remplacer la liste de lecture</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Save queue…</source>
+        <translation>Enregistrer…</translation>
+    </message>
+    <message>
+        <source>1 song</source>
+        <translation>1 morceau</translation>
+    </message>
+    <message>
+        <source>%1 songs</source>
+        <translation>%1 morceaux</translation>
+    </message>
+    <message>
+        <source>No stored playlists</source>
+        <translation>Aucune liste enregistrée</translation>
+    </message>
+    <message>
+        <source>Replace the queue with the playlist %1? The songs now in the queue are taken out of it.</source>
+        <translation>Remplacer la liste de lecture par la liste %1&#xa0;? Les morceaux qui s’y trouvent maintenant en sont retirés.</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Remplacer</translation>
+    </message>
+    <message>
+        <source>Delete playlist</source>
+        <translation>Supprimer la liste</translation>
+    </message>
+    <message>
+        <source>Delete the playlist %1 from the server?</source>
+        <translation>Supprimer la liste %1 du serveur&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Save queue</source>
+        <translation>Enregistrer la liste de lecture</translation>
+    </message>
+    <message>
+        <source>Name of the playlist:</source>
+        <translation>Nom de la liste&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Replace playlist</source>
+        <translation>Remplacer la liste</translation>
+    </message>
+    <message>
+        <source>Replace the playlist %1?</source>
+        <translation>Remplacer la liste %1&#xa0;?</translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistsFlow</name>
+    <message>
+        <source>The server keeps no stored playlists</source>
+        <translation>Le serveur n’enregistre pas de listes</translation>
+    </message>
+    <message>
+        <source>The server refused to list the stored playlists: %1</source>
+        <translation>Le serveur a refusé d’énumérer les listes enregistrées&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Added the playlist %1 to the queue</source>
+        <translation>Liste %1 ajoutée à la liste de lecture</translation>
+    </message>
+    <message>
+        <source>The server refused to load the playlist %1: %2</source>
+        <translation>Le serveur a refusé de charger la liste %1&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>The queue now holds the playlist %1</source>
+        <translation>La liste de lecture contient maintenant la liste %1</translation>
+    </message>
+    <message>
+        <source>Deleted the playlist %1</source>
+        <translation>Liste %1 supprimée</translation>
+    </message>
+    <message>
+        <source>The server refused to delete the playlist %1: %2</source>
+        <translation>Le serveur a refusé de supprimer la liste %1&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>Saved the queue as %1</source>
+        <translation>Liste de lecture enregistrée sous %1</translation>
+    </message>
+    <message>
+        <source>The server refused to save the playlist %1: %2</source>
+        <translation>Le serveur a refusé d’enregistrer la liste %1&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>Reading the stored playlists…</source>
+        <translation>Lecture des listes enregistrées…</translation>
+    </message>
+    <message>
+        <source>No connection to the server</source>
+        <translation>Pas de connexion au serveur</translation>
+    </message>
+</context>
+<context>
+    <name>SearchDialog</name>
+    <message>
+        <source>Search</source>
+        <translation>Recherche</translation>
+    </message>
+    <message>
+        <source>Title, artist or album</source>
+        <translation>Titre, artiste ou album</translation>
+    </message>
+    <message>
+        <source>Search for</source>
+        <translation>Rechercher</translation>
+    </message>
+    <message>
+        <source>Songs found</source>
+        <translation>Morceaux trouvés</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Ajouter</translation>
+    </message>
+    <message>
+        <source>Play now</source>
+        <translation>Lire maintenant</translation>
+    </message>
+    <message>
+        <source>Play next</source>
+        <translation>Lire ensuite</translation>
+    </message>
+    <message>
+        <source>Add all</source>
+        <translation>Tout ajouter</translation>
+    </message>
+    <message>
+        <source>%1 – %2</source>
+        <translation>%1 – %2</translation>
+    </message>
+    <message>
+        <source>No songs found</source>
+        <translation>Aucun morceau trouvé</translation>
+    </message>
+    <message>
+        <source>The first %1 of %2 songs found</source>
+        <translation>Les %1 premiers des %2 morceaux trouvés</translation>
+    </message>
+    <message>
+        <source>1 song found</source>
+        <translation>1 morceau trouvé</translation>
+    </message>
+    <message>
+        <source>%1 songs found</source>
+        <translation>%1 morceaux trouvés</translation>
+    </message>
+    <message>
+        <source>Added &quot;%1&quot;</source>
+        <translation>«&#xa0;%1&#xa0;» ajouté</translation>
+    </message>
+    <message>
+        <source>Added every song found</source>
+        <translation>Tous les morceaux trouvés ajoutés</translation>
+    </message>
+    <message>
+        <source>Searching…</source>
+        <translation>Recherche en cours…</translation>
+    </message>
+    <message>
+        <source>Found song</source>
+        <translation>Morceau trouvé</translation>
+    </message>
+</context>
+<context>
+    <name>SearchFlow</name>
+    <message>
+        <source>The server cannot search</source>
+        <translation>Le serveur ne sait pas rechercher</translation>
+    </message>
+    <message>
+        <source>The server refused the search: %1</source>
+        <translation>Le serveur a refusé la recherche&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>The server refused to add %1: %2</source>
+        <translation>Le serveur a refusé d’ajouter %1&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>The server refused to move &quot;%1&quot;: %2</source>
+        <translation>Le serveur a refusé de déplacer «&#xa0;%1&#xa0;»&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>The server refused to play &quot;%1&quot;: %2</source>
+        <translation>Le serveur a refusé de lire «&#xa0;%1&#xa0;»&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>No connection to the server</source>
+        <translation>Pas de connexion au serveur</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTimer>
 
+class EntryMenu;
+class QAction;
 class QListWidget;
 class QListWidgetItem;
 class QSlideLabel;
@@ -25,10 +27,15 @@ public:
 signals:
     // An entry was activated: its text, and the level of the list plus one.
     void itemSelected(QString str, int role);
+    // "Add all" was chosen in a held entry's menu: on an artist, or on an album of the artist
+    // whose albums are shown (the artist entry activated last).
+    void addArtistRequested(QString artist);
+    void addAlbumRequested(QString artist, QString album);
 
 private slots:
     void listItemActivated(QListWidgetItem *item);
     void resetInfo();
+    void entryMenuTriggered(QAction *action, int row);
 
 private:
     friend struct CollectionDialogProbe;
@@ -37,6 +44,10 @@ private:
     QSlideLabel *infoLine;
     int level;
     QTimer infoTimer;
+    // The menu of a held artist or album, and the artist whose albums a level 1 list holds.
+    EntryMenu *entryMenu;
+    QAction *addAllAction;
+    QString listedArtist;
 };
 
 #endif

@@ -99,6 +99,12 @@ OptionsDialog::OptionsDialog(QWidget *parent) : QDialog(parent, Qt::WindowFlags(
     coverPortError->hide();
     form->addRow(coverPortError);
     column->addWidget(connectionGroup);
+
+    auto *desktopGroup = new QGroupBox(tr("Desktop"), content);
+    auto *desktop = new QVBoxLayout(desktopGroup);
+    pauseOnSuspendBox = touchCheckBox(tr("Let the desktop pause the server"), desktopGroup);
+    desktop->addWidget(pauseOnSuspendBox);
+    column->addWidget(desktopGroup);
     column->addStretch(1);
 
     scroll->setWidget(content);
@@ -235,6 +241,16 @@ void OptionsDialog::setCoverWebPort(int port)
 int OptionsDialog::coverWebPort() const
 {
     return coverPortEdit->hasAcceptableInput() ? coverPortEdit->text().toInt() : -1;
+}
+
+void OptionsDialog::setPauseOnSuspend(bool on)
+{
+    pauseOnSuspendBox->setChecked(on);
+}
+
+bool OptionsDialog::pauseOnSuspend() const
+{
+    return pauseOnSuspendBox->isChecked();
 }
 
 void OptionsDialog::accept()

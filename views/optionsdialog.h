@@ -49,6 +49,10 @@ public:
     // dialog is not accepted while the text is no port from 0 to 65535.
     void setCoverWebPort(int port);
     int coverWebPort() const;
+    // Whether the desktop may pause the server as it pauses every media player before the
+    // machine sleeps; taken by the caller once accepted.
+    void setPauseOnSuspend(bool on);
+    bool pauseOnSuspend() const;
 
     bool volumeShown() const;
 
@@ -86,6 +90,7 @@ private:
     QLineEdit *coverPortEdit;
     QLabel *coverPortError;
     std::function<bool(const QString &)> timeoutCheck;
+    QCheckBox *pauseOnSuspendBox;
 };
 
 #endif

@@ -65,9 +65,8 @@ void storeServer(int port, double timeout)
 {
     QSettings settings;
     settings.clear();
-    settings.setValue("Host/hostname", "127.0.0.1");
-    settings.setValue("Host/port", port);
     settings.sync();
+    writeServerAddress({QStringLiteral("127.0.0.1"), port});
     if (timeout != 1.0)
         writeConnectionSettings({false, timeout, QString()});
 }

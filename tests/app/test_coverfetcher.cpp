@@ -129,6 +129,25 @@ TEST_F(CoverFetcherTest, WithoutAPictureInTheFileTheFolderCoverIsReadOnceForTheW
     EXPECT_EQ(fetcher.coverFile(), cache->filePath("mpd.test:6600|folder|Artist/Album"));
 }
 
+// The lock screen ties the art to the song it was told for, so each song is told its file,
+// even the next song of an album, which shares it.
+TEST_F(CoverFetcherTest, EachSongIsToldItsCoverFileEvenWhenItSharesTheLastSongs)
+{
+    std::vector<QString> told;
+    QObject::connect(&fetcher, &CoverFetcher::coverFileChanged,
+                     [&](const QString &path) { told.push_back(path); });
+    covers.setAlbumArt("Artist/Album", coverFile(Qt::blue));
+    play(songA);
+    play(songB);
+    const QString folderFile = cache->filePath("mpd.test:6600|folder|Artist/Album");
+    ASSERT_FALSE(folderFile.isEmpty());
+    EXPECT_EQ(told, (std::vector<QString>{folderFile, folderFile}));
+    // A song without a cover is told none, and the same song again is told nothing more.
+    play(songC);
+    fetcher.setSong(QString::fromStdString(songC));
+    EXPECT_EQ(told, (std::vector<QString>{folderFile, folderFile, QString()}));
+}
+
 TEST_F(CoverFetcherTest, ASongIsReadOnceHoweverOftenItIsReportedAndWhenItComesBack)
 {
     covers.setPicture(songA, coverFile(Qt::red));

@@ -31,10 +31,6 @@ namespace
 
 using Lines = std::vector<std::string>;
 
-// The connections of one window's session, in the order the server accepted them.
-const int mainConnection = 0;
-const int sideConnection = 1;
-
 std::string coverLine(const std::string &command, const std::string &uri, size_t offset)
 {
     return command + " \"" + uri + "\" \"" + std::to_string(offset) + "\"";
@@ -73,18 +69,22 @@ protected:
         settings.sync();
     }
 
-    // A server that serves the window's main and side connections at once, and answers the
-    // cover commands from `pictures` and everything else from the answer table.
-    void startCoverServer(const std::string &greeting = "OK MPD 0.23.5\n")
+    // A server that answers the window's main connections (one after another) from the
+    // answer table, and its side connections at the same time from `pictures`.
+    void startCoverServer(const std::string &greeting = "OK MPD 0.23.5\n", int connections = 1)
     {
+        for (int i = 0; i < connections; i++) {
+            if (i > 0)
+                server.nextConnection();
+            server.greet(greeting).serveTable();
+        }
         std::shared_ptr<FakeCovers> covers = pictures;
-        FakeServer *table = &server;
-        server.serveEveryConnection(greeting, [covers, table](const std::string &line) {
-            std::string reply;
-            if (covers->answer(line, &reply))
-                return reply;
-            return table->tableReply(line);
-        });
+        server.serveSideConnections(
+            [covers](const std::string &line) {
+                std::string reply;
+                return covers->answer(line, &reply) ? reply : std::string("OK\n");
+            },
+            greeting);
         server.start();
         storeServer("127.0.0.1", server.port());
     }
@@ -111,8 +111,8 @@ protected:
 
     bool labelSays(const QString &title) const { return panel->infoLabel->text().contains(title); }
 
-    Lines mainLines() const { return server.receivedLines(mainAt); }
-    Lines sideLines() const { return server.receivedLines(sideConnection); }
+    Lines mainLines() const { return server.receivedLines(); }
+    Lines sideLines() const { return server.sideReceivedLines(); }
     int statusLines() const
     {
         const Lines lines = mainLines();
@@ -134,8 +134,6 @@ protected:
 
     CoverFetcher *fetcher() const { return widget->covers()->fetcher(); }
 
-    // The server's number of the window's main connection.
-    int mainAt = mainConnection;
     std::shared_ptr<FakeCovers> pictures = std::make_shared<FakeCovers>();
     const std::string redCover = coverFile(Qt::red, 96, 1);
     const std::string greenCover = coverFile(Qt::green, 96, 2);
@@ -155,7 +153,8 @@ TEST_F(CoverFlowTest, TheCoverIsDrawnBesideTheLabelWithinTwoSecondsOfTheSongBeco
     EXPECT_EQ(sideLines(), chunkLines("a.mp3", redCover.size(), chunkSize));
     for (const std::string &line : mainLines())
         EXPECT_TRUE(isPollingLine(line)) << line;
-    EXPECT_EQ(server.connections(), 2);
+    EXPECT_EQ(server.connections(), 1);
+    EXPECT_EQ(server.sideConnections(), 1);
 
     // The cover is kept in the cache folder that the test's environment names.
     const QString file = widget->covers()->coverFile();
@@ -237,14 +236,15 @@ TEST_F(CoverFlowTest, AnOlderServerIsAskedNothingAndGetsNoSideConnection)
     ASSERT_TRUE(waitUntil([&] { return labelSays("Song A"); }, 10000));
     ASSERT_TRUE(waitUntil([&] { return !fetcher()->isSearching(); }, 10000));
     waitTicks(1);
-    EXPECT_EQ(server.connections(), 1);
+    EXPECT_EQ(server.sideConnections(), 0);
+    EXPECT_EQ(server.arrivals(), 1);
     EXPECT_FALSE(panel->cover->isVisible());
     EXPECT_TRUE(isConnected());
 }
 
 TEST_F(CoverFlowTest, ANewConnectionAsksAgainAndADisconnectTakesTheCoverAway)
 {
-    startCoverServer();
+    startCoverServer("OK MPD 0.23.5\n", 2);
     createShown();
     ASSERT_TRUE(waitUntil([&] { return drawsCover(Qt::red); }, 10000));
     settle();
@@ -256,12 +256,13 @@ TEST_F(CoverFlowTest, ANewConnectionAsksAgainAndADisconnectTakesTheCoverAway)
     // The server now has another picture for the song; the cache keeps the one read, so
     // the new connection shows it without reading it again, and opens no side connection.
     pictures->setPicture("a.mp3", greenCover);
+    const Lines read = sideLines();
     widget->doConnect();
     ASSERT_TRUE(waitUntil([&] { return drawsCover(Qt::red); }, 10000));
     settle();
-    EXPECT_EQ(server.connections(), 3);
-    EXPECT_TRUE(server.receivedLines(2).size() > 0);
-    EXPECT_TRUE(isPollingLine(server.receivedLines(2).front()));
+    EXPECT_EQ(server.connections(), 2);
+    EXPECT_EQ(server.sideConnections(), 1);
+    EXPECT_EQ(sideLines(), read);
 }
 
 // Mopidy's web interface, as far as the window needs it: get_images for the first song,
@@ -292,11 +293,11 @@ TEST_F(CoverFlowTest, AServerWithoutCoverCommandsGetsItsCoverFromTheWebPortAndPo
     QSettings settings;
     settings.setValue("Covers/webPort", web.http.port());
     settings.sync();
-    startCoverServer("OK MPD 0.19.0\n");
+    startCoverServer("OK MPD 0.19.0\n", 2);
     createShown();
     EXPECT_TRUE(waitUntil([&] { return drawsCover(Qt::blue); }, 10000));
     EXPECT_EQ(web.http.requests.size(), 2u);
-    EXPECT_EQ(server.connections(), 1);
+    EXPECT_EQ(server.sideConnections(), 0);
     settle();
     widget->doDisconnect();
     settle();
@@ -307,7 +308,6 @@ TEST_F(CoverFlowTest, AServerWithoutCoverCommandsGetsItsCoverFromTheWebPortAndPo
     settings.setValue("Covers/webPort", 0);
     settings.sync();
     const int connectionsBefore = web.http.connections;
-    mainAt = 1;
     createShown();
     ASSERT_TRUE(waitUntil([&] { return labelSays("Song A"); }, 10000));
     ASSERT_TRUE(waitUntil([&] { return !fetcher()->isSearching(); }, 10000));

@@ -31,8 +31,9 @@ TEST_F(MainWidgetTest, FirstAttemptWaitsForTheEventLoopAndConnects)
 
     EXPECT_EQ(panel->infoLabel->text().toStdString(), "Not connected");
     EXPECT_FALSE(isConnected());
-    QThread::msleep(50);
-    EXPECT_EQ(server.connections(), 0);
+    // Nothing reaches the server until the event loop runs, not even a connect that the
+    // server has not accepted yet.
+    EXPECT_FALSE(server.waitForArrivals(1, 200));
 
     runAttempt();
     EXPECT_EQ(output.stopLines(),
@@ -312,8 +313,9 @@ TEST_F(MainWidgetTest, DestroyingTheWindowWhileDisconnectedSendsNothing)
     widget.reset();
     QCoreApplication::processEvents();
     EXPECT_EQ(output.stop(), "");
-    QThread::msleep(50);
-    EXPECT_EQ(server.connections(), 0);
+    // The attempt the window had scheduled went with it: the event loop runs and nothing
+    // reaches the server.
+    EXPECT_FALSE(waitUntil([&] { return server.arrivals() > 0; }, 300));
 }
 
 TEST_F(MainWidgetTest, MenuOffersItsEntriesInOrderAndRunsThem)
@@ -328,8 +330,8 @@ TEST_F(MainWidgetTest, MenuOffersItsEntriesInOrderAndRunsThem)
         EXPECT_TRUE(action->isEnabled());
         EXPECT_TRUE(action->shortcut().isEmpty());
     }
-    EXPECT_EQ(entries, (Lines{"Connect", "Disconnect", "Set MPD host", "Collection", "Options", "-",
-                              "Exit"}));
+    EXPECT_EQ(entries, (Lines{"Connect", "Disconnect", "Set MPD host", "Collection", "Search",
+                              "Playlists", "Options", "-", "Exit"}));
 
     runAttempt();
     ASSERT_TRUE(isConnected());
@@ -348,7 +350,7 @@ TEST_F(MainWidgetTest, MenuOffersItsEntriesInOrderAndRunsThem)
 
     widget->show();
     ASSERT_TRUE(widget->isVisible());
-    menu->actions()[6]->trigger();
+    menu->actions()[8]->trigger();
     EXPECT_FALSE(widget->isVisible());
 }
 

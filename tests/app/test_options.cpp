@@ -73,12 +73,13 @@ TEST_F(OptionsTest, ShowsTheServersStateInFingerSizedControls)
     EXPECT_EQ(title, "Options");
     EXPECT_TRUE(sliderShown);
     EXPECT_EQ(volume, 50);
-    EXPECT_EQ(switches,
-              (std::vector<std::pair<std::string, bool>>{{"Repeat", false},
-                                                         {"Random", true},
-                                                         {"Speakers", false},
-                                                         {"Headphones", true},
-                                                         {"Reconnect automatically", false}}));
+    EXPECT_EQ(switches, (std::vector<std::pair<std::string, bool>>{
+                            {"Repeat", false},
+                            {"Random", true},
+                            {"Speakers", false},
+                            {"Headphones", true},
+                            {"Reconnect automatically", false},
+                            {"Let the desktop pause the server", false}}));
     // Looking sends nothing but the reading of the outputs.
     EXPECT_EQ(sent(), Lines{});
 }
@@ -203,7 +204,7 @@ TEST_F(OptionsTest, ServerThatWillNotListItsOutputsIsAskedOnce)
         switchCount = (int)dialog->findChildren<QCheckBox *>().size();
     }));
     EXPECT_TRUE(isConnected());
-    EXPECT_EQ(switchCount, 3);
+    EXPECT_EQ(switchCount, 4);
     const Lines lines = server.receivedLines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "outputs"), 1);
 }

@@ -2,6 +2,7 @@
 #include "tests/app/mainwidget_fixture.h"
 
 #include "controller/connectionsettings.h"
+#include "controller/reconnectclock.h"
 #include "controller/reconnectschedule.h"
 
 namespace
@@ -17,9 +18,44 @@ TEST(ReconnectScheduleTest, WaitsDoubleFromOneSecondUpToThirty)
     EXPECT_EQ(ReconnectSchedule::delaySeconds(1000000), 30);
 }
 
+// A clock whose seconds pass when the test says so, as the timer would tell them.
+class ManualClock : public ReconnectClock
+{
+public:
+    void start() override { running = true; }
+    void stop() override { running = false; }
+    bool isActive() const override { return running; }
+    void advance(int seconds = 1)
+    {
+        for (int i = 0; i < seconds; i++)
+            if (running)
+                emit second();
+    }
+
+private:
+    bool running = false;
+};
+
 class ReconnectTest : public MainWidgetTest
 {
 protected:
+    // Builds the window with the schedule on the manual clock; the attempt is still pending.
+    void createWithManualClock()
+    {
+        createWidget();
+        auto *schedule = widget->findChild<ReconnectSchedule *>();
+        ASSERT_NE(schedule, nullptr);
+        clock = new ManualClock;
+        schedule->setClock(clock);
+    }
+
+    // Lets `seconds` pass on the schedule's clock and the attempts they start run.
+    void pass(int seconds)
+    {
+        clock->advance(seconds);
+        settle();
+    }
+
     static void setReconnect(bool on)
     {
         ConnectionSettings settings = readConnectionSettings();
@@ -35,7 +71,8 @@ protected:
     {
         server.start();
         storeServer("127.0.0.1", server.port());
-        createAndConnect();
+        createWithManualClock();
+        runAttempt();
         ASSERT_TRUE(isConnected());
         server.setAnswer("status", FakeServer::closeReply);
         output.start();
@@ -51,6 +88,8 @@ protected:
                 " Reason: \"connection closed\"", "Disconnect()", "Connected==0"};
     }
     static Lines connectLines() { return {"Trying to connect...", "Connect()", "Connected==1"}; }
+
+    ManualClock *clock = nullptr;
 };
 
 TEST_F(ReconnectTest, ALostConnectionIsTriedAgainAfterOneSecondAsTheFirstConnect)
@@ -58,12 +97,13 @@ TEST_F(ReconnectTest, ALostConnectionIsTriedAgainAfterOneSecondAsTheFirstConnect
     setReconnect(true);
     server.greet().serveTable().nextConnection().greet().serveTable();
     connectThenLoseTheConnection();
-    QElapsedTimer clock;
-    clock.start();
     EXPECT_EQ(noticeText().toStdString(), "Connection lost. Retrying in 1 s");
+    // Nothing is tried before the second has passed.
+    EXPECT_FALSE(server.waitForArrivals(2, 100));
+    EXPECT_TRUE(clock->isActive());
 
+    pass(1);
     ASSERT_TRUE(waitUntil([&] { return isConnected(); }, 3000));
-    EXPECT_GE(clock.elapsed(), 900);
     EXPECT_EQ(server.connections(), 2);
     Lines expected = lostReport();
     for (const std::string &line : connectLines())
@@ -87,8 +127,7 @@ TEST_F(ReconnectTest, EachFailedRetryWaitsLongerUntilTheServerIsBack)
         .greet()
         .serveTable();
     connectThenLoseTheConnection();
-    QElapsedTimer clock;
-    clock.start();
+    pass(1);
     ASSERT_TRUE(waitUntil(
         [&] {
             return server.connections() == 2 && !noticeText().isEmpty() &&
@@ -98,9 +137,13 @@ TEST_F(ReconnectTest, EachFailedRetryWaitsLongerUntilTheServerIsBack)
         << noticeText().toStdString();
     EXPECT_EQ(noticeText().toStdString(),
               address() + " closed the connection without greeting. Retrying in 2 s");
-    EXPECT_TRUE(waitUntil([&] { return noticeText().contains("Retrying in 1 s"); }, 3000));
+    pass(1);
+    EXPECT_EQ(noticeText().toStdString(),
+              address() + " closed the connection without greeting. Retrying in 1 s");
+    // The second wait is two seconds long: one second in, nothing has been tried.
+    EXPECT_FALSE(server.waitForArrivals(3, 100));
+    pass(1);
     ASSERT_TRUE(waitUntil([&] { return isConnected(); }, 3000));
-    EXPECT_GE(clock.elapsed(), 2800);
     EXPECT_EQ(server.connections(), 3);
     const Lines lines = output.stopLines();
     ASSERT_GE(lines.size(), 3u);
@@ -112,7 +155,9 @@ TEST_F(ReconnectTest, WithReconnectionOffNothingRetries)
     server.greet().serveTable().nextConnection().greet().serveTable();
     connectThenLoseTheConnection();
     EXPECT_EQ(noticeText().toStdString(), "The connection to " + address() + " was lost");
-    EXPECT_FALSE(waitUntil([&] { return server.connections() > 1; }, 1500));
+    EXPECT_FALSE(clock->isActive());
+    pass(60);
+    EXPECT_FALSE(server.waitForArrivals(2, 100));
     EXPECT_EQ(output.stopLines(), lostReport());
 }
 
@@ -128,7 +173,8 @@ TEST_F(ReconnectTest, DisconnectDuringTheWaitStopsTheRetries)
     widget->doDisconnect();
     EXPECT_EQ(output.stop(), "");
     EXPECT_EQ(noticeText().toStdString(), "");
-    EXPECT_FALSE(waitUntil([&] { return server.connections() > 1; }, 1800));
+    pass(60);
+    EXPECT_FALSE(server.waitForArrivals(2, 100));
     EXPECT_FALSE(isConnected());
 }
 
@@ -138,11 +184,14 @@ TEST_F(ReconnectTest, TheUsersDisconnectIsNotRetried)
     server.greet().serveTable().nextConnection().greet().serveTable();
     server.start();
     storeServer("127.0.0.1", server.port());
-    createAndConnect();
+    createWithManualClock();
+    runAttempt();
     ASSERT_TRUE(isConnected());
     widget->doDisconnect();
     EXPECT_EQ(noticeText().toStdString(), "");
-    EXPECT_FALSE(waitUntil([&] { return server.connections() > 1; }, 1500));
+    EXPECT_FALSE(clock->isActive());
+    pass(60);
+    EXPECT_FALSE(server.waitForArrivals(2, 100));
     EXPECT_FALSE(isConnected());
 }
 
@@ -157,7 +206,9 @@ TEST_F(ReconnectTest, ConnectDuringTheWaitTriesAtOnceAndEndsTheWait)
     EXPECT_EQ(server.connections(), 2);
     EXPECT_EQ(noticeText().toStdString(), "");
     // No attempt of the cancelled wait follows.
-    EXPECT_FALSE(waitUntil([&] { return server.connections() > 2; }, 1500));
+    EXPECT_FALSE(clock->isActive());
+    pass(60);
+    EXPECT_FALSE(server.waitForArrivals(3, 100));
 }
 
 TEST_F(ReconnectTest, TurningReconnectionOnAfterALossRetriesAtOnceOnTheSchedule)
@@ -167,6 +218,7 @@ TEST_F(ReconnectTest, TurningReconnectionOnAfterALossRetriesAtOnceOnTheSchedule)
     setReconnect(true);
     widget->reloadConnectionSettings();
     EXPECT_EQ(noticeText().toStdString(), "Connection lost. Retrying in 1 s");
+    pass(1);
     EXPECT_TRUE(waitUntil([&] { return isConnected(); }, 3000));
 }
 
@@ -178,7 +230,9 @@ TEST_F(ReconnectTest, TurningReconnectionOffStopsTheWait)
     setReconnect(false);
     widget->reloadConnectionSettings();
     EXPECT_EQ(noticeText().toStdString(), "The connection to " + address() + " was lost");
-    EXPECT_FALSE(waitUntil([&] { return server.connections() > 1; }, 1500));
+    EXPECT_FALSE(clock->isActive());
+    pass(60);
+    EXPECT_FALSE(server.waitForArrivals(2, 100));
 }
 
 TEST_F(ReconnectTest, AFirstAttemptThatFailsIsRetriedWithItsReason)
@@ -186,10 +240,12 @@ TEST_F(ReconnectTest, AFirstAttemptThatFailsIsRetriedWithItsReason)
     setReconnect(true);
     const int port = FakeServer::unusedPort();
     storeServer("127.0.0.1", port);
-    createAndConnect();
+    createWithManualClock();
+    runAttempt();
     EXPECT_EQ(noticeText().toStdString(), "Cannot reach 127.0.0.1:" + std::to_string(port) +
                                               ": connection refused. Retrying in 1 s");
     // The next attempt fails the same way and waits twice as long.
+    pass(1);
     EXPECT_TRUE(waitUntil([&] { return noticeText().contains("Retrying in 2 s"); }, 3000));
 }
 

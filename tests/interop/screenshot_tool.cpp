@@ -104,16 +104,23 @@ int main(int argc, char **argv)
 
     // Down to the titles of the first artist's first album, and choose the third title, so
     // that the information line shows it.
+    // Each list arrives with the server's answer, so every step waits for the list it asked.
     widget->showCollectionDialog();
     auto *dialog = widget->findChild<CollectionDialog *>();
     auto *list = dialog != nullptr ? dialog->findChild<QListWidget *>() : nullptr;
-    if (list == nullptr || list->count() == 0) {
+    const auto listShows = [&](const QString &head) {
+        return runUntil([&] { return list->count() > 1 && entry(list, 0) == head; }, 5000);
+    };
+    if (list == nullptr || !runUntil([&] { return list->count() > 0; }, 5000)) {
         fprintf(stderr, "korvo_screenshots: the collection dialog shows no artists\n");
         delete widget;
         return 1;
     }
     widget->collectionItemSelected(entry(list, 0), 1);
-    widget->collectionItemSelected(entry(list, 1), 2);
+    listShows(QStringLiteral(".."));
+    const QString album = entry(list, 1);
+    widget->collectionItemSelected(album, 2);
+    runUntil([&] { return entry(list, 0) == ".." && entry(list, 1) != album; }, 5000);
     const QString title = entry(list, 3);
     if (!title.isEmpty())
         widget->collectionItemSelected(title, 3);

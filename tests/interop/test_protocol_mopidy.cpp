@@ -347,6 +347,7 @@ TEST_F(MopidyProtocol, PlaybackCommandsMoveThePlayer)
         {"seek", [](MpdConnection *c) { mpdSendSeek(c, 3, 3); }, "play", 3, 3},
         {"play position 1", [](MpdConnection *c) { mpdSendPlayPos(c, 1); }, "play", 1, 0},
         {"seek id", [&](MpdConnection *c) { mpdSendSeekId(c, ids[1], 4); }, "play", 1, 4},
+        {"seek on", [](MpdConnection *c) { mpdSendSeekCurRelative(c, 5); }, "play", 1, 9},
         {"stop", [](MpdConnection *c) { mpdSendStop(c); }, "stop", -1, 0},
     };
     for (const Step &step : steps) {

@@ -21,7 +21,9 @@ LC_ALL=C.UTF-8 unless that says otherwise).
 
 The fake server answers from a table of command line -> reply (FakeServer.set_answer changes
 it while korvo runs); server.lines() are the lines received, server.commands() those besides
-the ones each status tick sends.
+the ones each status tick sends. session.fake_server(answers, parallel=True) serves korvo's
+side connection alongside its main one; server.main_commands() and server.side_lines() then
+tell the two apart.
 
 Every wait is bounded and polls; nothing sleeps for a fixed time. The accessibility library
 binds to the session bus when it is first used, so one process holds one Session. Every
@@ -200,11 +202,13 @@ class FakeServer:
     """build/korvo_fakeserver: answers from a table that can change while korvo runs; options
     are more of its arguments, such as ["--covers", FOLDER]."""
 
-    def __init__(self, directory, answers, port=None, options=()):
+    def __init__(self, directory, answers, port=None, parallel=False, options=()):
         self.directory = directory
         self.options = list(options)
         self.answers = dict(answers)
         self.port = port or free_port()
+        # Every connection at once, each also recorded on its own: record_file.N.
+        self.parallel = parallel
         self.answer_file = os.path.join(directory, "answers-%d" % self.port)
         self.record_file = os.path.join(directory, "received-%d" % self.port)
         self.process = None
@@ -216,7 +220,9 @@ class FakeServer:
         partial = self.answer_file + ".new"
         with open(partial, "w", encoding="utf-8") as out:
             for line, reply in self.answers.items():
-                out.write("> %s\n%s" % (line, reply if reply.endswith("\n") else reply + "\n"))
+                # An empty reply is no answer at all: a line inside a command list.
+                out.write("> %s\n%s" % (line, reply if reply.endswith("\n") or not reply
+                                         else reply + "\n"))
         os.replace(partial, self.answer_file)
 
     def set_answer(self, line, reply):
@@ -231,7 +237,8 @@ class FakeServer:
     def start(self):
         self.process = _start(
             [_binary("KORVO_FAKESERVER", "korvo_fakeserver"), "--answers", self.answer_file,
-             "--record", self.record_file, "--port", str(self.port)] + self.options,
+             "--record", self.record_file, "--port", str(self.port)]
+            + (["--parallel"] if self.parallel else []) + self.options,
             stdout=subprocess.PIPE, text=True)
         line = self.process.stdout.readline()
         if line.strip() != "port %d" % self.port:
@@ -247,6 +254,26 @@ class FakeServer:
         """The received lines other than those every status tick sends."""
         polling = {"status", "currentsong", "playlistinfo \"-1\""}
         return [line for line in self.lines() if line not in polling]
+
+    def connection_lines(self):
+        """A parallel server's lines, one list per connection in the order of accepting."""
+        found = []
+        while os.path.exists("%s.%d" % (self.record_file, len(found) + 1)):
+            with open("%s.%d" % (self.record_file, len(found) + 1), encoding="utf-8",
+                      errors="replace") as record:
+                found.append(record.read().splitlines())
+        return found
+
+    def main_commands(self):
+        """A parallel server's lines of the connections that poll, besides the ticks' own."""
+        polling = {"status", "currentsong", "playlistinfo \"-1\""}
+        return [line for lines in self.connection_lines() if "status" in lines
+                for line in lines if line not in polling]
+
+    def side_lines(self):
+        """A parallel server's lines of the connections that do not poll: the side ones."""
+        return [line for lines in self.connection_lines() if "status" not in lines
+                for line in lines]
 
     def wait_for_line(self, line, timeout=TIMEOUT):
         return wait_until(lambda: line in self.lines(), timeout, "the server to receive %r" % line)
@@ -371,10 +398,10 @@ class Session:
         wait_until(lambda: not _marked_processes(self.directory), 5,
                    "the accessibility services to end")
 
-    def fake_server(self, answers, port=None, options=()):
+    def fake_server(self, answers, port=None, parallel=False, options=()):
         """A fake server with the answer table (and more of its arguments); call start() on
         it."""
-        server = FakeServer(self.directory, answers, port, options)
+        server = FakeServer(self.directory, answers, port, parallel, options)
         self.servers.append(server)
         return server
 

@@ -43,6 +43,12 @@ FakeServer::~FakeServer()
     stopping = true;
     if (worker.joinable())
         worker.join();
+    if (acceptor.joinable())
+        acceptor.join();
+    for (std::thread &side : sideWorkers)
+        side.join();
+    if (handedFd >= 0)
+        close(handedFd);
     closeClient();
     if (listenFd >= 0)
         close(listenFd);
@@ -131,20 +137,146 @@ FakeServer &FakeServer::nextConnection()
     return *this;
 }
 
-FakeServer &FakeServer::serveEveryConnection(const std::string &greeting, Handler handler)
+FakeServer &FakeServer::serveSideConnections(Handler handler, const std::string &greeting)
 {
-    concurrent = true;
-    everyGreeting = greeting;
-    everyHandler = std::move(handler);
+    sideMode = true;
+    sideHandler = std::move(handler);
+    sideGreeting = greeting;
     return *this;
 }
 
 void FakeServer::start()
 {
-    if (concurrent)
-        worker = std::thread([this] { runEveryConnection(); });
-    else
-        worker = std::thread([this] { run(); });
+    if (sideMode)
+        acceptor = std::thread([this] { acceptSides(); });
+    worker = std::thread([this] { run(); });
+}
+
+int FakeServer::arrivals() const
+{
+    pollfd wait{listenFd, POLLIN, 0};
+    const int waiting = poll(&wait, 1, 0) > 0 ? 1 : 0;
+    std::lock_guard<std::mutex> lock(mutex);
+    return accepted.load() + sideAccepted.load() + waiting + (handedFd >= 0 ? 1 : 0);
+}
+
+bool FakeServer::waitForArrivals(int count, int timeoutMs) const
+{
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (arrivals() < count) {
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+std::vector<std::string> FakeServer::sideReceivedLines() const
+{
+    std::string bytes;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        bytes = sideReceived;
+    }
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) {
+            lines.push_back(bytes.substr(start));
+            break;
+        }
+        lines.push_back(bytes.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool FakeServer::waitSidesClosed(int timeoutMs) const
+{
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (sideOpen.load() != 0) {
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+void FakeServer::acceptSides()
+{
+    while (!stopping) {
+        pollfd wait{listenFd, POLLIN, 0};
+        if (poll(&wait, 1, 20) <= 0)
+            continue;
+        const int fd = accept(listenFd, nullptr, nullptr);
+        if (fd < 0)
+            continue;
+        std::lock_guard<std::mutex> lock(mutex);
+        // While the script has no connection, the one that comes is the script's.
+        if (!mainConnected && handedFd < 0) {
+            handedFd = fd;
+            handedSignal.notify_all();
+            continue;
+        }
+        sideAccepted++;
+        sideOpen++;
+        sideWorkers.emplace_back([this, fd] { serveSide(fd); });
+    }
+}
+
+static bool sendOn(int fd, const std::string &bytes, const std::atomic<bool> &stopping)
+{
+    size_t sent = 0;
+    while (sent < bytes.size() && !stopping) {
+        pollfd wait{fd, POLLOUT, 0};
+        if (poll(&wait, 1, 20) <= 0)
+            continue;
+        ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN)
+                continue;
+            return false;
+        }
+        sent += (size_t)n;
+    }
+    return sent == bytes.size();
+}
+
+std::string FakeServer::replyFromTable(const std::string &line)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    auto found = table.find(line);
+    return found == table.end() ? "OK\n" : found->second;
+}
+
+void FakeServer::serveSide(int fd)
+{
+    std::string unread;
+    bool open = sendOn(fd, sideGreeting, stopping);
+    while (open && !stopping) {
+        pollfd wait{fd, POLLIN, 0};
+        if (poll(&wait, 1, 20) <= 0)
+            continue;
+        char buffer[65536];
+        ssize_t got = recv(fd, buffer, sizeof buffer, 0);
+        if (got <= 0)
+            break;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            sideReceived.append(buffer, (size_t)got);
+        }
+        unread.append(buffer, (size_t)got);
+        size_t end;
+        while (open && (end = unread.find('\n')) != std::string::npos) {
+            const std::string line = unread.substr(0, end);
+            unread.erase(0, end + 1);
+            const std::string reply = sideHandler ? sideHandler(line) : replyFromTable(line);
+            open = reply != closeReply && sendOn(fd, reply, stopping);
+        }
+    }
+    close(fd);
+    sideOpen--;
 }
 
 bool FakeServer::waitFinished(int timeoutMs)
@@ -166,9 +298,9 @@ std::string FakeServer::received() const
     return allReceived;
 }
 
-// Bytes cut into lines, line feeds removed; an unfinished tail is kept.
-static std::vector<std::string> linesOf(const std::string &bytes)
+std::vector<std::string> FakeServer::receivedLines() const
 {
+    std::string bytes = received();
     std::vector<std::string> lines;
     size_t start = 0;
     while (start < bytes.size()) {
@@ -181,29 +313,6 @@ static std::vector<std::string> linesOf(const std::string &bytes)
         start = end + 1;
     }
     return lines;
-}
-
-std::vector<std::string> FakeServer::receivedLines() const
-{
-    return linesOf(received());
-}
-
-std::vector<std::string> FakeServer::receivedLines(int connection) const
-{
-    std::string bytes;
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (connection >= 0 && (size_t)connection < perConnection.size())
-            bytes = perConnection[(size_t)connection];
-    }
-    return linesOf(bytes);
-}
-
-std::string FakeServer::tableReply(const std::string &line) const
-{
-    std::lock_guard<std::mutex> lock(mutex);
-    auto found = table.find(line);
-    return found == table.end() ? "OK\n" : found->second;
 }
 
 void FakeServer::clearReceived()
@@ -246,6 +355,19 @@ void FakeServer::record(const char *data, size_t size)
 bool FakeServer::acceptConnection()
 {
     closeClient();
+    if (sideMode) {
+        std::unique_lock<std::mutex> lock(mutex);
+        while (!stopping && handedFd < 0)
+            handedSignal.wait_for(lock, std::chrono::milliseconds(20));
+        if (handedFd < 0)
+            return false;
+        clientFd = handedFd;
+        handedFd = -1;
+        mainConnected = true;
+        accepted++;
+        pending.clear();
+        return true;
+    }
     while (!stopping) {
         pollfd wait{listenFd, POLLIN, 0};
         if (poll(&wait, 1, 20) > 0) {
@@ -265,6 +387,8 @@ void FakeServer::closeClient()
     if (clientFd >= 0)
         close(clientFd);
     clientFd = -1;
+    std::lock_guard<std::mutex> lock(mutex);
+    mainConnected = false;
 }
 
 // Waits up to waitMs for bytes and appends them to `pending`. False when the client
@@ -285,20 +409,7 @@ bool FakeServer::readSome(int waitMs)
 
 bool FakeServer::sendAll(const std::string &bytes)
 {
-    size_t sent = 0;
-    while (sent < bytes.size() && !stopping) {
-        pollfd wait{clientFd, POLLOUT, 0};
-        if (poll(&wait, 1, 20) <= 0)
-            continue;
-        ssize_t n = ::send(clientFd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN)
-                continue;
-            return false;
-        }
-        sent += (size_t)n;
-    }
-    return sent == bytes.size();
+    return sendOn(clientFd, bytes, stopping);
 }
 
 // Takes the next whole line (without its line feed) out of `pending`, reading as needed.
@@ -391,7 +502,7 @@ void FakeServer::run()
                 if (step.kind == Step::Serve)
                     reply = step.handler(line);
                 else
-                    reply = tableReply(line);
+                    reply = replyFromTable(line);
                 if (reply == closeReply) {
                     closeClient();
                     open = false;
@@ -413,81 +524,4 @@ void FakeServer::run()
         done = true;
     }
     doneSignal.notify_all();
-}
-
-// Writes all the bytes to the descriptor unless the server stops first.
-static bool sendTo(int fd, const std::string &bytes, const std::atomic<bool> &stopping)
-{
-    size_t sent = 0;
-    while (sent < bytes.size() && !stopping) {
-        pollfd wait{fd, POLLOUT, 0};
-        if (poll(&wait, 1, 20) <= 0)
-            continue;
-        ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN)
-                continue;
-            return false;
-        }
-        sent += (size_t)n;
-    }
-    return sent == bytes.size();
-}
-
-void FakeServer::runEveryConnection()
-{
-    std::vector<std::thread> clients;
-    while (!stopping) {
-        pollfd wait{listenFd, POLLIN, 0};
-        if (poll(&wait, 1, 20) <= 0)
-            continue;
-        const int fd = accept(listenFd, nullptr, nullptr);
-        if (fd < 0)
-            continue;
-        int index;
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            index = (int)perConnection.size();
-            perConnection.emplace_back();
-        }
-        accepted++;
-        clients.emplace_back([this, fd, index] { serveClient(fd, index); });
-    }
-    for (std::thread &client : clients)
-        client.join();
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        done = true;
-    }
-    doneSignal.notify_all();
-}
-
-void FakeServer::serveClient(int fd, int index)
-{
-    std::string received;
-    bool open = sendTo(fd, everyGreeting, stopping);
-    while (open && !stopping) {
-        const size_t end = received.find('\n');
-        if (end == std::string::npos) {
-            pollfd wait{fd, POLLIN, 0};
-            if (poll(&wait, 1, 20) <= 0)
-                continue;
-            char buffer[65536];
-            const ssize_t got = recv(fd, buffer, sizeof buffer, 0);
-            if (got <= 0)
-                break;
-            received.append(buffer, (size_t)got);
-            std::lock_guard<std::mutex> lock(mutex);
-            allReceived.append(buffer, (size_t)got);
-            perConnection[(size_t)index].append(buffer, (size_t)got);
-            continue;
-        }
-        const std::string line = received.substr(0, end);
-        received.erase(0, end + 1);
-        const std::string reply = everyHandler ? everyHandler(line) : tableReply(line);
-        if (reply == closeReply)
-            break;
-        open = sendTo(fd, reply, stopping);
-    }
-    close(fd);
 }

@@ -61,11 +61,13 @@ public:
     // Ends the current connection (closing it) and accepts the next one.
     FakeServer &nextConnection();
 
-    // Instead of a script: greets every connection and answers each of its lines with the
-    // handler, or from the answer table without one, serving all connections at once, each
-    // on a thread of its own, as a real server serves a client's main and side connections,
-    // until the server is destroyed. A reply of closeReply closes that connection alone.
-    FakeServer &serveEveryConnection(const std::string &greeting, Handler handler = Handler());
+    // Not a step: from start() on, every connection that comes while the script's own is
+    // open is a side connection, served at the same time on a thread of its own. It is
+    // greeted, and each line is answered by the handler, or from the answer table when there
+    // is none (the handler runs on the side connection's thread). Its bytes are recorded
+    // apart from the script's connection, whose received() and connections() stay its own.
+    FakeServer &serveSideConnections(Handler handler = Handler(),
+                                     const std::string &greeting = "OK MPD 0.13.0\n");
 
     void start();
     // Waits until the script has run to its end; false if it has not within the time.
@@ -79,16 +81,26 @@ public:
     std::string received() const;
     // The received bytes cut into lines (line feeds removed; an unfinished tail is kept).
     std::vector<std::string> receivedLines() const;
-    // The lines received on one connection, numbered from 0 in the order they were accepted.
-    std::vector<std::string> receivedLines(int connection) const;
-    // The answer table's reply to a command line.
-    std::string tableReply(const std::string &line) const;
     // Forgets what was received so far.
     void clearReceived();
     // Expectations that failed, in order, as readable texts.
     std::vector<std::string> errors() const;
-    // Connections accepted so far.
+    // Connections accepted so far by the script.
     int connections() const { return accepted.load(); }
+    // Every connection that has reached the server so far: the accepted ones, the side
+    // connections, and one still waiting to be accepted, if any. What a test waits on to
+    // see whether a client connected at all.
+    int arrivals() const;
+    // Waits until arrivals() reaches `count`; false if it has not within the time.
+    bool waitForArrivals(int count, int timeoutMs = 5000) const;
+
+    // Side connections accepted so far, and those of them that the client has not closed.
+    int sideConnections() const { return sideAccepted.load(); }
+    int openSideConnections() const { return sideOpen.load(); }
+    // The bytes received on side connections, cut into lines, in the order they came.
+    std::vector<std::string> sideReceivedLines() const;
+    // Waits until no side connection is open; false if one still is after the time.
+    bool waitSidesClosed(int timeoutMs = 5000) const;
 
     // A loopback port on which nothing listens, for refused connections.
     static int unusedPort();
@@ -96,13 +108,14 @@ public:
 private:
     struct Step;
     void run();
-    void runEveryConnection();
-    void serveClient(int fd, int index);
     bool acceptConnection();
     void closeClient();
     bool readSome(int waitMs);
     void record(const char *data, size_t size);
     bool sendAll(const std::string &bytes);
+    void acceptSides();
+    void serveSide(int fd);
+    std::string replyFromTable(const std::string &line);
     bool takeLine(std::string &line, bool &closed);
     void fail(const std::string &what);
 
@@ -120,11 +133,20 @@ private:
     std::string allReceived;
     std::vector<std::string> failures;
     std::map<std::string, std::string> table;
-    // serveEveryConnection's greeting and handler, and what each connection received.
-    bool concurrent = false;
-    std::string everyGreeting;
-    Handler everyHandler;
-    std::vector<std::string> perConnection;
+
+    // Side connections: one thread accepts every connection and hands the script the one
+    // it waits for; the others are served each on a thread of its own.
+    bool sideMode = false;
+    Handler sideHandler;
+    std::string sideGreeting;
+    std::thread acceptor;
+    std::vector<std::thread> sideWorkers;
+    bool mainConnected = false;
+    int handedFd = -1;
+    std::condition_variable handedSignal;
+    std::atomic<int> sideAccepted{0};
+    std::atomic<int> sideOpen{0};
+    std::string sideReceived;
 };
 
 #endif

@@ -1,6 +1,6 @@
-// The server address dialog of MainWidget: asks for host and port and stores them.
-#include "controller/mainwidget.h"
+#include "controller/hostflow.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -12,10 +12,13 @@
 // The smallest height, in pixels, of something to be tapped with a finger.
 static const int fingerTargetHeight = 40;
 
-void MainWidget::showHostInputDialog()
+HostFlow::HostFlow(QWidget *window, QObject *parent) : QObject(parent), window(window) {}
+
+// The texts keep the window's translation context.
+void HostFlow::show(const QString &host, int port)
 {
-    QDialog dialog(this, Qt::WindowFlags());
-    dialog.setWindowTitle(tr("MPD host"));
+    QDialog dialog(window, Qt::WindowFlags());
+    dialog.setWindowTitle(QCoreApplication::translate("MainWidget", "MPD host"));
     QSoftMenuBar::setLabel(&dialog, Qt::Key_Back, QSoftMenuBar::Ok, QSoftMenuBar::AnyFocus);
 
     QLineEdit *hostEdit = new QLineEdit(&dialog);
@@ -31,11 +34,11 @@ void MainWidget::showHostInputDialog()
 
     QFormLayout *layout = new QFormLayout(&dialog);
     layout->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    layout->addRow(tr("Host"), hostEdit);
-    layout->addRow(tr("Port"), portEdit);
+    layout->addRow(QCoreApplication::translate("MainWidget", "Host"), hostEdit);
+    layout->addRow(QCoreApplication::translate("MainWidget", "Port"), portEdit);
 
-    hostEdit->setText(configuredHost);
-    portEdit->setText(QString::number(configuredPort));
+    hostEdit->setText(host);
+    portEdit->setText(QString::number(port));
 
     if (!QtopiaApplication::execDialog(&dialog, false))
         return;
@@ -45,11 +48,8 @@ void MainWidget::showHostInputDialog()
     // Without a host there is no address to store; the port alone is not taken either.
     if (hostText.isEmpty())
         return;
-    configuredHost = hostText;
-    if (!portText.isEmpty())
-        configuredPort = portText.toInt(nullptr, 10);
-
-    writeServerAddress({configuredHost, configuredPort});
-
-    setServer(configuredHost, configuredPort);
+    const ServerAddress chosenAddress = {hostText,
+                                         portText.isEmpty() ? port : portText.toInt(nullptr, 10)};
+    writeServerAddress(chosenAddress);
+    emit chosen(chosenAddress.host, chosenAddress.port);
 }

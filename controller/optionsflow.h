@@ -1,0 +1,62 @@
+// The options dialog: the server's playback options and outputs while connected, and the
+// connection's own settings (reconnection, time-out, password) at any time.
+#ifndef KORVO_CONTROLLER_OPTIONSFLOW_H
+#define KORVO_CONTROLLER_OPTIONSFLOW_H
+
+#include <QObject>
+#include <functional>
+
+#include "protocol/mpd.h"
+
+class CommandFlow;
+class OptionsDialog;
+class PollingFlow;
+class QWidget;
+class Session;
+
+class OptionsFlow : public QObject
+{
+    Q_OBJECT
+public:
+    OptionsFlow(Session *session, CommandFlow *commands, PollingFlow *polling, QWidget *window,
+                QObject *parent = nullptr);
+
+    // Runs the dialog, modal to the window, to its end. Changed connection settings are
+    // written, and told by connectionSettingsChanged() before it returns; a changed
+    // "Remote/pauseOnSuspend" likewise by pauseOnSuspendChanged(), and a changed
+    // "Covers/webPort" by coverWebPortChanged().
+    void show();
+    bool isOpen() const { return optionsDialog != nullptr; }
+
+public slots:
+    // Brings the open dialog up to date with the last status and the outputs; after each
+    // tick, and when the connection ends.
+    void refresh();
+
+signals:
+    void connectionSettingsChanged();
+    void pauseOnSuspendChanged(bool allowed);
+    void coverWebPortChanged();
+
+private slots:
+    void setVolume(int volume);
+    void setRepeat(bool on);
+    void setRandom(bool on);
+    void setOutput(int id, bool enabled);
+
+private:
+    // Sends one option's command; a server that does not know it is not asked again.
+    void sendOption(const char *command, std::function<void(MpdConnection *conn)> send);
+
+    Session *session;
+    CommandFlow *commands;
+    PollingFlow *polling;
+    QWidget *window;
+    // The dialog while it is open, else null.
+    OptionsDialog *optionsDialog = nullptr;
+    // Set when the server refused to list its outputs while the dialog is open, so that
+    // the ticks stop asking.
+    bool outputsRefused = false;
+};
+
+#endif

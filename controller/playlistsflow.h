@@ -1,0 +1,84 @@
+// The server's stored playlists: listing them with their sizes, loading one into the queue
+// or in place of it, deleting one, and saving the queue as one.
+#ifndef KORVO_CONTROLLER_PLAYLISTSFLOW_H
+#define KORVO_CONTROLLER_PLAYLISTSFLOW_H
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class PlaylistsDialog;
+class Requester;
+struct MpdConnection;
+struct RequestResult;
+
+struct StoredPlaylist {
+    QString name;
+    // -1 while not known: not counted yet, or more playlists than are counted.
+    int songs = -1;
+};
+
+class PlaylistsFlow : public QObject
+{
+    Q_OBJECT
+public:
+    // Above this many playlists their songs are not counted: one request each.
+    static constexpr int countLimit = 50;
+
+    // Changes go through `actions` (the main connection). The list and the counts go through
+    // `reads` (the side connection) while it is ready, else through `actions`.
+    explicit PlaylistsFlow(Requester *actions, Requester *reads = nullptr,
+                           QObject *parent = nullptr);
+
+    // A new connection: what the last one refused is tried again, old answers are dropped.
+    void connectionChanged();
+    // False once the server said it does not know the stored playlists' list.
+    bool isAvailable() const { return available; }
+    // Sorted by name.
+    const QList<StoredPlaylist> &playlists() const { return list; }
+
+    // Wires the dialog's requests to this flow and its answers back to the dialog.
+    void bind(PlaylistsDialog *dialog);
+
+public slots:
+    // Reads the list again (after a change elsewhere, or when the dialog opens).
+    void refresh();
+    // Appends the playlist to the queue.
+    void load(const QString &name);
+    // Empties the queue, then loads the playlist into it.
+    void replaceQueue(const QString &name);
+    void remove(const QString &name);
+    // Stores the queue under the name; with `replace` the playlist of that name is deleted
+    // first, since some servers refuse to store over one.
+    void save(const QString &name, bool replace);
+
+signals:
+    void readingStarted();
+    // The server refused to list them: its words, also given as a notice.
+    void readingFailed(QString text);
+    void playlistsChanged();
+    // What was done, in words for the user.
+    void succeeded(QString text);
+    // Why something did not happen, for the user.
+    void notice(QString text);
+    void availabilityChanged(bool available);
+
+private:
+    Requester *readRequester() const;
+    void countSongs(int generation);
+    // Sends the lines, then on success tells `doneText` (%1: the name) and, with
+    // `refreshAfter`, reads the list again; a refusal tells `refusedText` (%1: the name, %2:
+    // the server's words).
+    void change(std::function<void(MpdConnection *)> send, const QString &name,
+                const QString &doneText, const QString &refusedText, bool refreshAfter);
+
+    Requester *actions;
+    Requester *reads;
+    // Counts the list's readings, so that the counts of an earlier one are dropped.
+    int generation = 0;
+    bool available = true;
+    QList<StoredPlaylist> list;
+};
+
+#endif
