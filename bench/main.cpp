@@ -238,7 +238,7 @@ int main(int argc, char **argv)
         rows.push_back({"B1 reading 100,000 songs", "MB/s",
                         throughput(reading->second, benchPlaylistBytes()),
                         throughput(readingFloor->second, benchPlaylistBytes()),
-                        reading->second / readingFloor->second, 5.0});
+                        reading->second / readingFloor->second, 4.0});
     addTimeRow(rows, reporter, "B2 updatePlaylist, 10,000 songs", "B2_view/updatePlaylist/10000",
                "B2_view/floor_bare_list/10000", 1.5);
     addTimeRow(rows, reporter, "B2 updatePlaylist, 100,000 songs", "B2_view/updatePlaylist/100000",

@@ -38,6 +38,9 @@ COMMANDS = b"command: add\ncommand: status\ncommand: currentsong\nOK\n"
 FILES = b"file: a.mp3\nfile: b/c.ogg\nOK\n"
 ACK_STATUS = b"ACK [50@0] {status} no such thing\n"
 ACK_LIST = b"ACK [2@1] {currentsong} wrong number of arguments\n"
+# A cover chunk whose bytes hold line feeds, "OK" and what looks like another chunk.
+CHUNK = b"\x89PNG\r\n\x1a\nOK\nlist_OK\nbinary: 3\n\x00end"
+ALBUMART = b"size: %d\nbinary: %d\n" % (len(CHUNK), len(CHUNK)) + CHUNK + b"\nOK\n"
 OK_LIST = (b"state: stop\nlist_OK\nfile: a.mp3\nTitle: T\nlist_OK\n"
            b"outputid: 0\noutputname: ALSA\noutputenabled: 1\nlist_OK\nOK\n")
 
@@ -80,6 +83,8 @@ SEEDS = {
     "greeting-short": seed("s", 0, STATUS_STOP, greeting=b"OK MPD 0.13\n"),
     "steps": seed("bsuErrrrarrarrdBEsS", 2, b"state: stop\nlist_OK\nfile: a.mp3\nlist_OK\nOK\n" +
                   STATUS_PLAY + b"OK\n" + STATUS_STOP),
+    "albumart": seed("p", 0, ALBUMART),
+    "albumart-pieces": seed("p", 3, ALBUMART + b"binary: 0\n\nOK\n"),
     # More than one buffer's worth, so that the buffer is compacted mid-answer.
     "playlistinfo-large": seed("e", 0x45, b"".join(song(i) for i in range(330)) + b"OK\n"),
 }

@@ -88,19 +88,26 @@ MpdSong *allocateSong(size_t textBytes)
     return song;
 }
 
+// True when the key of `length` bytes is `name`. The length is compared first and the
+// bytes with a comparison of known size, which the compiler does without a library call.
+template <size_t N> inline bool keyIs(const char *key, size_t length, const char (&name)[N])
+{
+    return length == N - 1 && memcmp(key, name, N - 1) == 0;
+}
+
 // The entity kind that a key begins, or -1; the first letter rules out most keys, so a
 // song's own lines cost no comparison here.
-int startKind(const char *key)
+int startKind(const char *key, size_t length)
 {
     switch (key[0]) {
     case 'f':
-        return strcmp(key, "file") == 0 ? MpdEntitySong : -1;
+        return keyIs(key, length, "file") ? MpdEntitySong : -1;
     case 'd':
-        return strcmp(key, "directory") == 0 ? MpdEntityDirectory : -1;
+        return keyIs(key, length, "directory") ? MpdEntityDirectory : -1;
     case 'p':
-        return strcmp(key, "playlist") == 0 ? MpdEntityPlaylist : -1;
+        return keyIs(key, length, "playlist") ? MpdEntityPlaylist : -1;
     case 'c':
-        return strcmp(key, "cpos") == 0 ? MpdEntitySong : -1;
+        return keyIs(key, length, "cpos") ? MpdEntitySong : -1;
     default:
         return -1;
     }
@@ -122,19 +129,25 @@ void builderRelease(MpdEntityBuilder *builder)
         free(builder->scratch);
 }
 
+// Makes room in the scratch space for `wanted` more bytes; rarely needed, so kept apart
+// from the copying that every text does.
+__attribute__((noinline)) void growScratch(MpdEntityBuilder *builder, size_t wanted)
+{
+    size_t capacity = builder->capacity * 2;
+    if (capacity < builder->used + wanted)
+        capacity = builder->used + wanted;
+    char *grown = (char *)malloc(capacity);
+    memcpy(grown, builder->scratch, builder->used);
+    builderRelease(builder);
+    builder->scratch = grown;
+    builder->capacity = capacity;
+}
+
 // Stores a copy of a text in the scratch space; where it begins.
 size_t keepText(MpdEntityBuilder *builder, const char *value, size_t length)
 {
-    if (builder->used + length + 1 > builder->capacity) {
-        size_t capacity = builder->capacity * 2;
-        if (capacity < builder->used + length + 1)
-            capacity = builder->used + length + 1;
-        char *grown = (char *)malloc(capacity);
-        memcpy(grown, builder->scratch, builder->used);
-        builderRelease(builder);
-        builder->scratch = grown;
-        builder->capacity = capacity;
-    }
+    if (builder->used + length + 1 > builder->capacity)
+        growScratch(builder, length + 1);
     size_t at = builder->used;
     memcpy(builder->scratch + at, value, length);
     builder->scratch[at + length] = '\0';
@@ -158,81 +171,78 @@ void begin(MpdEntityBuilder *builder, int kind, const char *key, const char *val
         builder->texts[TextFile] = keepText(builder, value, length);
 }
 
-// Stores a text in a field not yet set; the first value of a key wins.
-void fillText(MpdEntityBuilder *builder, int text, const char *value, size_t length)
-{
-    if (builder->texts[text] == unset)
-        builder->texts[text] = keepText(builder, value, length);
-}
-
-// Stores a number in a field not yet set (-1 counts as not set).
-void fillNumber(int *field, const char *value)
-{
-    if (*field == -1)
-        *field = mpdParseInt(value);
-}
-
 // Picks the field by the key's first letter, so that a line is compared with at most three
-// of the fourteen song keys instead of walking through all of them.
-void fillSong(MpdEntityBuilder *builder, const char *key, const char *value, size_t length)
+// of the fourteen song keys instead of walking through all of them. A field not yet set
+// (a null text, or -1 for a number) takes the value: the first value of a key wins.
+inline void fillSong(MpdEntityBuilder *builder, const char *key, size_t keyLength,
+                     const char *value, size_t length)
 {
+    int text = -1;
+    int *number = nullptr;
     switch (key[0]) {
     case 'A':
-        if (strcmp(key, "Artist") == 0)
-            fillText(builder, TextArtist, value, length);
-        else if (strcmp(key, "Album") == 0)
-            fillText(builder, TextAlbum, value, length);
+        if (keyIs(key, keyLength, "Artist"))
+            text = TextArtist;
+        else if (keyIs(key, keyLength, "Album"))
+            text = TextAlbum;
         break;
     case 'C':
-        if (strcmp(key, "Composer") == 0)
-            fillText(builder, TextComposer, value, length);
-        else if (strcmp(key, "Comment") == 0)
-            fillText(builder, TextComment, value, length);
+        if (keyIs(key, keyLength, "Composer"))
+            text = TextComposer;
+        else if (keyIs(key, keyLength, "Comment"))
+            text = TextComment;
         break;
     case 'D':
-        if (strcmp(key, "Date") == 0)
-            fillText(builder, TextDate, value, length);
-        else if (strcmp(key, "Disc") == 0)
-            fillText(builder, TextDisc, value, length);
+        if (keyIs(key, keyLength, "Date"))
+            text = TextDate;
+        else if (keyIs(key, keyLength, "Disc"))
+            text = TextDisc;
         break;
     case 'G':
-        if (strcmp(key, "Genre") == 0)
-            fillText(builder, TextGenre, value, length);
+        if (keyIs(key, keyLength, "Genre"))
+            text = TextGenre;
         break;
     case 'I':
-        if (strcmp(key, "Id") == 0)
-            fillNumber(&builder->id, value);
+        if (keyIs(key, keyLength, "Id"))
+            number = &builder->id;
         break;
     case 'N':
-        if (strcmp(key, "Name") == 0)
-            fillText(builder, TextName, value, length);
+        if (keyIs(key, keyLength, "Name"))
+            text = TextName;
         break;
     case 'P':
-        if (strcmp(key, "Performer") == 0)
-            fillText(builder, TextPerformer, value, length);
-        else if (strcmp(key, "Pos") == 0)
-            fillNumber(&builder->pos, value);
+        if (keyIs(key, keyLength, "Performer"))
+            text = TextPerformer;
+        else if (keyIs(key, keyLength, "Pos"))
+            number = &builder->pos;
         break;
     case 'T':
-        if (strcmp(key, "Title") == 0)
-            fillText(builder, TextTitle, value, length);
-        else if (strcmp(key, "Track") == 0)
-            fillText(builder, TextTrack, value, length);
-        else if (strcmp(key, "Time") == 0)
-            fillNumber(&builder->time, value);
+        if (keyIs(key, keyLength, "Title"))
+            text = TextTitle;
+        else if (keyIs(key, keyLength, "Track"))
+            text = TextTrack;
+        else if (keyIs(key, keyLength, "Time"))
+            number = &builder->time;
         break;
     default:
         break;
     }
+    if (text >= 0) {
+        if (builder->texts[text] == unset)
+            builder->texts[text] = keepText(builder, value, length);
+    } else if (number != nullptr && *number == -1) {
+        *number = mpdParseInt(value);
+    }
 }
 
 // Takes a pair that is no start key into the entity in progress.
-void fill(MpdEntityBuilder *builder, const char *key, const char *value, size_t length)
+void fill(MpdEntityBuilder *builder, const char *key, size_t keyLength, const char *value,
+          size_t length)
 {
     // Pairs with an empty value, and every pair inside a directory or stored playlist, are
     // passed over.
     if (builder->kind == MpdEntitySong && value[0] != '\0')
-        fillSong(builder, key, value, length);
+        fillSong(builder, key, keyLength, value, length);
 }
 
 // Makes the entity in progress, or null when none is.
@@ -243,15 +253,14 @@ MpdEntity *finish(MpdEntityBuilder *builder)
     MpdEntity *entity = mpdCreateEntity();
     entity->kind = builder->kind;
     builder->kind = -1;
-    const char *path = builder->scratch + builder->texts[TextFile];
     if (entity->kind == MpdEntityDirectory) {
         entity->directory = mpdCreateDirectory();
-        entity->directory->path = strdup(path);
+        entity->directory->path = strdup(builder->scratch + builder->texts[TextFile]);
         return entity;
     }
     if (entity->kind == MpdEntityPlaylist) {
         entity->playlist = mpdCreatePlaylistFile();
-        entity->playlist->path = strdup(path);
+        entity->playlist->path = strdup(builder->scratch + builder->texts[TextFile]);
         return entity;
     }
     MpdSong *song = allocateSong(builder->used);
@@ -270,18 +279,19 @@ MpdEntity *finish(MpdEntityBuilder *builder)
     return entity;
 }
 
-MpdEntity *takePair(MpdEntityBuilder *builder, const char *key, const char *value, size_t length)
+MpdEntity *takePair(MpdEntityBuilder *builder, const char *key, size_t keyLength, const char *value,
+                    size_t length)
 {
     if (builder->stopped)
         return nullptr;
-    int kind = startKind(key);
+    int kind = startKind(key, keyLength);
     if (kind < 0) {
         if (builder->kind < 0) {
             builder->refused = true;
             builder->stopped = true;
             return nullptr;
         }
-        fill(builder, key, value, length);
+        fill(builder, key, keyLength, value, length);
         return nullptr;
     }
     MpdEntity *finished = finish(builder);
@@ -309,13 +319,13 @@ void mpdEntityBuilderFree(MpdEntityBuilder *builder)
 MpdEntity *mpdEntityBuilderPair(MpdEntityBuilder *builder, const char *key, const char *value,
                                 size_t valueLength)
 {
-    return takePair(builder, key, value, valueLength);
+    return takePair(builder, key, strlen(key), value, valueLength);
 }
 
 MpdEntity *mpdEntityBuilderItem(MpdEntityBuilder *builder, const MpdItem *item)
 {
     if (item->kind == MpdItemPair)
-        return takePair(builder, item->key, item->value, item->valueLength);
+        return takePair(builder, item->key, item->keyLength, item->value, item->valueLength);
     if (builder->stopped)
         return nullptr;
     // A read that gives no pair ends the entity in progress, and ends the blocking
@@ -439,7 +449,10 @@ MpdPlaylistFile *mpdCopyPlaylistFile(const MpdPlaylistFile *playlist)
 
 MpdEntity *mpdCreateEntity(void)
 {
-    return (MpdEntity *)calloc(1, sizeof(MpdEntity));
+    MpdEntity *entity = (MpdEntity *)malloc(sizeof(MpdEntity));
+    entity->kind = 0;
+    entity->song = nullptr;
+    return entity;
 }
 
 void mpdReleaseEntity(MpdEntity *entity)
@@ -470,7 +483,7 @@ MpdEntity *mpdNextEntity(MpdConnection *conn)
     MpdEntityBuilder builder;
     builderInit(&builder);
     MpdPair *start = conn->currentPair;
-    takePair(&builder, start->key, start->value, strlen(start->value));
+    takePair(&builder, start->key, strlen(start->key), start->value, strlen(start->value));
     if (builder.refused) {
         // The pair stays current, so the caller can see what could not be parsed.
         mpdEntityBuilderError(&builder, conn);
@@ -478,20 +491,38 @@ MpdEntity *mpdNextEntity(MpdConnection *conn)
     }
 
     // The start pair is copied; its allocation may serve the pair that starts the next
-    // entity. The lines in between are taken straight from the receive buffer.
+    // entity. The lines in between are taken straight from the receive buffer, as many as
+    // have arrived at a time, and only the last of them becomes a pair.
     conn->currentPair = nullptr;
     MpdPair *spare = start;
     MpdItem item;
-    // No pair: the answer ended, a list_OK was read or reading failed; the caller finds a
-    // failure in the connection.
-    while (mpdReadItem(conn, &item)) {
-        if (startKind(item.key) >= 0) {
-            // It begins the next entity, which the next call gathers.
-            mpdSetCurrentPair(conn, &item, spare);
-            spare = nullptr;
+    MpdReader reader;
+    for (;;) {
+        mpdReaderOver(&reader, conn->readBuffer, MpdBufferSize, (size_t)conn->bufferStart,
+                      (size_t)conn->bufferFill);
+        int kind;
+        while ((kind = mpdReaderNext(&reader, &item)) == MpdItemPair &&
+               startKind(item.key, item.keyLength) < 0)
+            fill(&builder, item.key, item.keyLength, item.value, item.valueLength);
+        conn->bufferStart = (int)reader.start;
+        if (kind == MpdItemNeedMore) {
+            // More bytes are needed: the blocking read waits for them and takes a line.
+            if (!mpdReadItem(conn, &item))
+                break;
+            if (startKind(item.key, item.keyLength) < 0) {
+                fill(&builder, item.key, item.keyLength, item.value, item.valueLength);
+                continue;
+            }
+        } else if (kind != MpdItemPair) {
+            // No pair: the answer ended, a list_OK was read or the line was refused; the
+            // caller finds a failure in the connection.
+            mpdTakeItem(conn, &item);
             break;
         }
-        fill(&builder, item.key, item.value, item.valueLength);
+        // A start key begins the next entity, which the next call gathers.
+        mpdSetCurrentPair(conn, &item, spare);
+        spare = nullptr;
+        break;
     }
     mpdReleasePair(spare);
     MpdEntity *entity = finish(&builder);

@@ -21,7 +21,15 @@ int mpdParseInt(const char *text)
 {
     // strtoll's conversion written out, since it runs for three lines of every song: leading
     // white space, a sign, then digits up to the first other character.
+    // Nearly every number is a few plain digits: they are read without the general rules.
+    unsigned int plain = 0;
     const char *at = text;
+    for (int digits = 0; digits < 9 && *at >= '0' && *at <= '9'; digits++, at++)
+        plain = plain * 10 + (unsigned int)(*at - '0');
+    if (at != text && (*at < '0' || *at > '9'))
+        return (int)plain;
+
+    at = text;
     while (*at == ' ' || (*at >= '\t' && *at <= '\r'))
         at++;
     bool negative = *at == '-';

@@ -138,10 +138,6 @@ static int mpdNextAnswerItem(MpdConnection *conn, MpdItem *item)
         int kind = mpdReaderNext(&reader, item);
         if (kind != MpdItemNeedMore) {
             conn->bufferStart = (int)reader.start;
-            if (kind == MpdItemTooLong) {
-                mpdEndStream(conn, MpdErrOverrun, "buffer overrun");
-                return 0;
-            }
             return 1;
         }
         // The reader refuses a line that fills the whole buffer, so there is always room.
@@ -169,10 +165,17 @@ int mpdReadItem(MpdConnection *conn, MpdItem *item)
     }
     if (!mpdNextAnswerItem(conn, item))
         return 0;
+    return mpdTakeItem(conn, item);
+}
 
+int mpdTakeItem(MpdConnection *conn, const MpdItem *item)
+{
     switch (item->kind) {
     case MpdItemPair:
         return 1;
+    case MpdItemTooLong:
+        mpdEndStream(conn, MpdErrOverrun, "buffer overrun");
+        return 0;
     case MpdItemEnd:
         if (conn->pendingListOks > 0)
             mpdSetError(conn, MpdErrGeneral, "expected more list_OK's");

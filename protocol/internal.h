@@ -84,6 +84,11 @@ const char *mpdShownLine(const char *line);
 // mpdReadElement sets them. The current pair is left as it is.
 int mpdReadItem(MpdConnection *conn, MpdItem *item);
 
+// Applies what mpdReadElement does for an item taken from the connection's buffer: returns
+// 1 for a key/value line, else 0 with the exchange fields and errors set. For a caller that
+// takes the lines already received straight from the buffer.
+int mpdTakeItem(MpdConnection *conn, const MpdItem *item);
+
 // Makes the connection's current pair from a key/value item; `spare`, when not null, is a
 // released pair whose allocation may be taken over.
 void mpdSetCurrentPair(MpdConnection *conn, const MpdItem *item, MpdPair *spare);

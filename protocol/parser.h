@@ -3,6 +3,7 @@
 #define KORVO_PROTOCOL_PARSER_H
 
 #include <cstddef>
+#include <cstring>
 
 #include "protocol/mpd.h"
 
@@ -33,9 +34,78 @@ struct MpdLine {
     int ackAt;
 };
 
+// Reads the error number and the command index out of an ACK line's "[number@index]".
+void mpdParseAck(const char *text, MpdLine *line);
+
+// The first colon or NUL in a line of `length` bytes followed by its terminator. Keys are
+// short and of every length, so a library call would cost more than the search, and a
+// search byte by byte would end where the processor cannot foresee: eight bytes are looked
+// at together while eight remain, terminator included, and the rest one by one.
+inline char *mpdFindColon(char *text, size_t length)
+{
+    size_t at = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    const unsigned long long ones = 0x0101010101010101ULL;
+    const unsigned long long highs = 0x8080808080808080ULL;
+    const unsigned long long colons = 0x3a3a3a3a3a3a3a3aULL;
+    for (; at + 8 <= length + 1; at += 8) {
+        unsigned long long word;
+        memcpy(&word, text + at, 8);
+        unsigned long long colon = word ^ colons;
+        // The lowest byte flagged is the first colon or NUL; flags above it may be false.
+        unsigned long long found = (((colon - ones) & ~colon) | ((word - ones) & ~word)) & highs;
+        if (found != 0)
+            return text + at + (size_t)(__builtin_ctzll(found) / 8);
+    }
+#endif
+    while (text[at] != ':' && text[at] != '\0')
+        at++;
+    return text + at;
+}
+
 // Tells the kind of a line of `length` bytes, its line feed already replaced by a
-// terminator. A pair's colon is replaced by a terminator too.
-void mpdParseLine(char *line, size_t length, MpdLine *parsed);
+// terminator. A pair's colon is replaced by a terminator too. It runs for every line of
+// every answer, so it is inline: the reader's copy of the parts then costs nothing.
+inline void mpdParseLine(char *text, size_t length, MpdLine *line)
+{
+    line->kind = MpdLineNoColon;
+    line->text = text;
+    line->key = nullptr;
+    line->keyLength = 0;
+    line->value = nullptr;
+    line->valueLength = 0;
+    line->ackCode = -1;
+    line->ackAt = -1;
+    // Testing the first letter before comparing spares the comparisons for nearly every line;
+    // the three letters of ACK are tested one by one for the same reason (a shorter line
+    // ends in its terminator, which matches none of them).
+    if (text[0] == 'O' && strcmp(text, "OK") == 0) {
+        line->kind = MpdLineOk;
+        return;
+    }
+    if (text[0] == 'l' && strcmp(text, "list_OK") == 0) {
+        line->kind = MpdLineListOk;
+        return;
+    }
+    if (text[0] == 'A' && text[1] == 'C' && text[2] == 'K') {
+        line->kind = MpdLineAck;
+        mpdParseAck(text, line);
+        return;
+    }
+
+    // A NUL before any colon ends the text, as it ends a C string.
+    char *colon = mpdFindColon(text, length);
+    if (*colon == '\0')
+        return;
+    *colon = '\0';
+    line->key = text;
+    line->keyLength = (size_t)(colon - text);
+    // A malformed line's value is what follows the colon; a pair's begins after the space.
+    size_t separator = colon[1] == ' ' ? 2 : 1;
+    line->kind = separator == 2 ? MpdLinePair : MpdLineMalformed;
+    line->value = colon + separator;
+    line->valueLength = length - line->keyLength - separator;
+}
 
 // Cuts the next complete line out of the connection's receive buffer: the line feed
 // becomes a terminator, `bufferStart` moves past it, and the line is parsed into `parsed`.

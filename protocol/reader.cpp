@@ -228,78 +228,91 @@ const char *mpdReaderNextLine(MpdReader *reader, size_t *length)
     return line;
 }
 
+namespace
+{
+
+// What is not a whole line: an unusable stream, a chunk, or bytes without a line feed.
+__attribute__((noinline)) int nextSlowly(MpdReader *reader, MpdItem *item)
+{
+    if (reader->broken)
+        return tooLong(reader, item);
+    if (reader->inChunk) {
+        int kind = takeChunk(reader, item);
+        if (kind == MpdItemNeedMore)
+            clearItem(item, MpdItemNeedMore);
+        return kind;
+    }
+    // Only a line that has outgrown the limit without its line feed is refused; in a fixed
+    // buffer that is one line filling all of it.
+    if (reader->fill - reader->start > reader->maxLine)
+        return tooLong(reader, item);
+    clearItem(item, MpdItemNeedMore);
+    return MpdItemNeedMore;
+}
+
+// The "binary: N" pair in binary mode: the chunk it announces comes next.
+__attribute__((noinline)) int beginChunk(MpdReader *reader, MpdItem *item)
+{
+    long long chunk = chunkLength(item->value, item->valueLength);
+    if (chunk < 0)
+        return tooLong(reader, item);
+    reader->chunkLength = (size_t)chunk;
+    reader->inChunk = true;
+    return mpdReaderNext(reader, item);
+}
+
+} // namespace
+
 int mpdReaderNext(MpdReader *reader, MpdItem *item)
 {
-    for (;;) {
-        if (reader->broken)
-            return tooLong(reader, item);
-        if (reader->inChunk) {
-            int kind = takeChunk(reader, item);
-            if (kind == MpdItemNeedMore)
-                clearItem(item, MpdItemNeedMore);
-            return kind;
-        }
+    size_t length;
+    char *text;
+    if (reader->broken || reader->inChunk ||
+        (text = (char *)mpdReaderNextLine(reader, &length)) == nullptr)
+        return nextSlowly(reader, item);
+    // However the bytes were cut, a line beyond the limit is refused the same way.
+    if (length > reader->maxLine)
+        return tooLong(reader, item);
 
-        size_t length;
-        char *text = (char *)mpdReaderNextLine(reader, &length);
-        if (text == nullptr) {
-            // Only a line that has outgrown the limit without its line feed is refused;
-            // in a fixed buffer that is one line filling all of it.
-            if (reader->fill - reader->start > reader->maxLine)
-                return tooLong(reader, item);
-            clearItem(item, MpdItemNeedMore);
-            return MpdItemNeedMore;
-        }
-        // However the bytes were cut, a line beyond the limit is refused the same way.
-        if (length > reader->maxLine)
-            return tooLong(reader, item);
-
-        MpdLine line;
-        mpdParseLine(text, length, &line);
-        item->line = text;
-        item->lineLength = length;
-        item->data = nullptr;
-        item->dataLength = 0;
-        item->ackCode = -1;
-        item->ackAt = -1;
-        item->ackCommand = nullptr;
-        item->ackCommandLength = 0;
-        item->ackMessage = nullptr;
-        item->ackMessageLength = 0;
-        item->key = line.key;
-        item->keyLength = line.keyLength;
-        item->value = line.value;
-        item->valueLength = line.valueLength;
-        switch (line.kind) {
-        case MpdLinePair:
-            if (reader->binary && line.keyLength == 6 && memcmp(line.key, "binary", 6) == 0) {
-                long long chunk = chunkLength(line.value, line.valueLength);
-                if (chunk < 0)
-                    return tooLong(reader, item);
-                reader->chunkLength = (size_t)chunk;
-                reader->inChunk = true;
-                continue;
-            }
-            item->kind = MpdItemPair;
-            return MpdItemPair;
-        case MpdLineOk:
-            item->kind = MpdItemEnd;
-            return MpdItemEnd;
-        case MpdLineListOk:
-            item->kind = MpdItemListOk;
-            return MpdItemListOk;
-        case MpdLineAck:
-            item->kind = MpdItemAck;
-            item->ackCode = line.ackCode;
-            item->ackAt = line.ackAt;
-            splitAck(text, length, item);
-            return MpdItemAck;
-        case MpdLineMalformed:
-            item->kind = MpdItemMalformed;
-            return MpdItemMalformed;
-        default:
-            item->kind = MpdItemNoColon;
-            return MpdItemNoColon;
-        }
+    MpdLine line;
+    mpdParseLine(text, length, &line);
+    item->line = text;
+    item->lineLength = length;
+    item->key = line.key;
+    item->keyLength = line.keyLength;
+    item->value = line.value;
+    item->valueLength = line.valueLength;
+    item->data = nullptr;
+    item->dataLength = 0;
+    item->ackCode = -1;
+    item->ackAt = -1;
+    item->ackCommand = nullptr;
+    item->ackCommandLength = 0;
+    item->ackMessage = nullptr;
+    item->ackMessageLength = 0;
+    switch (line.kind) {
+    case MpdLinePair:
+        if (reader->binary && line.keyLength == 6 && memcmp(line.key, "binary", 6) == 0)
+            return beginChunk(reader, item);
+        item->kind = MpdItemPair;
+        return MpdItemPair;
+    case MpdLineOk:
+        item->kind = MpdItemEnd;
+        return MpdItemEnd;
+    case MpdLineListOk:
+        item->kind = MpdItemListOk;
+        return MpdItemListOk;
+    case MpdLineAck:
+        item->kind = MpdItemAck;
+        item->ackCode = line.ackCode;
+        item->ackAt = line.ackAt;
+        splitAck(text, length, item);
+        return MpdItemAck;
+    case MpdLineMalformed:
+        item->kind = MpdItemMalformed;
+        return MpdItemMalformed;
+    default:
+        item->kind = MpdItemNoColon;
+        return MpdItemNoColon;
     }
 }

@@ -24,8 +24,9 @@ enum MpdItemKind {
 // arrived, so a server must not be able to make the reader hold any amount.
 enum { MpdChunkLimit = 16 << 20 };
 
-// One item. Every text points into the reader's buffer, is terminated, and stays valid
-// until the next call of mpdReaderNext, mpdReaderFeed or mpdReaderSpace.
+// One item. Every text points into the reader's buffer, is terminated (but for an ACK's
+// command, which its closing brace follows), and stays valid until the next call of
+// mpdReaderNext, mpdReaderFeed or mpdReaderSpace.
 struct MpdItem {
     int kind;
     // The whole line (every kind but NeedMore, Binary and TooLong), without its line feed.

@@ -23,15 +23,9 @@ int mpdWaitForSocket(int fd, bool forWriting, struct timeval *timeout)
     return ready;
 }
 
-int mpdReceive(MpdConnection *conn, int room)
+// Takes what has arrived, or tells that nothing has (MpdTransportAgain).
+static int mpdReceiveArrived(MpdConnection *conn, int room)
 {
-    // Every wait for response data gets the whole time-out.
-    struct timeval timeout = conn->ioTimeout;
-    int ready = mpdWaitForSocket(conn->socketFd, false, &timeout);
-    if (ready <= 0) {
-        conn->systemError = ready < 0 ? errno : 0;
-        return MpdTransportTimeout;
-    }
     ssize_t got =
         recv(conn->socketFd, conn->readBuffer + conn->bufferFill, (size_t)room, MSG_DONTWAIT);
     if (got < 0 && (errno == EINTR || errno == EAGAIN))
@@ -43,6 +37,27 @@ int mpdReceive(MpdConnection *conn, int room)
     conn->bufferFill += (int)got;
     conn->readBuffer[conn->bufferFill] = '\0';
     return MpdTransportDone;
+}
+
+int mpdReceive(MpdConnection *conn, int room)
+{
+    // Bytes that have arrived already need no wait: a long answer is read without a select
+    // for every receive. What the wait would have reported (the bytes, the end of the
+    // stream, a failure) the receive reports the same way. A descriptor that select cannot
+    // watch goes to the wait, which fails.
+    if (conn->socketFd >= 0 && conn->socketFd < FD_SETSIZE) {
+        int arrived = mpdReceiveArrived(conn, room);
+        if (arrived != MpdTransportAgain)
+            return arrived;
+    }
+    // Every wait for response data gets the whole time-out.
+    struct timeval timeout = conn->ioTimeout;
+    int ready = mpdWaitForSocket(conn->socketFd, false, &timeout);
+    if (ready <= 0) {
+        conn->systemError = ready < 0 ? errno : 0;
+        return MpdTransportTimeout;
+    }
+    return mpdReceiveArrived(conn, room);
 }
 
 int mpdSendLine(MpdConnection *conn, const char *line)

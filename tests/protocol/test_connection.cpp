@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <mutex>
@@ -141,63 +142,69 @@ TEST(Greeting, ArrivesInPiecesAndKeepsTheBytesAfterIt)
     mpdClose(conn);
 }
 
-TEST(Greeting, SilentServerTimesOutAfterOneWait)
+// Every greeting that does not come fails the open with the socket made, and the failed
+// open refuses the first command.
+TEST(Greeting, MissingGreetingFailsTheOpen)
 {
-    FakeServer server;
-    server.hold();
-    server.start();
-    auto begin = std::chrono::steady_clock::now();
-    MpdConnection *conn = mpdOpen("127.0.0.1", server.port(), 0.2f);
-    double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    EXPECT_EQ(conn->error, 15);
-    EXPECT_EQ(std::string(conn->errorText),
-              "timeout in attempting to get a response from \"127.0.0.1\" on port " +
-                  portText(server.port()));
-    EXPECT_GE(waited, 0.19);
-    EXPECT_LT(waited, 3.0);
-    EXPECT_EQ(conn->responseDone, 0);
-    // A failed open refuses the first command.
-    mpdSendCommand(conn, "status\n");
-    EXPECT_EQ(conn->error, 1);
-    EXPECT_STREQ(conn->errorText, "not done processing current command");
-    mpdClose(conn);
-}
+    struct Case {
+        const char *name;
+        std::function<void(FakeServer &)> script; // null: nothing listens on the port
+        float timeout;
+        std::string text; // "%p" stands for the port
+        bool exact;       // else the text begins so, the system's words following
+        bool silent;      // the open waits out one time-out
+        bool fillsBuffer; // the greeting line fills the whole buffer
+    };
+    const std::string noResponse = "problems getting a response from \"127.0.0.1\" on port %p : ";
+    const Case cases[] = {
+        {"silent server", [](FakeServer &s) { s.hold(); }, 0.2f,
+         "timeout in attempting to get a response from \"127.0.0.1\" on port %p", true, true,
+         false},
+        {"line longer than the buffer",
+         [](FakeServer &s) { s.send("OK MPD " + std::string(MpdBufferSize + 100, '1')).hold(); },
+         1.0f, noResponse, false, false, true},
+        {"closed without a greeting", [](FakeServer &s) { s.closeConnection(); }, 1.0f, noResponse,
+         false, false, false},
+        {"refused port", nullptr, 1.0f, noResponse + strerror(ECONNREFUSED), true, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeServer server;
+        int port = FakeServer::unusedPort();
+        if (c.script) {
+            c.script(server);
+            server.start();
+            port = server.port();
+        }
+        auto begin = std::chrono::steady_clock::now();
+        MpdConnection *conn = mpdOpen("127.0.0.1", port, c.timeout);
+        double waited =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 
-TEST(Greeting, LineLongerThanTheBufferFailsAsNoGreeting)
-{
-    FakeServer server;
-    server.send("OK MPD " + std::string(MpdBufferSize + 100, '1')).hold();
-    server.start();
-    MpdConnection *conn = mpdOpen("127.0.0.1", server.port(), 1.0f);
-    EXPECT_EQ(conn->error, 15);
-    EXPECT_EQ(conn->bufferFill, MpdBufferSize);
-    EXPECT_EQ(conn->readBuffer[MpdBufferSize], '\0');
-    mpdClose(conn);
-}
-
-TEST(Greeting, ServerClosingWithoutGreetingFails)
-{
-    FakeServer server;
-    server.closeConnection();
-    server.start();
-    MpdConnection *conn = mpdOpen("127.0.0.1", server.port(), 1.0f);
-    EXPECT_EQ(conn->error, 15);
-    std::string prefix =
-        "problems getting a response from \"127.0.0.1\" on port " + portText(server.port()) + " : ";
-    EXPECT_EQ(std::string(conn->errorText).compare(0, prefix.size(), prefix), 0) << conn->errorText;
-    mpdClose(conn);
-}
-
-TEST(Open, RefusedPortReportsTheSystemText)
-{
-    int port = FakeServer::unusedPort();
-    MpdConnection *conn = mpdOpen("127.0.0.1", port, 1.0f);
-    EXPECT_EQ(conn->error, 15);
-    EXPECT_EQ(std::string(conn->errorText),
-              "problems getting a response from \"127.0.0.1\" on port " + portText(port) + " : " +
-                  strerror(ECONNREFUSED));
-    EXPECT_GE(conn->socketFd, 0);
-    mpdClose(conn);
+        std::string expected = c.text;
+        expected.replace(expected.find("%p"), 2, portText(port));
+        EXPECT_EQ(conn->error, 15);
+        if (c.exact) {
+            EXPECT_EQ(std::string(conn->errorText), expected);
+        } else {
+            EXPECT_EQ(std::string(conn->errorText).compare(0, expected.size(), expected), 0)
+                << conn->errorText;
+        }
+        EXPECT_GE(conn->socketFd, 0);
+        EXPECT_EQ(conn->responseDone, 0);
+        if (c.silent) {
+            EXPECT_GE(waited, 0.19);
+            EXPECT_LT(waited, 3.0);
+        }
+        if (c.fillsBuffer) {
+            EXPECT_EQ(conn->bufferFill, MpdBufferSize);
+            EXPECT_EQ(conn->readBuffer[MpdBufferSize], '\0');
+        }
+        mpdSendCommand(conn, "status\n");
+        EXPECT_EQ(conn->error, 1);
+        EXPECT_STREQ(conn->errorText, "not done processing current command");
+        mpdClose(conn);
+    }
 }
 
 TEST(Open, UnresolvedHostCreatesNoSocket)

@@ -197,56 +197,57 @@ TEST(ReadElement, CompactsAFullBufferToFitALongLine)
     mpdClose(conn);
 }
 
-TEST(ReadElement, LineLongerThanTheBufferIsAnOverrun)
+// Every failure that ends an answer leaves it complete, with its error and no pair.
+TEST(ReadElement, FailuresEndTheAnswer)
 {
-    const std::string answers[] = {std::string(MpdBufferSize + 10, 'x'),
-                                   "a: b\n" + std::string(MpdBufferSize, 'x')};
-    for (const std::string &answer : answers) {
-        SCOPED_TRACE(answer.size());
+    struct Case {
+        const char *name;
+        std::function<void(FakeServer &)> script;
+        float timeout;
+        const char *firstKey; // the pair read before the failure, or null
+        int error;
+        const char *text;
+        bool fillsBuffer; // the failure is one line filling the whole buffer
+    };
+    const Case cases[] = {
+        {"line longer than the buffer",
+         [](FakeServer &s) {
+             s.greet().answer("status\n", std::string(MpdBufferSize + 10, 'x')).hold();
+         },
+         1.0f, nullptr, 19, "buffer overrun", true},
+        {"line longer than the buffer after a pair",
+         [](FakeServer &s) {
+             s.greet().answer("status\n", "a: b\n" + std::string(MpdBufferSize, 'x')).hold();
+         },
+         1.0f, "a", 19, "buffer overrun", true},
+        {"silent server", [](FakeServer &s) { s.greet().expect("status\n").hold(); }, 0.2f, nullptr,
+         10, "connection timeout", false},
+        {"closed connection",
+         [](FakeServer &s) { s.greet().answer("status\n", "volume: 5\n").closeConnection(); }, 1.0f,
+         "volume", 17, "connection closed", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         FakeServer server;
-        server.greet().answer("status\n", answer).hold();
-        MpdConnection *conn = openTo(server);
+        c.script(server);
+        MpdConnection *conn = openTo(server, c.timeout);
         mpdSendCommand(conn, "status\n");
-        do
+        mpdReadElement(conn);
+        if (c.firstKey != nullptr) {
+            EXPECT_EQ(key(conn), c.firstKey);
             mpdReadElement(conn);
-        while (conn->currentPair != nullptr);
-        EXPECT_EQ(conn->error, 19);
-        EXPECT_STREQ(conn->errorText, "buffer overrun");
+        }
+        EXPECT_EQ(conn->currentPair, nullptr);
+        EXPECT_EQ(conn->error, c.error);
+        EXPECT_STREQ(conn->errorText, c.text);
         EXPECT_EQ(conn->responseDone, 1);
         EXPECT_EQ(conn->listOkSeen, 0);
-        EXPECT_EQ(conn->bufferFill, MpdBufferSize);
-        EXPECT_EQ(conn->readBuffer[MpdBufferSize], '\0');
+        if (c.fillsBuffer) {
+            EXPECT_EQ(conn->bufferFill, MpdBufferSize);
+            EXPECT_EQ(conn->readBuffer[MpdBufferSize], '\0');
+        }
         mpdClose(conn);
     }
-}
-
-TEST(ReadElement, SilentServerTimesOut)
-{
-    FakeServer server;
-    server.greet().expect("status\n").hold();
-    MpdConnection *conn = openTo(server, 0.2f);
-    mpdSendCommand(conn, "status\n");
-    mpdReadElement(conn);
-    EXPECT_EQ(conn->error, 10);
-    EXPECT_STREQ(conn->errorText, "connection timeout");
-    EXPECT_EQ(conn->responseDone, 1);
-    mpdClose(conn);
-}
-
-TEST(ReadElement, ClosedConnectionEndsTheAnswer)
-{
-    FakeServer server;
-    server.greet().answer("status\n", "volume: 5\n").closeConnection();
-    MpdConnection *conn = openTo(server);
-    mpdSendCommand(conn, "status\n");
-    mpdReadElement(conn);
-    EXPECT_EQ(key(conn), "volume");
-    mpdReadElement(conn);
-    EXPECT_EQ(conn->currentPair, nullptr);
-    EXPECT_EQ(conn->error, 17);
-    EXPECT_STREQ(conn->errorText, "connection closed");
-    EXPECT_EQ(conn->responseDone, 1);
-    mpdClose(conn);
 }
 
 TEST(ReadElement, LineWithoutColonLeavesTheAnswerOpen)

@@ -69,6 +69,17 @@ INSTANTIATE_TEST_SUITE_P(
                  -1},
         // A NUL before any colon ends the text the colon is looked for in.
         KindCase{std::string("no\0: colon", 10), MpdLineNoColon, nullptr, "", -1, -1},
+        KindCase{std::string("longer key\0: colon", 19), MpdLineNoColon, nullptr, "", -1, -1},
+        // Colons found among eight bytes looked at together, and past them one by one.
+        KindCase{"Artist1: a", MpdLinePair, "Artist1", "a", -1, -1},
+        KindCase{"Artist12: a", MpdLinePair, "Artist12", "a", -1, -1},
+        KindCase{"Last-Modified: 2024-01-01T00:00:00Z", MpdLinePair, "Last-Modified",
+                 "2024-01-01T00:00:00Z", -1, -1},
+        KindCase{"a key of twenty-two b: v", MpdLinePair, "a key of twenty-two b", "v", -1, -1},
+        KindCase{"abcdefg:", MpdLineMalformed, "abcdefg", "", -1, -1},
+        KindCase{"\xc3\xa4\xc3\xb6\xc3\xbc\xc3\x9f\xc3\xa9: umlauts", MpdLinePair,
+                 "\xc3\xa4\xc3\xb6\xc3\xbc\xc3\x9f\xc3\xa9", "umlauts", -1, -1},
+        KindCase{"no colon in all these bytes", MpdLineNoColon, nullptr, "", -1, -1},
         KindCase{"ACK [50@0] {play} song doesn't exist", MpdLineAck, nullptr, "", 50, 0},
         KindCase{"ACK [2@3] {add} wrong number of arguments", MpdLineAck, nullptr, "", 2, 3},
         KindCase{"ACK [50] {play} no index", MpdLineAck, nullptr, "", -1, -1},
