@@ -23,7 +23,8 @@ public:
 
     // Runs the dialog, modal to the window, to its end. Changed connection settings are
     // written, and told by connectionSettingsChanged() before it returns; a changed
-    // "Remote/pauseOnSuspend" likewise by pauseOnSuspendChanged().
+    // "Remote/pauseOnSuspend" likewise by pauseOnSuspendChanged(), and a changed
+    // "Covers/webPort" by coverWebPortChanged().
     void show();
     bool isOpen() const { return optionsDialog != nullptr; }
 
@@ -35,6 +36,7 @@ public slots:
 signals:
     void connectionSettingsChanged();
     void pauseOnSuspendChanged(bool allowed);
+    void coverWebPortChanged();
 
 private slots:
     void setVolume(int volume);
