@@ -1,6 +1,8 @@
 // Reading and writing korvo's settings keys, and keeping their file private.
 #include "controller/connectionsettings.h"
 
+#include "controller/coverweb.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
@@ -16,6 +18,7 @@ static const char portKey[] = "Host/port";
 static const char reconnectKey[] = "Connection/reconnect";
 static const char timeoutKey[] = "Connection/timeout";
 static const char passwordKey[] = "Host/password";
+static const char coverWebPortKey[] = "Covers/webPort";
 static const char pauseOnSuspendKey[] = "Remote/pauseOnSuspend";
 static const char playlistDetailsKey[] = "Playlist/details";
 
@@ -85,6 +88,34 @@ void writeConnectionSettings(const ConnectionSettings &connectionSettings)
     settings.setValue(reconnectKey, connectionSettings.reconnect);
     settings.setValue(timeoutKey, connectionSettings.timeout);
     settings.setValue(passwordKey, connectionSettings.password);
+    settings.sync();
+}
+
+bool isValidWebPort(int port)
+{
+    return port >= 0 && port <= 65535;
+}
+
+int readCoverWebPort()
+{
+    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
+    if (!settings.contains(coverWebPortKey))
+        return CoverWeb::defaultPort;
+    const QString text = settings.value(coverWebPortKey).toString();
+    bool isNumber = false;
+    const int port = text.trimmed().toInt(&isNumber);
+    if (isNumber && isValidWebPort(port))
+        return port;
+    fprintf(stderr, "korvo: the setting %s=\"%s\" is not a port from 0 to 65535; using %d\n",
+            coverWebPortKey, text.toUtf8().constData(), CoverWeb::defaultPort);
+    return CoverWeb::defaultPort;
+}
+
+void writeCoverWebPort(int port)
+{
+    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
+    restrictSettingsFile(settings);
+    settings.setValue(coverWebPortKey, port);
     settings.sync();
 }
 

@@ -12,6 +12,7 @@
 
 #include "controller/collectionflow.h"
 #include "controller/commandflow.h"
+#include "controller/coverflow.h"
 #include "controller/diagnostics.h"
 #include "controller/hostflow.h"
 #include "controller/librarymenu.h"
@@ -119,6 +120,15 @@ void MainWidget::buildFlows()
     library->setEntries(searchEntry, playlistsEntry);
     mpris = new MprisBridge(serverSession, polling, commands, this, this);
     mpris->publish();
+    // The current song's cover, beside the label and on the now-playing page, whose controls
+    // work as the main screen's; its file is the lock screen's art.
+    coverFlow = new CoverFlow(serverSession, polling, panel, this, this);
+    connect(coverFlow, &CoverFlow::coverFileChanged, mpris, &MprisBridge::setArtPath);
+    connect(coverFlow, &CoverFlow::previousClicked, this, &MainWidget::prevSong);
+    connect(coverFlow, &CoverFlow::stopClicked, this, &MainWidget::stopPlayback);
+    connect(coverFlow, &CoverFlow::playPauseClicked, this, &MainWidget::playPause);
+    connect(coverFlow, &CoverFlow::nextClicked, this, &MainWidget::nextSong);
+    connect(coverFlow, &CoverFlow::seekRequested, this, &MainWidget::seekTo);
 
     collection = new CollectionFlow(serverSession, this, this);
     connect(collection, &CollectionFlow::dialogBuilt, library, &LibraryMenu::bindCollection);
@@ -130,6 +140,7 @@ void MainWidget::buildFlows()
     connect(options, &OptionsFlow::connectionSettingsChanged, this,
             &MainWidget::reloadConnectionSettings);
     connect(options, &OptionsFlow::pauseOnSuspendChanged, mpris, &MprisBridge::setPauseOnSuspend);
+    connect(options, &OptionsFlow::coverWebPortChanged, coverFlow, &CoverFlow::reloadSettings);
 
     editor = new PlaylistEditor(serverSession, commands, panel->playlistView, this, this);
     connect(entryMenu, SIGNAL(clearRequested()), editor, SLOT(confirmClear()));

@@ -10,6 +10,7 @@
 
 class CollectionFlow;
 class CommandFlow;
+class CoverFlow;
 class LibraryMenu;
 class GeneralUI;
 class HostFlow;
@@ -37,6 +38,8 @@ public:
     void setServer(const QString &host, int port);
     // The session with the server: its main and side connections.
     Session *session() const { return serverSession; }
+    // The current song's cover and the full-screen now-playing page.
+    CoverFlow *covers() const { return coverFlow; }
     // The one-line notice between the panel and the soft keys, optionally with Retry.
     void showNotice(const QString &text, bool offerRetry = false);
     void clearNotice();
@@ -109,6 +112,8 @@ private:
     QAction *playlistsEntry = nullptr;
     // The media player on the session bus: lock screens, media keys, playerctl.
     MprisBridge *mpris = nullptr;
+    // The current song's cover and the full-screen now-playing page.
+    CoverFlow *coverFlow = nullptr;
     ConnectionSettings connectionSettings;
     // Set from Connect until the first tick after it has ended: the attempt owns the
     // connection until then, and Disconnect is ignored, as while a blocking open ran.

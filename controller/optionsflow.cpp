@@ -42,6 +42,8 @@ void OptionsFlow::show()
     dialog.setTimeoutText(QString::number(stored.timeout));
     dialog.setPassword(stored.password);
     dialog.setTimeoutCheck(acceptableTimeout);
+    const int storedWebPort = readCoverWebPort();
+    dialog.setCoverWebPort(storedWebPort);
     const bool storedPauseOnSuspend = readPauseOnSuspend();
     dialog.setPauseOnSuspend(storedPauseOnSuspend);
     const bool storedPlaylistDetails = readPlaylistDetails();
@@ -61,6 +63,10 @@ void OptionsFlow::show()
     if (!accepted)
         return;
 
+    if (dialog.coverWebPort() != storedWebPort) {
+        writeCoverWebPort(dialog.coverWebPort());
+        emit coverWebPortChanged();
+    }
     // Like the connection settings, written only when changed.
     if (dialog.pauseOnSuspend() != storedPauseOnSuspend) {
         writePauseOnSuspend(dialog.pauseOnSuspend());

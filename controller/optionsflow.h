@@ -23,8 +23,8 @@ public:
 
     // Runs the dialog, modal to the window, to its end. Changed connection settings are
     // written, and told by connectionSettingsChanged() before it returns; a changed
-    // "Remote/pauseOnSuspend" likewise by pauseOnSuspendChanged(), and a changed
-    // "Playlist/details" by playlistDetailsChanged().
+    // "Remote/pauseOnSuspend" likewise by pauseOnSuspendChanged(), a changed "Covers/webPort"
+    // by coverWebPortChanged(), and a changed "Playlist/details" by playlistDetailsChanged().
     void show();
     bool isOpen() const { return optionsDialog != nullptr; }
 
@@ -36,6 +36,7 @@ public slots:
 signals:
     void connectionSettingsChanged();
     void pauseOnSuspendChanged(bool allowed);
+    void coverWebPortChanged();
     void playlistDetailsChanged(bool on);
 
 private slots:

@@ -364,3 +364,25 @@ void mpdSendPassword(MpdConnection *conn, const char *password)
 {
     sendText(conn, "password \"%s\"\n", password);
 }
+
+// Covers: the URI and the byte offset from which the next chunk is wanted.
+
+static void sendCoverRead(MpdConnection *conn, const char *format, const char *uri,
+                          long long offset)
+{
+    char *escaped = mpdEscapeArg(conn, uri);
+    if (escaped == nullptr)
+        return;
+    sendLine(conn, mpdFormatLine(format, escaped, offset));
+    free(escaped);
+}
+
+void mpdSendReadPicture(MpdConnection *conn, const char *uri, long long offset)
+{
+    sendCoverRead(conn, "readpicture \"%s\" \"%lld\"\n", uri, offset);
+}
+
+void mpdSendAlbumArt(MpdConnection *conn, const char *uri, long long offset)
+{
+    sendCoverRead(conn, "albumart \"%s\" \"%lld\"\n", uri, offset);
+}

@@ -298,6 +298,11 @@ char *mpdNextTagType(MpdConnection *conn);
 
 void mpdSendPassword(MpdConnection *conn, const char *password);
 
+// Covers: the picture inside the song file (readpicture) and the cover file in its folder
+// (albumart), each answered in binary chunks from the byte offset on.
+void mpdSendReadPicture(MpdConnection *conn, const char *uri, long long offset);
+void mpdSendAlbumArt(MpdConnection *conn, const char *uri, long long offset);
+
 // Search, find and list queries.
 enum MpdListTable { MpdListArtists = 0, MpdListAlbums = 1, MpdListAlbumTitles = 2 };
 

@@ -131,6 +131,13 @@
     </message>
 </context>
 <context>
+    <name>CoverWidget</name>
+    <message>
+        <source>Cover</source>
+        <translation>Pochette</translation>
+    </message>
+</context>
+<context>
     <name>GeneralUI</name>
     <message>
         <source>Previous</source>
@@ -244,6 +251,61 @@
     </message>
 </context>
 <context>
+    <name>NowPlayingView</name>
+    <message>
+        <source>Cover</source>
+        <translation>Pochette</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titre</translation>
+    </message>
+    <message>
+        <source>Artist</source>
+        <translation>Artiste</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Elapsed time</source>
+        <translation>Temps écoulé</translation>
+    </message>
+    <message>
+        <source>Total time</source>
+        <translation>Durée totale</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Titre précédent</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Arrêter</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Lire</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Titre suivant</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Retour</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+</context>
+<context>
     <name>OptionsDialog</name>
     <message>
         <source>Options</source>
@@ -292,6 +354,18 @@
     <message>
         <source>seconds</source>
         <translation>secondes</translation>
+    </message>
+    <message>
+        <source>0 is off</source>
+        <translation>0 désactive</translation>
+    </message>
+    <message>
+        <source>Cover web port</source>
+        <translation>Port web des pochettes</translation>
+    </message>
+    <message>
+        <source>Enter a port from 0 to 65535.</source>
+        <translation>Saisissez un port entre 0 et 65535.</translation>
     </message>
     <message>
         <source>Desktop</source>

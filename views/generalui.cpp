@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/qtopiaitemdelegate.h"
+#include "views/coverwidget.h"
 #include "views/lineelider.h"
 
 // The progress bar's scale: elapsed time is mapped onto 0..512.
@@ -47,6 +48,8 @@ GeneralUI::GeneralUI(QWidget *parent) : QFrame(parent, Qt::WindowFlags())
     // However long a title, the label never widens the window; its lines end in "…".
     new LineElider(infoLabel);
     layout->addWidget(infoLabel, 0);
+    // Over the label, not in the layout: a cover that comes or goes moves nothing.
+    cover = CoverWidget::besideLabel(infoLabel);
 
     progress = new QProgressBar(this);
     progress->setRange(0, progressScale);

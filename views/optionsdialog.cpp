@@ -4,6 +4,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -86,6 +87,17 @@ OptionsDialog::OptionsDialog(QWidget *parent) : QDialog(parent, Qt::WindowFlags(
     passwordEdit->setMinimumHeight(fingerHeight(passwordEdit));
     passwordEdit->setEchoMode(QLineEdit::Password);
     form->addRow(tr("Password"), passwordEdit);
+    coverPortEdit = new QLineEdit(connectionGroup);
+    coverPortEdit->setObjectName(QStringLiteral("coverWebPort"));
+    coverPortEdit->setMinimumHeight(fingerHeight(coverPortEdit));
+    coverPortEdit->setValidator(new QIntValidator(0, 65535, coverPortEdit));
+    coverPortEdit->setPlaceholderText(tr("0 is off"));
+    coverPortEdit->setInputMethodHints(Qt::ImhDigitsOnly);
+    form->addRow(tr("Cover web port"), coverPortEdit);
+    coverPortError = new QLabel(tr("Enter a port from 0 to 65535."), connectionGroup);
+    coverPortError->setWordWrap(true);
+    coverPortError->hide();
+    form->addRow(coverPortError);
     column->addWidget(connectionGroup);
 
     auto *desktopGroup = new QGroupBox(tr("Desktop"), content);
@@ -112,6 +124,7 @@ OptionsDialog::OptionsDialog(QWidget *parent) : QDialog(parent, Qt::WindowFlags(
     connect(repeatBox, SIGNAL(clicked(bool)), this, SIGNAL(repeatRequested(bool)));
     connect(randomBox, SIGNAL(clicked(bool)), this, SIGNAL(randomRequested(bool)));
     connect(timeoutEdit, SIGNAL(textEdited(QString)), timeoutError, SLOT(hide()));
+    connect(coverPortEdit, SIGNAL(textEdited(QString)), coverPortError, SLOT(hide()));
 }
 
 QCheckBox *OptionsDialog::touchCheckBox(const QString &text, QWidget *parent)
@@ -226,6 +239,16 @@ void OptionsDialog::setTimeoutCheck(std::function<bool(const QString &)> check)
     timeoutCheck = std::move(check);
 }
 
+void OptionsDialog::setCoverWebPort(int port)
+{
+    coverPortEdit->setText(QString::number(port));
+}
+
+int OptionsDialog::coverWebPort() const
+{
+    return coverPortEdit->hasAcceptableInput() ? coverPortEdit->text().toInt() : -1;
+}
+
 void OptionsDialog::setPauseOnSuspend(bool on)
 {
     pauseOnSuspendBox->setChecked(on);
@@ -252,6 +275,12 @@ void OptionsDialog::accept()
         timeoutError->show();
         timeoutEdit->setFocus();
         timeoutEdit->selectAll();
+        return;
+    }
+    if (!coverPortEdit->hasAcceptableInput()) {
+        coverPortError->show();
+        coverPortEdit->setFocus();
+        coverPortEdit->selectAll();
         return;
     }
     QDialog::accept();

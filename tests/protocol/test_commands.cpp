@@ -150,6 +150,12 @@ std::vector<SenderCase> senderCases()
          "password " + esc + "\n"},
         {"Status", [](MpdConnection *c) { mpdSendStatus(c); }, "status\n"},
         {"Stats", [](MpdConnection *c) { mpdSendStats(c); }, "stats\n"},
+        {"ReadPicture", [](MpdConnection *c) { mpdSendReadPicture(c, awkward, 0); },
+         "readpicture " + esc + " \"0\"\n"},
+        {"ReadPictureLarge", [](MpdConnection *c) { mpdSendReadPicture(c, "a", 4294967296LL); },
+         "readpicture \"a\" \"4294967296\"\n"},
+        {"AlbumArt", [](MpdConnection *c) { mpdSendAlbumArt(c, awkward, 8192); },
+         "albumart " + esc + " \"8192\"\n"},
     };
 }
 
@@ -251,6 +257,8 @@ TEST_F(CommandTest, TextArgumentsHoldingALineFeedAreRefusedUnwritten)
         {"PlaylistMove", [&](MpdConnection *c) { mpdSendPlaylistMove(c, injected, 1, 2); }},
         {"PlaylistDelete", [&](MpdConnection *c) { mpdSendPlaylistDelete(c, injected, 1); }},
         {"Password", [&](MpdConnection *c) { mpdSendPassword(c, "pw\nclear"); }},
+        {"ReadPicture", [&](MpdConnection *c) { mpdSendReadPicture(c, injected, 0); }},
+        {"AlbumArt", [&](MpdConnection *c) { mpdSendAlbumArt(c, injected, 0); }},
     };
     for (const LineFeedCase &c : cases) {
         SCOPED_TRACE(c.name);

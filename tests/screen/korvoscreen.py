@@ -34,12 +34,14 @@ accessibility services that the bus started.
 import ctypes
 import os
 import select
+import struct
 import shutil
 import signal
 import socket
 import subprocess
 import tempfile
 import time
+import zlib
 
 REPOSITORY = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 # How long any one wait may take before the test fails; generous for a loaded CI machine.
@@ -112,11 +114,97 @@ def standard_answers(songs=None, state="play", current=0):
     return answers
 
 
-class FakeServer:
-    """build/korvo_fakeserver: answers from a table that can change while korvo runs."""
+class _XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_ubyte)),
+                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
+                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                ("bits_per_pixel", ctypes.c_int), ("red_mask", ctypes.c_ulong),
+                ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong)]
 
-    def __init__(self, directory, answers, port=None, parallel=False):
+
+class Picture:
+    """What the screen shows, as rows of (red, green, blue) pixels."""
+
+    def __init__(self, width, height, rows):
+        self.width = width
+        self.height = height
+        self.rows = rows
+
+    def pixel(self, x, y):
+        return self.rows[y][x]
+
+    def area(self, x, y, width, height):
+        """The pixels of a rectangle, row by row in one list."""
+        return [self.rows[row][column] for row in range(max(0, y), min(self.height, y + height))
+                for column in range(max(0, x), min(self.width, x + width))]
+
+    def save(self, path):
+        """Writes the picture as a PNG file."""
+        raw = b"".join(b"\0" + bytes(value for pixel in row for value in pixel)
+                       for row in self.rows)
+
+        def chunk(kind, data):
+            body = kind + data
+            return (struct.pack(">I", len(data)) + body +
+                    struct.pack(">I", zlib.crc32(body) & 0xffffffff))
+        with open(path, "wb") as out:
+            out.write(b"\x89PNG\r\n\x1a\n")
+            out.write(chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 2,
+                                                 0, 0, 0)))
+            out.write(chunk(b"IDAT", zlib.compress(raw, 6)))
+            out.write(chunk(b"IEND", b""))
+
+
+def screenshot(display=None):
+    """The whole screen of the X display (the session's by default), read with Xlib."""
+    xlib = ctypes.CDLL("libX11.so.6")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+    xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    xlib.XGetImage.restype = ctypes.POINTER(_XImage)
+    xlib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                               ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+    xlib.XDisplayWidth.argtypes = xlib.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    xlib.XDestroyImage = None  # a macro in Xlib: the image's own function frees it
+    xlib.XFree.argtypes = [ctypes.c_void_p]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    name = (display or os.environ["DISPLAY"]).encode()
+    handle = xlib.XOpenDisplay(name)
+    if not handle:
+        raise ScreenError("cannot open the display %s" % name.decode())
+    try:
+        width, height = xlib.XDisplayWidth(handle, 0), xlib.XDisplayHeight(handle, 0)
+        all_planes, z_pixmap = 0xffffffff, 2
+        image = xlib.XGetImage(handle, xlib.XDefaultRootWindow(handle), 0, 0, width, height,
+                               all_planes, z_pixmap)
+        if not image:
+            raise ScreenError("cannot read the screen")
+        picture = image.contents
+        if picture.bits_per_pixel != 32:
+            raise ScreenError("%d bits per pixel are not read here" % picture.bits_per_pixel)
+        data = ctypes.string_at(picture.data, picture.bytes_per_line * height)
+        rows = []
+        for y in range(height):
+            line = data[y * picture.bytes_per_line:y * picture.bytes_per_line + 4 * width]
+            # Blue, green, red and a pad byte per pixel, in the X server's (little) byte order.
+            rows.append([(line[i + 2], line[i + 1], line[i]) for i in range(0, 4 * width, 4)])
+        xlib.XFree(picture.data)
+        xlib.XFree(ctypes.cast(image, ctypes.c_void_p))
+        return Picture(width, height, rows)
+    finally:
+        xlib.XCloseDisplay(handle)
+
+
+class FakeServer:
+    """build/korvo_fakeserver: answers from a table that can change while korvo runs; options
+    are more of its arguments, such as ["--covers", FOLDER]."""
+
+    def __init__(self, directory, answers, port=None, parallel=False, options=()):
         self.directory = directory
+        self.options = list(options)
         self.answers = dict(answers)
         self.port = port or free_port()
         # Every connection at once, each also recorded on its own: record_file.N.
@@ -150,7 +238,7 @@ class FakeServer:
         self.process = _start(
             [_binary("KORVO_FAKESERVER", "korvo_fakeserver"), "--answers", self.answer_file,
              "--record", self.record_file, "--port", str(self.port)]
-            + (["--parallel"] if self.parallel else []),
+            + (["--parallel"] if self.parallel else []) + self.options,
             stdout=subprocess.PIPE, text=True)
         line = self.process.stdout.readline()
         if line.strip() != "port %d" % self.port:
@@ -246,6 +334,7 @@ class Session:
             env.pop(name, None)
         env.update({"XDG_RUNTIME_DIR": runtime, "HOME": self.directory,
                     "XDG_CONFIG_HOME": os.path.join(self.directory, "config"),
+                    "XDG_CACHE_HOME": os.path.join(self.directory, "cache"),
                     "LC_ALL": "C.UTF-8"})
         # The bus starts the accessibility services on demand, detached from this process;
         # they inherit this mark, by which close() finds them.
@@ -309,9 +398,10 @@ class Session:
         wait_until(lambda: not _marked_processes(self.directory), 5,
                    "the accessibility services to end")
 
-    def fake_server(self, answers, port=None, parallel=False):
-        """A fake server with the answer table; call start() on it."""
-        server = FakeServer(self.directory, answers, port, parallel)
+    def fake_server(self, answers, port=None, parallel=False, options=()):
+        """A fake server with the answer table (and more of its arguments); call start() on
+        it."""
+        server = FakeServer(self.directory, answers, port, parallel, options)
         self.servers.append(server)
         return server
 
