@@ -207,6 +207,8 @@ int main(int argc, char **argv)
     std::filesystem::create_directory(runtimeDir);
     std::filesystem::permissions(runtimeDir, std::filesystem::perms::owner_all);
     setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+    // The covers' cache too stays out of the user's folder.
+    setenv("XDG_CACHE_HOME", (std::string(scratch) + "/cache").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
 
     Options options = takeOwnOptions(argc, argv);

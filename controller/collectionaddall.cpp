@@ -1,5 +1,7 @@
 #include "controller/collectionaddall.h"
 
+#include "controller/addinlists.h"
+
 #include <QPointer>
 #include <memory>
 
@@ -88,41 +90,16 @@ void CollectionAddAll::findThenAdd(const QString &artist, const QString &album, 
                 self->tellAdded(artist, album, wholeArtist);
                 return;
             }
-            self->addFiles(*files, 0, artist, album, wholeArtist);
-        });
-}
-
-// The found songs from `from` on in one command list, as many as fit its size; the rest in
-// the next once the server took this one.
-void CollectionAddAll::addFiles(const QList<QByteArray> &files, int from, const QString &artist,
-                                const QString &album, bool wholeArtist)
-{
-    int end = from;
-    qsizetype bytes = 0;
-    while (end < files.size() &&
-           (end == from || bytes + files.at(end).size() * 2 + 8 <= listByteLimit)) {
-        bytes += files.at(end).size() * 2 + 8;
-        end++;
-    }
-    const QList<QByteArray> chunk = files.mid(from, end - from);
-    QPointer<CollectionAddAll> self(this);
-    actions->request(
-        [chunk](MpdConnection *conn) {
-            mpdBeginCommandList(conn);
-            for (const QByteArray &file : chunk)
-                mpdSendAddQuiet(conn, file.constData());
-            mpdEndCommandList(conn);
-        },
-        nullptr,
-        [self, files, end, artist, album, wholeArtist](const RequestResult &result) {
-            if (self == nullptr)
-                return;
-            if (!result.ok())
-                self->refused(artist, album, wholeArtist, result);
-            else if (end < files.size())
-                self->addFiles(files, end, artist, album, wholeArtist);
-            else
-                self->tellAdded(artist, album, wholeArtist);
+            addInLists(self->actions, *files,
+                       [self, artist, album, wholeArtist](const RequestResult &result,
+                                                          const QList<QByteArray> &) {
+                           if (self == nullptr)
+                               return;
+                           if (result.ok())
+                               self->tellAdded(artist, album, wholeArtist);
+                           else
+                               self->refused(artist, album, wholeArtist, result);
+                       });
         });
 }
 

@@ -16,9 +16,6 @@ class CollectionAddAll : public QObject
 {
     Q_OBJECT
 public:
-    // A command list of adds stays well below the 2 MiB that MPD takes in one list.
-    static constexpr int listByteLimit = 512 * 1024;
-
     // The adds go through `actions` (the main connection); the fallback's find goes through
     // `reads` (the side connection) while it is ready, else through `actions`.
     explicit CollectionAddAll(Requester *actions, Requester *reads = nullptr,
@@ -46,8 +43,6 @@ signals:
 private:
     void addSongs(const QString &artist, const QString &album, bool wholeArtist);
     void findThenAdd(const QString &artist, const QString &album, bool wholeArtist);
-    void addFiles(const QList<QByteArray> &files, int from, const QString &artist,
-                  const QString &album, bool wholeArtist);
     void refused(const QString &artist, const QString &album, bool wholeArtist,
                  const RequestResult &result);
     void tellAdded(const QString &artist, const QString &album, bool wholeArtist);

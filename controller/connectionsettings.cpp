@@ -1,6 +1,8 @@
 // Reading and writing korvo's settings keys, and keeping their file private.
 #include "controller/connectionsettings.h"
 
+#include "controller/coverweb.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
@@ -16,7 +18,9 @@ static const char portKey[] = "Host/port";
 static const char reconnectKey[] = "Connection/reconnect";
 static const char timeoutKey[] = "Connection/timeout";
 static const char passwordKey[] = "Host/password";
+static const char coverWebPortKey[] = "Covers/webPort";
 static const char pauseOnSuspendKey[] = "Remote/pauseOnSuspend";
+static const char playlistDetailsKey[] = "Playlist/details";
 
 static const double minimumTimeout = 0.1;
 
@@ -86,6 +90,34 @@ void writeConnectionSettings(const ConnectionSettings &connectionSettings)
     settings.sync();
 }
 
+bool isValidWebPort(int port)
+{
+    return port >= 0 && port <= 65535;
+}
+
+int readCoverWebPort()
+{
+    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
+    if (!settings.contains(coverWebPortKey))
+        return CoverWeb::defaultPort;
+    const QString text = settings.value(coverWebPortKey).toString();
+    bool isNumber = false;
+    const int port = text.trimmed().toInt(&isNumber);
+    if (isNumber && isValidWebPort(port))
+        return port;
+    fprintf(stderr, "korvo: the setting %s=\"%s\" is not a port from 0 to 65535; using %d\n",
+            coverWebPortKey, text.toUtf8().constData(), CoverWeb::defaultPort);
+    return CoverWeb::defaultPort;
+}
+
+void writeCoverWebPort(int port)
+{
+    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
+    restrictSettingsFile(settings);
+    settings.setValue(coverWebPortKey, port);
+    settings.sync();
+}
+
 bool readPauseOnSuspend()
 {
     QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
@@ -98,6 +130,21 @@ void writePauseOnSuspend(bool allowed)
     // The same file may hold the server's password.
     restrictSettingsFile(settings);
     settings.setValue(pauseOnSuspendKey, allowed);
+    settings.sync();
+}
+
+bool readPlaylistDetails()
+{
+    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
+    return settings.value(playlistDetailsKey, false).toBool();
+}
+
+void writePlaylistDetails(bool on)
+{
+    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
+    // The same file may hold the server's password.
+    restrictSettingsFile(settings);
+    settings.setValue(playlistDetailsKey, on);
     settings.sync();
 }
 

@@ -1,5 +1,5 @@
 // korvo's settings, every key in one place: the server's address, automatic reconnection, the
-// server time-out and the password.
+// server time-out, the password, the covers' web port and the window's own options.
 #ifndef KORVO_CONTROLLER_CONNECTIONSETTINGS_H
 #define KORVO_CONTROLLER_CONNECTIONSETTINGS_H
 
@@ -37,10 +37,23 @@ void writeConnectionSettings(const ConnectionSettings &connectionSettings);
 // keeps the server playing, which may be in another room.
 bool readPauseOnSuspend();
 void writePauseOnSuspend(bool allowed);
+// The key "Playlist/details": true shows each entry's artist and length under its title, and
+// the queue's length and total time under the list. The default, false, keeps the entries
+// as titles alone.
+bool readPlaylistDetails();
+void writePlaylistDetails(bool on);
 // A time-out is a number of seconds from 0.1 to 60.
 bool isValidTimeout(double seconds);
 // The longest time-out that isValidTimeout() takes.
 constexpr double longestTimeout = 60.0;
+// The key "Covers/webPort": the port of the server's web interface, asked for covers when
+// the server has no cover commands (Mopidy's, 6680, by default); 0 asks nothing. A value that
+// is no port gives the default, with a line on standard error that says so.
+int readCoverWebPort();
+// Writes the key; the settings file is made readable by its owner only first.
+void writeCoverWebPort(int port);
+// A web port is 0 (off) or a TCP port, up to 65535.
+bool isValidWebPort(int port);
 // Makes the file of these settings readable and writable by its owner only (mode 0600),
 // creating it empty when it does not exist yet. Every writer of korvo's settings calls it
 // before writing, so that a stored password is never readable by others: the settings store

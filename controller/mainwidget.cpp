@@ -12,6 +12,7 @@
 
 #include "controller/collectionflow.h"
 #include "controller/commandflow.h"
+#include "controller/coverflow.h"
 #include "controller/diagnostics.h"
 #include "controller/hostflow.h"
 #include "controller/librarymenu.h"
@@ -19,7 +20,9 @@
 #include "controller/noticeflow.h"
 #include "controller/optionsflow.h"
 #include "controller/playlisteditor.h"
+#include "controller/playlistqueue.h"
 #include "controller/pollingflow.h"
+#include "controller/queueedits.h"
 #include "controller/session.h"
 #include "controller/volumekeys.h"
 #include "platform/qsoftmenubar.h"
@@ -120,6 +123,15 @@ void MainWidget::buildFlows()
     library->setEntries(searchEntry, playlistsEntry);
     mpris = new MprisBridge(serverSession, polling, commands, this, this);
     mpris->publish();
+    // The current song's cover, beside the label and on the now-playing page, whose controls
+    // work as the main screen's; its file is the lock screen's art.
+    coverFlow = new CoverFlow(serverSession, polling, panel, this, this);
+    connect(coverFlow, &CoverFlow::coverFileChanged, mpris, &MprisBridge::setArtPath);
+    connect(coverFlow, &CoverFlow::previousClicked, this, &MainWidget::prevSong);
+    connect(coverFlow, &CoverFlow::stopClicked, this, &MainWidget::stopPlayback);
+    connect(coverFlow, &CoverFlow::playPauseClicked, this, &MainWidget::playPause);
+    connect(coverFlow, &CoverFlow::nextClicked, this, &MainWidget::nextSong);
+    connect(coverFlow, &CoverFlow::seekRequested, this, &MainWidget::seekTo);
 
     collection = new CollectionFlow(serverSession, this, this);
     connect(collection, &CollectionFlow::dialogBuilt, library, &LibraryMenu::bindCollection);
@@ -131,12 +143,24 @@ void MainWidget::buildFlows()
     connect(options, &OptionsFlow::connectionSettingsChanged, this,
             &MainWidget::reloadConnectionSettings);
     connect(options, &OptionsFlow::pauseOnSuspendChanged, mpris, &MprisBridge::setPauseOnSuspend);
+    connect(options, &OptionsFlow::coverWebPortChanged, coverFlow, &CoverFlow::reloadSettings);
 
     editor = new PlaylistEditor(serverSession, commands, panel->playlistView, this, this);
-    connect(entryMenu, SIGNAL(playRequested(int)), editor, SLOT(play(int)));
-    connect(entryMenu, SIGNAL(removeRequested(int)), editor, SLOT(remove(int)));
-    connect(entryMenu, SIGNAL(moveToTopRequested(int)), editor, SLOT(moveToTop(int)));
     connect(entryMenu, SIGNAL(clearRequested()), editor, SLOT(confirmClear()));
+    // The entry menu's edits act on the song it was opened on, by its id, through the queue.
+    queue = new PlaylistQueue(
+        panel->playlistView, entryMenu, serverSession->main(), serverSession->side(),
+        polling->currentIcon(), polling->otherIcon(), [this] { return polling->currentPosition(); },
+        this);
+    queue->setDetails(readPlaylistDetails());
+    polling->setQueue(queue);
+    connect(queue, &PlaylistQueue::fullReloadNeeded, this, &MainWidget::updatePlaylist);
+    queue->edits()->setRefusalWords(
+        [this](const RequestResult &result) { return commands->refusalText(result); });
+    connect(queue, &PlaylistQueue::notice, commands,
+            [this](const QString &text) { commands->showTransient(text); });
+    connect(queue, &PlaylistQueue::edited, commands, &CommandFlow::dropTransient);
+    connect(options, &OptionsFlow::playlistDetailsChanged, queue, &PlaylistQueue::setDetails);
 }
 
 MainWidget::~MainWidget()
@@ -167,6 +191,7 @@ void MainWidget::doConnect()
 
 void MainWidget::sessionConnected()
 {
+    queue->reset();
     panel->infoLabel->setText(tr("Connected"));
     setConnected(true);
     polling->start();
@@ -190,6 +215,7 @@ void MainWidget::doDisconnect()
 void MainWidget::sessionDisconnected()
 {
     attemptInProgress = false;
+    queue->reset();
     setConnected(false);
     panel->infoLabel->setText(tr("Not connected"));
 }

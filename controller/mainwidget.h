@@ -10,6 +10,7 @@
 
 class CollectionFlow;
 class CommandFlow;
+class CoverFlow;
 class FeedbackOverlay;
 class LibraryMenu;
 class GeneralUI;
@@ -20,6 +21,7 @@ class NoticeFlow;
 class OptionsFlow;
 class PlaylistEditor;
 class PlaylistMenu;
+class PlaylistQueue;
 class PollingFlow;
 class ProgressSeeker;
 class QAction;
@@ -37,6 +39,8 @@ public:
     void setServer(const QString &host, int port);
     // The session with the server: its main and side connections.
     Session *session() const { return serverSession; }
+    // The current song's cover and the full-screen now-playing page.
+    CoverFlow *covers() const { return coverFlow; }
     // The one-line notice between the panel and the soft keys, optionally with Retry.
     void showNotice(const QString &text, bool offerRetry = false);
     void clearNotice();
@@ -104,6 +108,8 @@ private:
     CollectionFlow *collection = nullptr;
     OptionsFlow *options = nullptr;
     PlaylistEditor *editor = nullptr;
+    // The record of each row's song, the windowed reads of big queues and the edits by id.
+    PlaylistQueue *queue = nullptr;
     NoticeFlow *notices = nullptr;
     HostFlow *hostFlow = nullptr;
     // Search, the stored playlists and the collection's Add all.
@@ -113,6 +119,8 @@ private:
     QAction *playlistsEntry = nullptr;
     // The media player on the session bus: lock screens, media keys, playerctl.
     MprisBridge *mpris = nullptr;
+    // The current song's cover and the full-screen now-playing page.
+    CoverFlow *coverFlow = nullptr;
     ConnectionSettings connectionSettings;
     // Set from Connect until the first tick after it has ended: the attempt owns the
     // connection until then, and Disconnect is ignored, as while a blocking open ran.

@@ -52,10 +52,14 @@ void OptionsFlow::run(bool atPassword)
     dialog.setTimeoutText(QString::number(stored.timeout));
     dialog.setPassword(stored.password);
     dialog.setTimeoutCheck(acceptableTimeout);
+    const int storedWebPort = readCoverWebPort();
+    dialog.setCoverWebPort(storedWebPort);
     if (atPassword)
         dialog.openAtPassword();
     const bool storedPauseOnSuspend = readPauseOnSuspend();
     dialog.setPauseOnSuspend(storedPauseOnSuspend);
+    const bool storedPlaylistDetails = readPlaylistDetails();
+    dialog.setPlaylistDetails(storedPlaylistDetails);
 
     connect(&dialog, SIGNAL(volumeRequested(int)), this, SLOT(setVolume(int)));
     connect(&dialog, SIGNAL(repeatRequested(bool)), this, SLOT(setRepeat(bool)));
@@ -71,10 +75,18 @@ void OptionsFlow::run(bool atPassword)
     if (!accepted)
         return;
 
+    if (dialog.coverWebPort() != storedWebPort) {
+        writeCoverWebPort(dialog.coverWebPort());
+        emit coverWebPortChanged();
+    }
     // Like the connection settings, written only when changed.
     if (dialog.pauseOnSuspend() != storedPauseOnSuspend) {
         writePauseOnSuspend(dialog.pauseOnSuspend());
         emit pauseOnSuspendChanged(dialog.pauseOnSuspend());
+    }
+    if (dialog.playlistDetails() != storedPlaylistDetails) {
+        writePlaylistDetails(dialog.playlistDetails());
+        emit playlistDetailsChanged(dialog.playlistDetails());
     }
     ConnectionSettings chosen;
     chosen.reconnect = dialog.reconnect();

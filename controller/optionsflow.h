@@ -23,7 +23,8 @@ public:
 
     // Runs the dialog, modal to the window, to its end. Changed connection settings are
     // written, and told by connectionSettingsChanged() before it returns; a changed
-    // "Remote/pauseOnSuspend" likewise by pauseOnSuspendChanged().
+    // "Remote/pauseOnSuspend" likewise by pauseOnSuspendChanged(), a changed "Covers/webPort"
+    // by coverWebPortChanged(), and a changed "Playlist/details" by playlistDetailsChanged().
     void show();
     // The same, with the password field in view and the keyboard's focus.
     void showAtPassword();
@@ -37,6 +38,8 @@ public slots:
 signals:
     void connectionSettingsChanged();
     void pauseOnSuspendChanged(bool allowed);
+    void coverWebPortChanged();
+    void playlistDetailsChanged(bool on);
 
 private slots:
     void setVolume(int volume);

@@ -10,6 +10,7 @@
 
 #include "controller/answers.h"
 #include "controller/diagnostics.h"
+#include "controller/playlistqueue.h"
 #include "controller/session.h"
 #include "views/generalui.h"
 #include "views/progressseeker.h"
@@ -178,7 +179,15 @@ void PollingFlow::songRead(MpdEntity *entity, const QByteArray &error, const Req
     showPlayState();
     previousState = lastStatus.state;
 
-    const bool rebuilding = lastStatus.playlistVersion != knownPlaylistVersion;
+    // Above its threshold the queue keeps the view with windowed reads on the side
+    // connection; the whole read below then stays off the main one.
+    const bool windowed = queue != nullptr &&
+                          queue->followStatus(lastStatus.playlistLength, lastStatus.playlistVersion,
+                                              songIsCurrent ? lastStatus.song : -1,
+                                              songIsCurrent ? lastStatus.songId : -1);
+    if (windowed)
+        knownPlaylistVersion = lastStatus.playlistVersion;
+    const bool rebuilding = !windowed && lastStatus.playlistVersion != knownPlaylistVersion;
     if (rebuilding) {
         rebuild([this] { endTick(); });
         knownPlaylistVersion = lastStatus.playlistVersion;
@@ -223,6 +232,8 @@ void PollingFlow::rebuild(const std::function<void()> &after)
     auto entries = std::make_shared<EntityAnswer>([this, view, pending](MpdEntity *entity) {
         if (entity->kind == MpdEntitySong) {
             const MpdSong *song = entity->song;
+            if (queue != nullptr)
+                queue->addWholeReadSong(song);
             const QIcon &icon = song->pos == markedRow ? currentEntryIcon : otherEntryIcon;
             pending->items.push_back(new QListWidgetItem(icon, entryText(song)));
             if (pending->items.size() >= PendingEntries::batchRows)
@@ -233,10 +244,12 @@ void PollingFlow::rebuild(const std::function<void()> &after)
         mpdReleaseEntity(entity);
     });
     session->main()->request(
-        [view](MpdConnection *conn) {
+        [this, view](MpdConnection *conn) {
             // No repaint and no layout per entry while tens of thousands of them come.
             view->setUpdatesEnabled(false);
             view->clear();
+            if (queue != nullptr)
+                queue->beginWholeRead();
             mpdSendPlaylistInfo(conn, -1);
         },
         [entries](const MpdItem &item) { entries->add(item); },
@@ -250,6 +263,8 @@ void PollingFlow::rebuild(const std::function<void()> &after)
             // A read that failed part-way ends the connection instead of leaving a shortened
             // list behind.
             if (survived(result, error)) {
+                if (queue != nullptr)
+                    queue->endWholeRead(lastStatus.playlistVersion);
                 if (QListWidgetItem *item = view->item(markedRow))
                     view->scrollToItem(item, QAbstractItemView::EnsureVisible);
             }

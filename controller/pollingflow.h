@@ -11,6 +11,7 @@
 #include "protocol/mpd.h"
 
 class GeneralUI;
+class PlaylistQueue;
 class StatusAnswer;
 class ProgressSeeker;
 class Session;
@@ -49,6 +50,12 @@ public:
     void showSeekTarget(double fraction);
     // The connection ended: the bar names no state, and no song is current.
     void clearDisplay();
+    // The queue that keeps the record of the rows' songs and reads big queues in windows;
+    // without one, every change of the version reads the whole playlist.
+    void setQueue(PlaylistQueue *playlistQueue) { queue = playlistQueue; }
+    // The two playlist icons every entry shows.
+    const QIcon &currentIcon() const { return currentEntryIcon; }
+    const QIcon &otherIcon() const { return otherEntryIcon; }
 
 signals:
     // A tick has read the status and shown it.
@@ -73,6 +80,7 @@ private:
     Session *session;
     GeneralUI *panel;
     ProgressSeeker *seeker;
+    PlaylistQueue *queue = nullptr;
     QTimer timer;
     MpdStatus lastStatus = {};
     MpdSong *current = nullptr;

@@ -1,5 +1,7 @@
 #include "controller/searchflow.h"
 
+#include "controller/addinlists.h"
+
 #include <QPointer>
 #include <memory>
 
@@ -266,43 +268,18 @@ void SearchFlow::addAll()
 {
     if (files.isEmpty())
         return;
-    addChunk(files, 0);
-}
-
-// Adds the songs from `from` on in one command list, as many as fit its size, then the
-// rest in the next one once the server took this one.
-void SearchFlow::addChunk(const QList<QByteArray> &songs, int from)
-{
-    int end = from;
-    qsizetype bytes = 0;
-    while (end < songs.size() &&
-           (end == from || bytes + songs.at(end).size() * 2 + 8 <= listByteLimit)) {
-        bytes += songs.at(end).size() * 2 + 8;
-        end++;
-    }
-    const QList<QByteArray> chunk = songs.mid(from, end - from);
     QPointer<SearchFlow> self(this);
-    actions->request(
-        [chunk](MpdConnection *conn) {
-            mpdBeginCommandList(conn);
-            for (const QByteArray &file : chunk)
-                mpdSendAddQuiet(conn, file.constData());
-            mpdEndCommandList(conn);
-        },
-        nullptr,
-        [self, songs, end, chunk](const RequestResult &result) {
+    addInLists(
+        actions, files, [self](const RequestResult &result, const QList<QByteArray> &failed) {
             if (self == nullptr)
                 return;
-            if (!result.ok()) {
-                const int at = result.ackAt >= 0 && result.ackAt < chunk.size() ? result.ackAt : 0;
-                self->refused(QStringLiteral("\"%1\"").arg(QString::fromUtf8(chunk.at(at))),
-                              result);
+            if (result.ok()) {
+                emit self->allAdded();
                 return;
             }
-            if (end < songs.size())
-                self->addChunk(songs, end);
-            else
-                emit self->allAdded();
+            const int at = result.ackAt >= 0 && result.ackAt < failed.size() ? result.ackAt : 0;
+            self->refused(QStringLiteral("\"%1\"").arg(QString::fromUtf8(failed.value(at))),
+                          result);
         });
 }
 

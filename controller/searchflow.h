@@ -26,8 +26,6 @@ class SearchFlow : public QObject
 public:
     // Songs kept with their tags for the list; beyond them only the count and the paths.
     static constexpr int shownLimit = 500;
-    // A command list of adds stays well below the 2 MiB that MPD takes in one list.
-    static constexpr int listByteLimit = 512 * 1024;
 
     // Changes go through `actions` (the main connection). Searches go through `reads` (the
     // side connection) while it is ready, else through `actions`.
@@ -78,7 +76,6 @@ private:
     // Adds the song with addid at the position (-1: at the end), then moves it to `moveTo`
     // when that is 0 or more, and plays it with `playIt`.
     void addWithId(const QByteArray &file, const QString &title, int pos, int moveTo, bool playIt);
-    void addChunk(const QList<QByteArray> &files, int from);
     void refused(const QString &what, const RequestResult &result);
 
     Requester *actions;

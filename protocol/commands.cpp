@@ -143,6 +143,13 @@ void mpdSendPlaylistInfo(MpdConnection *conn, int pos)
     sendLine(conn, mpdFormatLine("playlistinfo \"%i\"\n", pos));
 }
 
+// The songs at positions start to end-1; the bounds are not checked here, the server
+// refuses a range it cannot serve.
+void mpdSendPlaylistInfoRange(MpdConnection *conn, int start, int end)
+{
+    sendLine(conn, mpdFormatLine("playlistinfo \"%i:%i\"\n", start, end));
+}
+
 void mpdSendPlaylistId(MpdConnection *conn, int id)
 {
     sendLine(conn, mpdFormatLine("playlistid \"%i\"\n", id));
@@ -356,4 +363,26 @@ void mpdSendTagTypes(MpdConnection *conn)
 void mpdSendPassword(MpdConnection *conn, const char *password)
 {
     sendText(conn, "password \"%s\"\n", password);
+}
+
+// Covers: the URI and the byte offset from which the next chunk is wanted.
+
+static void sendCoverRead(MpdConnection *conn, const char *format, const char *uri,
+                          long long offset)
+{
+    char *escaped = mpdEscapeArg(conn, uri);
+    if (escaped == nullptr)
+        return;
+    sendLine(conn, mpdFormatLine(format, escaped, offset));
+    free(escaped);
+}
+
+void mpdSendReadPicture(MpdConnection *conn, const char *uri, long long offset)
+{
+    sendCoverRead(conn, "readpicture \"%s\" \"%lld\"\n", uri, offset);
+}
+
+void mpdSendAlbumArt(MpdConnection *conn, const char *uri, long long offset)
+{
+    sendCoverRead(conn, "albumart \"%s\" \"%lld\"\n", uri, offset);
 }

@@ -249,6 +249,7 @@ void mpdSendCrossfade(MpdConnection *conn, int seconds);
 
 void mpdSendCurrentSong(MpdConnection *conn);
 void mpdSendPlaylistInfo(MpdConnection *conn, int pos);
+void mpdSendPlaylistInfoRange(MpdConnection *conn, int start, int end);
 void mpdSendPlaylistId(MpdConnection *conn, int id);
 void mpdSendPlChanges(MpdConnection *conn, long long version);
 void mpdSendPlChangesPosId(MpdConnection *conn, long long version);
@@ -296,6 +297,11 @@ void mpdSendTagTypes(MpdConnection *conn);
 char *mpdNextTagType(MpdConnection *conn);
 
 void mpdSendPassword(MpdConnection *conn, const char *password);
+
+// Covers: the picture inside the song file (readpicture) and the cover file in its folder
+// (albumart), each answered in binary chunks from the byte offset on.
+void mpdSendReadPicture(MpdConnection *conn, const char *uri, long long offset);
+void mpdSendAlbumArt(MpdConnection *conn, const char *uri, long long offset);
 
 // Search, find and list queries.
 enum MpdListTable { MpdListArtists = 0, MpdListAlbums = 1, MpdListAlbumTitles = 2 };

@@ -10,11 +10,13 @@
 #
 # With the environment variable DEMO_SERVER_PASSWORD set and not empty, the server
 # asks its clients for that password (it is taken from the environment, since every
-# user can read a command line). The server plays into a synchronised null sink, so
-# playback runs in real time without a sound card. When the server answers its
-# greeting the script prints one line "port N" on standard output; then it runs
-# until it gets TERM or INT, until its parent process exits, or until the server
-# dies. Whatever ends it, the server's whole process group is stopped.
+# user can read a command line). With DEMO_SERVER_HTTP_PORT set and not empty, mopidy's
+# web interface listens on 127.0.0.1 at that port, where it serves the covers (the
+# songs of the first album carry an embedded picture). The server plays into a
+# synchronised null sink, so playback runs in real time without a sound card. When the
+# server answers its greeting the script prints one line "port N" on standard output;
+# then it runs until it gets TERM or INT, until its parent process exits, or until the
+# server dies. Whatever ends it, the server's whole process group is stopped.
 set -euo pipefail
 
 port=""
@@ -87,6 +89,21 @@ make_song() {
     --set-tag="DATE=2009" --set-tag="GENRE=Test" "$path"
 }
 
+# A small PNG of one colour, written with python3 alone.
+make_picture() {
+  python3 - "$1" <<'PICTURE'
+import struct, sys, zlib
+side, colour = 64, bytes((200, 40, 40))
+rows = b"".join(b"\0" + colour * side for _ in range(side))
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+header = struct.pack(">IIBBBBB", side, side, 8, 2, 0, 0, 0)
+with open(sys.argv[1], "wb") as out:
+    out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows))
+              + chunk(b"IEND", b""))
+PICTURE
+}
+
 # The library: two artists with one album each, six songs per album. Names hold
 # double quotes, backslashes and non-ASCII letters, so that quoting and UTF-8 are
 # exercised end to end; one album has two songs of the same title. The songs last
@@ -104,6 +121,13 @@ make_library() {
   make_song "$d1/04 Über den Fjord.flac" 20 587 "$a1" "$b1" 'Über den Fjord' 4
   make_song "$d1/05 Echo.flac" 15 659 "$a1" "$b1" 'Echo' 5
   make_song "$d1/06 Echo (reprise).flac" 15 698 "$a1" "$b1" 'Echo' 6
+  # The first album's songs carry their cover inside; mopidy keeps one cover per album,
+  # that of the album's last song it scans, so each of them has it.
+  make_picture "$music/.cover.png"
+  for song in "$d1"/*.flac; do
+    metaflac --import-picture-from="$music/.cover.png" "$song"
+  done
+  rm -f "$music/.cover.png"
   make_song "$d2/01 Crème brûlée.flac" 20 330 "$a2" "$b2" 'Crème brûlée' 1
   make_song "$d2/02 Quote \"Unquote\".flac" 20 349 "$a2" "$b2" 'Quote "Unquote"' 2
   make_song "$d2/03 Slash\\Dot.flac" 20 392 "$a2" "$b2" 'Slash\Dot' 3
@@ -120,8 +144,12 @@ print(s.getsockname()[1])
 s.close()'
 }
 
+http_enabled=false
+[ -z "${DEMO_SERVER_HTTP_PORT:-}" ] || http_enabled=true
+
 write_config() {
-  # The file may hold the password: readable by its owner only.
+  # The queue may hold 100,000 songs (mopidy's own limit is 10,000), so that big queues can
+  # be tried and measured. The file may hold the password: readable by its owner only.
   (umask 077 && : >"$dir/mopidy.conf")
   cat >"$dir/mopidy.conf" <<EOF
 [core]
@@ -129,6 +157,7 @@ cache_dir = $dir/cache
 config_dir = $dir/config
 data_dir = $dir/data
 restore_state = false
+max_tracklist_length = 100000
 
 [logging]
 verbosity = 0
@@ -149,7 +178,10 @@ command_blacklist =
 connection_timeout = 600
 
 [http]
-enabled = false
+enabled = ${http_enabled}
+hostname = 127.0.0.1
+port = ${DEMO_SERVER_HTTP_PORT:-6680}
+zeroconf =
 
 [file]
 enabled = false

@@ -147,6 +147,13 @@
     </message>
 </context>
 <context>
+    <name>CoverWidget</name>
+    <message>
+        <source>Cover</source>
+        <translation>Cover</translation>
+    </message>
+</context>
+<context>
     <name>FeedbackOverlay</name>
     <message>
         <source>%1%</source>
@@ -291,6 +298,61 @@
     </message>
 </context>
 <context>
+    <name>NowPlayingView</name>
+    <message>
+        <source>Cover</source>
+        <translation>Cover</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Artist</source>
+        <translation>Interpret</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Elapsed time</source>
+        <translation>Vergangene Zeit</translation>
+    </message>
+    <message>
+        <source>Total time</source>
+        <translation>Gesamtdauer</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Vorheriger Titel</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Abspielen</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Nächster Titel</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+</context>
+<context>
     <name>OptionsDialog</name>
     <message>
         <source>Options</source>
@@ -341,12 +403,32 @@
         <translation>Sekunden</translation>
     </message>
     <message>
+        <source>0 is off</source>
+        <translation>0 ist aus</translation>
+    </message>
+    <message>
+        <source>Cover web port</source>
+        <translation>Web-Port für Cover</translation>
+    </message>
+    <message>
+        <source>Enter a port from 0 to 65535.</source>
+        <translation>Geben Sie einen Port von 0 bis 65535 ein.</translation>
+    </message>
+    <message>
         <source>Desktop</source>
         <translation>Arbeitsumgebung</translation>
     </message>
     <message>
         <source>Let the desktop pause the server</source>
         <translation>Die Arbeitsumgebung darf den Server anhalten</translation>
+    </message>
+    <message>
+        <source>Playlist</source>
+        <translation>Wiedergabeliste</translation>
+    </message>
+    <message>
+        <source>Song details in the playlist</source>
+        <translation>Titeldetails in der Wiedergabeliste</translation>
     </message>
 </context>
 <context>
@@ -370,6 +452,25 @@
     <message>
         <source>Clear playlist</source>
         <translation>Wiedergabeliste leeren</translation>
+    </message>
+    <message>
+        <source>Play next</source>
+        <translation>Als Nächstes spielen</translation>
+    </message>
+    <message>
+        <source>Reorder</source>
+        <translation>Reihenfolge ändern</translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistReorder</name>
+    <message>
+        <source>Drag a song by its handle</source>
+        <translation>Einen Titel an seinem Griff ziehen</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Fertig</translation>
     </message>
 </context>
 <context>
@@ -488,6 +589,51 @@
     <message>
         <source>No connection to the server</source>
         <translation>Keine Verbindung zum Server</translation>
+    </message>
+</context>
+<context>
+    <name>QueueEdits</name>
+    <message>
+        <source>That song has not been read from the server yet; nothing was changed</source>
+        <translation>Dieser Titel wurde noch nicht vom Server gelesen; nichts wurde geändert</translation>
+    </message>
+    <message>
+        <source>That song is no longer in the playlist; nothing was changed</source>
+        <translation>Dieser Titel ist nicht mehr in der Wiedergabeliste; nichts wurde geändert</translation>
+    </message>
+    <message>
+        <source>The server does not know songs by id, so edits go by position</source>
+        <translation>Der Server kennt keine Titel-IDs, daher wird nach Position geändert</translation>
+    </message>
+    <message>
+        <source>The server refused the change: %1</source>
+        <translation>Der Server hat die Änderung abgelehnt: %1</translation>
+    </message>
+</context>
+<context>
+    <name>QueueLoader</name>
+    <message>
+        <source>The server refused part of the playlist: %1</source>
+        <translation>Der Server hat einen Teil der Wiedergabeliste verweigert: %1</translation>
+    </message>
+    <message>
+        <source>The server refused the playlist&apos;s changes: %1</source>
+        <translation>Der Server hat die Änderungen der Wiedergabeliste verweigert: %1</translation>
+    </message>
+    <message>
+        <source>The server cannot send the playlist in parts (%1): it is read whole</source>
+        <translation>Der Server kann die Wiedergabeliste nicht in Teilen senden (%1): sie wird ganz gelesen</translation>
+    </message>
+</context>
+<context>
+    <name>QueueSummary</name>
+    <message>
+        <source>1 song, %1</source>
+        <translation>1 Titel, %1</translation>
+    </message>
+    <message>
+        <source>%1 songs, %2</source>
+        <translation>%1 Titel, %2</translation>
     </message>
 </context>
 <context>

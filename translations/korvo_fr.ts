@@ -147,6 +147,13 @@
     </message>
 </context>
 <context>
+    <name>CoverWidget</name>
+    <message>
+        <source>Cover</source>
+        <translation>Pochette</translation>
+    </message>
+</context>
+<context>
     <name>FeedbackOverlay</name>
     <message>
         <source>%1%</source>
@@ -291,6 +298,61 @@
     </message>
 </context>
 <context>
+    <name>NowPlayingView</name>
+    <message>
+        <source>Cover</source>
+        <translation>Pochette</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titre</translation>
+    </message>
+    <message>
+        <source>Artist</source>
+        <translation>Artiste</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Elapsed time</source>
+        <translation>Temps écoulé</translation>
+    </message>
+    <message>
+        <source>Total time</source>
+        <translation>Durée totale</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Titre précédent</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Arrêter</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Lire</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Titre suivant</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Retour</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+</context>
+<context>
     <name>OptionsDialog</name>
     <message>
         <source>Options</source>
@@ -341,12 +403,32 @@
         <translation>secondes</translation>
     </message>
     <message>
+        <source>0 is off</source>
+        <translation>0 désactive</translation>
+    </message>
+    <message>
+        <source>Cover web port</source>
+        <translation>Port web des pochettes</translation>
+    </message>
+    <message>
+        <source>Enter a port from 0 to 65535.</source>
+        <translation>Saisissez un port entre 0 et 65535.</translation>
+    </message>
+    <message>
         <source>Desktop</source>
         <translation>Bureau</translation>
     </message>
     <message>
         <source>Let the desktop pause the server</source>
         <translation>Laisser le bureau mettre le serveur en pause</translation>
+    </message>
+    <message>
+        <source>Playlist</source>
+        <translation>Liste de lecture</translation>
+    </message>
+    <message>
+        <source>Song details in the playlist</source>
+        <translation>Détails des morceaux dans la liste de lecture</translation>
     </message>
 </context>
 <context>
@@ -370,6 +452,25 @@
     <message>
         <source>Clear playlist</source>
         <translation>Vider la liste de lecture</translation>
+    </message>
+    <message>
+        <source>Play next</source>
+        <translation>Lire ensuite</translation>
+    </message>
+    <message>
+        <source>Reorder</source>
+        <translation>Réordonner</translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistReorder</name>
+    <message>
+        <source>Drag a song by its handle</source>
+        <translation>Faites glisser un morceau par sa poignée</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Terminé</translation>
     </message>
 </context>
 <context>
@@ -488,6 +589,51 @@
     <message>
         <source>No connection to the server</source>
         <translation>Pas de connexion au serveur</translation>
+    </message>
+</context>
+<context>
+    <name>QueueEdits</name>
+    <message>
+        <source>That song has not been read from the server yet; nothing was changed</source>
+        <translation>Ce morceau n’a pas encore été lu depuis le serveur&#xa0;; rien n’a été modifié</translation>
+    </message>
+    <message>
+        <source>That song is no longer in the playlist; nothing was changed</source>
+        <translation>Ce morceau n’est plus dans la liste de lecture&#xa0;; rien n’a été modifié</translation>
+    </message>
+    <message>
+        <source>The server does not know songs by id, so edits go by position</source>
+        <translation>Le serveur ne connaît pas les morceaux par identifiant&#xa0;: les modifications se font par position</translation>
+    </message>
+    <message>
+        <source>The server refused the change: %1</source>
+        <translation>Le serveur a refusé la modification&#xa0;: %1</translation>
+    </message>
+</context>
+<context>
+    <name>QueueLoader</name>
+    <message>
+        <source>The server refused part of the playlist: %1</source>
+        <translation>Le serveur a refusé une partie de la liste de lecture&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>The server refused the playlist&apos;s changes: %1</source>
+        <translation>Le serveur a refusé les changements de la liste de lecture&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>The server cannot send the playlist in parts (%1): it is read whole</source>
+        <translation>Le serveur ne peut pas envoyer la liste de lecture par parties (%1)&#xa0;: elle est lue en entier</translation>
+    </message>
+</context>
+<context>
+    <name>QueueSummary</name>
+    <message>
+        <source>1 song, %1</source>
+        <translation>1 morceau, %1</translation>
+    </message>
+    <message>
+        <source>%1 songs, %2</source>
+        <translation>%1 morceaux, %2</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/qtopiaitemdelegate.h"
+#include "views/coverwidget.h"
 #include "views/lineelider.h"
 
 // The progress bar's scale: elapsed time is mapped onto 0..512.
@@ -50,6 +51,8 @@ GeneralUI::GeneralUI(QWidget *parent) : QFrame(parent, Qt::WindowFlags())
     // one-line text ("Connected") gives way to a title and its artist.
     infoLabel->setFixedHeight(2 * infoLabel->fontMetrics().lineSpacing() + 2 * infoLabel->margin());
     layout->addWidget(infoLabel, 0);
+    // Over the label, not in the layout: a cover that comes or goes moves nothing.
+    cover = CoverWidget::besideLabel(infoLabel);
 
     progress = new QProgressBar(this);
     progress->setRange(0, progressScale);

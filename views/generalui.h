@@ -6,6 +6,7 @@
 
 #include "views/icons.h"
 
+class CoverWidget;
 class QLabel;
 class QListWidget;
 class QProgressBar;
@@ -30,6 +31,9 @@ public:
     QPushButton *nextButton;
     QProgressBar *progress;
     QLabel *infoLabel;
+    // The current song's cover at the label's trailing edge, hidden while there is none;
+    // a tap on it is its clicked() signal.
+    CoverWidget *cover;
 };
 
 #endif

@@ -4,6 +4,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -110,6 +111,19 @@ OptionsDialog::OptionsDialog(QWidget *parent) : QDialog(parent, Qt::WindowFlags(
     auto *passwordLabel = new FieldLabel(tr("Password"), connectionGroup);
     passwordLabel->setBuddy(passwordEdit);
     form->addRow(passwordLabel, passwordEdit);
+    coverPortEdit = new QLineEdit(connectionGroup);
+    coverPortEdit->setObjectName(QStringLiteral("coverWebPort"));
+    coverPortEdit->setMinimumHeight(fingerHeight(coverPortEdit));
+    coverPortEdit->setValidator(new QIntValidator(0, 65535, coverPortEdit));
+    coverPortEdit->setPlaceholderText(tr("0 is off"));
+    coverPortEdit->setInputMethodHints(Qt::ImhDigitsOnly);
+    auto *coverPortLabel = new FieldLabel(tr("Cover web port"), connectionGroup);
+    coverPortLabel->setBuddy(coverPortEdit);
+    form->addRow(coverPortLabel, coverPortEdit);
+    coverPortError = new QLabel(tr("Enter a port from 0 to 65535."), connectionGroup);
+    coverPortError->setWordWrap(true);
+    coverPortError->hide();
+    form->addRow(coverPortError);
     column->addWidget(connectionGroup);
 
     auto *desktopGroup = new QGroupBox(tr("Desktop"), content);
@@ -117,6 +131,12 @@ OptionsDialog::OptionsDialog(QWidget *parent) : QDialog(parent, Qt::WindowFlags(
     pauseOnSuspendBox = touchCheckBox(tr("Let the desktop pause the server"), desktopGroup);
     desktop->addWidget(pauseOnSuspendBox);
     column->addWidget(desktopGroup);
+
+    auto *playlistGroup = new QGroupBox(tr("Playlist"), content);
+    auto *playlist = new QVBoxLayout(playlistGroup);
+    playlistDetailsBox = touchCheckBox(tr("Song details in the playlist"), playlistGroup);
+    playlist->addWidget(playlistDetailsBox);
+    column->addWidget(playlistGroup);
     column->addStretch(1);
 
     scroll->setWidget(content);
@@ -135,6 +155,7 @@ OptionsDialog::OptionsDialog(QWidget *parent) : QDialog(parent, Qt::WindowFlags(
     connect(repeatBox, SIGNAL(clicked(bool)), this, SIGNAL(repeatRequested(bool)));
     connect(randomBox, SIGNAL(clicked(bool)), this, SIGNAL(randomRequested(bool)));
     connect(timeoutEdit, SIGNAL(textEdited(QString)), timeoutError, SLOT(hide()));
+    connect(coverPortEdit, SIGNAL(textEdited(QString)), coverPortError, SLOT(hide()));
 }
 
 QCheckBox *OptionsDialog::touchCheckBox(const QString &text, QWidget *parent)
@@ -249,6 +270,16 @@ void OptionsDialog::setTimeoutCheck(std::function<bool(const QString &)> check)
     timeoutCheck = std::move(check);
 }
 
+void OptionsDialog::setCoverWebPort(int port)
+{
+    coverPortEdit->setText(QString::number(port));
+}
+
+int OptionsDialog::coverWebPort() const
+{
+    return coverPortEdit->hasAcceptableInput() ? coverPortEdit->text().toInt() : -1;
+}
+
 void OptionsDialog::setPauseOnSuspend(bool on)
 {
     pauseOnSuspendBox->setChecked(on);
@@ -278,12 +309,28 @@ void OptionsDialog::showEvent(QShowEvent *event)
     });
 }
 
+void OptionsDialog::setPlaylistDetails(bool on)
+{
+    playlistDetailsBox->setChecked(on);
+}
+
+bool OptionsDialog::playlistDetails() const
+{
+    return playlistDetailsBox->isChecked();
+}
+
 void OptionsDialog::accept()
 {
     if (timeoutCheck && !timeoutCheck(timeoutText())) {
         timeoutError->show();
         timeoutEdit->setFocus();
         timeoutEdit->selectAll();
+        return;
+    }
+    if (!coverPortEdit->hasAcceptableInput()) {
+        coverPortError->show();
+        coverPortEdit->setFocus();
+        coverPortEdit->selectAll();
         return;
     }
     QDialog::accept();

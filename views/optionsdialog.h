@@ -47,10 +47,18 @@ public:
     QString password() const;
     // Decides whether a time-out text may be accepted; without one every text is.
     void setTimeoutCheck(std::function<bool(const QString &)> check);
+    // The port of the server's web interface that covers are asked from; 0 is off. The
+    // dialog is not accepted while the text is no port from 0 to 65535.
+    void setCoverWebPort(int port);
+    int coverWebPort() const;
     // Whether the desktop may pause the server as it pauses every media player before the
     // machine sleeps; taken by the caller once accepted.
     void setPauseOnSuspend(bool on);
     bool pauseOnSuspend() const;
+    // Whether the playlist's entries show the artist and length under the title; taken by
+    // the caller once accepted.
+    void setPlaylistDetails(bool on);
+    bool playlistDetails() const;
 
     // Once shown, the page is scrolled to the password field, which has the focus.
     void openAtPassword();
@@ -97,8 +105,11 @@ private:
     QLineEdit *timeoutEdit;
     QLineEdit *passwordEdit;
     QLabel *timeoutError;
+    QLineEdit *coverPortEdit;
+    QLabel *coverPortError;
     std::function<bool(const QString &)> timeoutCheck;
     QCheckBox *pauseOnSuspendBox;
+    QCheckBox *playlistDetailsBox;
     FeedbackOverlay *feedback;
 };
 

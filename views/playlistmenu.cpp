@@ -30,9 +30,21 @@ PlaylistMenu::~PlaylistMenu()
     delete entryMenu;
 }
 
+void PlaylistMenu::addQueueActions()
+{
+    if (playNextAction != nullptr)
+        return;
+    playNextAction = new QAction(tr("Play next"), entryMenu);
+    entryMenu->insertAction(removeAction, playNextAction);
+    reorderAction = new QAction(tr("Reorder"), entryMenu);
+    entryMenu->insertAction(clearAction, reorderAction);
+    entryMenu->insertSeparator(clearAction);
+}
+
 void PlaylistMenu::openAt(int row, const QPoint &globalPos)
 {
     menuRow = row;
+    emit opened(row);
     entryMenu->popup(globalPos);
 }
 
@@ -65,6 +77,10 @@ void PlaylistMenu::actionTriggered(QAction *action)
     menuRow = -1;
     if (action == playAction)
         emit playRequested(row);
+    else if (action == playNextAction)
+        emit playNextRequested(row);
+    else if (action == reorderAction)
+        emit reorderRequested(row);
     else if (action == removeAction)
         emit removeRequested(row);
     else if (action == moveToTopAction)

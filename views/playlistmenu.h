@@ -22,9 +22,15 @@ public:
     int row() const { return menuRow; }
     // Opens the menu for the entry at the row, with its top left corner at the point.
     void openAt(int row, const QPoint &globalPos);
+    // Adds "Play next" and "Reorder", for a controller that acts on them.
+    void addQueueActions();
 
 signals:
+    // The menu is about to open on the row: the moment to note which song it shows.
+    void opened(int row);
     void playRequested(int row);
+    void playNextRequested(int row);
+    void reorderRequested(int row);
     void removeRequested(int row);
     void moveToTopRequested(int row);
     void clearRequested();
@@ -46,6 +52,8 @@ private:
     QAction *removeAction;
     QAction *moveToTopAction;
     QAction *clearAction;
+    QAction *playNextAction = nullptr;
+    QAction *reorderAction = nullptr;
     int menuRow = -1;
 };
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "controller/addinlists.h"
 #include "controller/collectionaddall.h"
 #include "controller/playlistsflow.h"
 #include "controller/searchflow.h"
@@ -255,7 +256,7 @@ TEST_F(SearchFlowTest, BeyondFiveHundredOnlyTheFirstAreShownButAddAllAddsEvery)
         length = line == "command_list_begin" ? 0 : length + line.size() + 1;
         longest = std::max(longest, length);
     }
-    EXPECT_LE(longest, (size_t)SearchFlow::listByteLimit);
+    EXPECT_LE(longest, (size_t)addListByteLimit);
     EXPECT_EQ(model.read(model.queue), files(many));
 }
 

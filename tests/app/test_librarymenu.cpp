@@ -102,7 +102,8 @@ protected:
     }
 
     // The lines besides the ticks' of the main connections, or the lines of the side ones,
-    // since the last call.
+    // since the last call. The reads of the current song's cover, which share the side
+    // connection, are the covers' tests' concern and left out.
     Lines taken(bool main)
     {
         Lines lines;
@@ -110,7 +111,8 @@ protected:
             if (isMain(connection) != main)
                 continue;
             for (const std::string &line : library->take(connection))
-                if (line != "status" && line != "currentsong" && line != "playlistinfo \"-1\"")
+                if (line != "status" && line != "currentsong" && line != "playlistinfo \"-1\"" &&
+                    line.rfind("readpicture ", 0) != 0 && line.rfind("albumart ", 0) != 0)
                     lines.push_back(line);
         }
         return lines;

@@ -79,7 +79,8 @@ TEST_F(OptionsTest, ShowsTheServersStateInFingerSizedControls)
                             {"Speakers", false},
                             {"Headphones", true},
                             {"Reconnect automatically", false},
-                            {"Let the desktop pause the server", false}}));
+                            {"Let the desktop pause the server", false},
+                            {"Song details in the playlist", false}}));
     // Looking sends nothing but the reading of the outputs.
     EXPECT_EQ(sent(), Lines{});
 }
@@ -204,7 +205,7 @@ TEST_F(OptionsTest, ServerThatWillNotListItsOutputsIsAskedOnce)
         switchCount = (int)dialog->findChildren<QCheckBox *>().size();
     }));
     EXPECT_TRUE(isConnected());
-    EXPECT_EQ(switchCount, 4);
+    EXPECT_EQ(switchCount, 5);
     const Lines lines = server.receivedLines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "outputs"), 1);
 }

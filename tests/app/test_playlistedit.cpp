@@ -63,7 +63,8 @@ TEST_F(PlaylistEditTest, RightClickOpensTheEntrysMenu)
     rightClick(2);
     ASSERT_TRUE(entryMenu()->isVisible());
     EXPECT_EQ(menuEntries(),
-              (Lines{"Play", "Remove from playlist", "Move to top", "-", "Clear playlist"}));
+              (Lines{"Play", "Play next", "Remove from playlist", "Move to top", "-", "Reorder", "-",
+                     "Clear playlist"}));
     EXPECT_EQ(entryMenu()->accessibleName().toStdString(), "Playlist entry");
     // Opening the menu sends nothing and plays nothing.
     EXPECT_EQ(sent(), Lines{});
@@ -84,7 +85,7 @@ TEST_F(PlaylistEditTest, LongPressOpensTheMenuAndItsReleaseChoosesNothing)
     EXPECT_TRUE(entryMenu()->isVisible());
     EXPECT_EQ(sent(), Lines{});
     choose("Move to top");
-    EXPECT_EQ(sent(), (Lines{"move \"1\" \"0\""}));
+    EXPECT_EQ(sent(), (Lines{"moveid \"11\" \"0\""}));
 }
 
 struct EntryCase {
@@ -96,10 +97,11 @@ struct EntryCase {
 TEST_F(PlaylistEditTest, EachEntrySendsItsCommandForTheRowItWasOpenedOn)
 {
     const std::vector<EntryCase> cases = {
-        {"Play", 2, "play \"2\""},
-        {"Remove from playlist", 2, "delete \"2\""},
-        {"Move to top", 2, "move \"2\" \"0\""},
-        {"Remove from playlist", 0, "delete \"0\""},
+        // The menu's edits name the song by its id: rows 0, 1 and 2 hold ids 10, 11 and 12.
+        {"Play", 2, "playid \"12\""},
+        {"Remove from playlist", 2, "deleteid \"12\""},
+        {"Move to top", 2, "moveid \"12\" \"0\""},
+        {"Remove from playlist", 0, "deleteid \"10\""},
     };
     for (const EntryCase &c : cases) {
         SCOPED_TRACE(c.entry);
@@ -137,22 +139,22 @@ TEST_F(PlaylistEditTest, ClearingAsksFirst)
 TEST_F(PlaylistEditTest, RefusedEditShowsTheServersWordsAndKeepsTheConnection)
 {
     // Another client has shortened the playlist since the view was built.
-    server.setAnswer("delete \"2\"", "ACK [2@0] {delete} Bad song index\n");
+    server.setAnswer("deleteid \"12\"", "ACK [50@0] {deleteid} No such song\n");
     rightClick(2);
     choose("Remove from playlist");
     EXPECT_TRUE(isConnected());
-    EXPECT_EQ(noticeText(), refusal("Bad song index"));
+    EXPECT_EQ(noticeText(), refusal("No such song"));
 
     server.clearReceived();
     rightClick(1);
     choose("Move to top");
-    EXPECT_EQ(server.receivedLines(), (Lines{"move \"1\" \"0\""}));
+    EXPECT_EQ(server.receivedLines(), (Lines{"moveid \"11\" \"0\""}));
     EXPECT_EQ(noticeText(), "");
 }
 
 TEST_F(PlaylistEditTest, AFailureOtherThanARefusalStillEndsTheConnection)
 {
-    server.setAnswer("delete \"2\"", FakeServer::closeReply);
+    server.setAnswer("deleteid \"12\"", FakeServer::closeReply);
     rightClick(2);
     output.start();
     choose("Remove from playlist");

@@ -124,10 +124,12 @@ public:
         std::vector<std::string> env;
         for (char **e = environ; *e != nullptr; e++) {
             const std::string entry = *e;
-            if (entry.rfind("XDG_CONFIG_HOME=", 0) != 0 && entry.rfind("QT_QPA_PLATFORM=", 0) != 0)
+            if (entry.rfind("XDG_CONFIG_HOME=", 0) != 0 &&
+                entry.rfind("QT_QPA_PLATFORM=", 0) != 0 && entry.rfind("XDG_CACHE_HOME=", 0) != 0)
                 env.push_back(entry);
         }
         env.push_back("XDG_CONFIG_HOME=" + dir.path().toStdString());
+        env.push_back("XDG_CACHE_HOME=" + dir.path().toStdString() + "/cache");
         env.push_back("QT_QPA_PLATFORM=offscreen");
         std::vector<char *> envp;
         for (std::string &entry : env)

@@ -283,9 +283,9 @@ struct OptionsFixture : ::testing::Test {
 
 TEST_F(OptionsFixture, EveryControlAndItsLabelIsAFingersTarget)
 {
-    // Repeat, random, the output, reconnection and the desktop's pause.
+    // Repeat, random, the output, reconnection, the desktop's pause and the songs' details.
     const auto boxes = dialog->findChildren<QCheckBox *>();
-    ASSERT_EQ(boxes.size(), 5);
+    ASSERT_EQ(boxes.size(), 6);
     for (QCheckBox *box : boxes) {
         SCOPED_TRACE(box->text().toStdString());
         EXPECT_GE(box->height(), finger);

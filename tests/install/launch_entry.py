@@ -102,8 +102,8 @@ def main():
         with open(os.path.join(config, "Lumeth/korvo.conf"), "w") as settings:
             settings.write("[Host]\nhostname=127.0.0.1\nport=%d\n" % unused_port())
         env = {key: value for key, value in os.environ.items() if not key.startswith("LC_")}
-        env.update(XDG_CONFIG_HOME=config, QT_QPA_PLATFORM="offscreen", LANG="de_DE.UTF-8",
-                   LANGUAGE="de")
+        env.update(XDG_CONFIG_HOME=config, XDG_CACHE_HOME=os.path.join(config, "cache"),
+                   QT_QPA_PLATFORM="offscreen", LANG="de_DE.UTF-8", LANGUAGE="de")
         korvo = subprocess.Popen([program], cwd=folder, env=env, stdout=subprocess.PIPE,
                                  stderr=subprocess.PIPE)
         read = set()

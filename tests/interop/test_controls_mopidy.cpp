@@ -140,7 +140,8 @@ TEST_F(MopidyControls, RefusedRemovalShowsTheServersWordsAndKeepsTheConnection)
     ASSERT_TRUE(mopidy().ask("delete \"2\"").ok);
     chooseForEntry(2, "Remove from playlist");
     EXPECT_TRUE(isConnected());
-    const PeerAnswer refusal = mopidy().ask("delete \"7\"");
+    // The menu's Remove names the song by its id, which is gone by now.
+    const PeerAnswer refusal = mopidy().ask("deleteid \"999999\"");
     const std::string words = refusal.ack.substr(refusal.ack.find("} ") + 2);
     EXPECT_EQ(noticeText(), "127.0.0.1:" + std::to_string(mopidy().port()) + " refused: " + words);
     // The exchange is in step: the next tick reads the shortened playlist.

@@ -85,7 +85,8 @@ def run(binary, port, env):
         os.makedirs(os.path.join(config, "Lumeth"))
         with open(os.path.join(config, "Lumeth/korvo.conf"), "w") as settings:
             settings.write("[Host]\nhostname=127.0.0.1\nport=%d\n" % port)
-        env = dict(env, XDG_CONFIG_HOME=config, QT_QPA_PLATFORM="offscreen")
+        env = dict(env, XDG_CONFIG_HOME=config, XDG_CACHE_HOME=os.path.join(config, "cache"),
+                   QT_QPA_PLATFORM="offscreen")
         korvo = subprocess.Popen([binary], env=env, stdout=subprocess.PIPE,
                                  stderr=subprocess.DEVNULL)
         output = b""

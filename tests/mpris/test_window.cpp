@@ -15,9 +15,12 @@
 #include <thread>
 
 #include "controller/connectionsettings.h"
+#include "controller/coverflow.h"
 #include "controller/mprisbridge.h"
+#include "tests/app/coverpictures.h"
 #include "tests/mpris/lockscreen.h"
 #include "tests/mpris/privatebus.h"
+#include "tests/support/fakecovers.h"
 
 // Hears logind's sleep announcement on the window's system bus.
 class SleepListener : public QObject
@@ -181,6 +184,50 @@ TEST_F(MprisWindowTest, TheCoverShowsWithItsOwnSongOnly)
     const QVariantMap song = metadata();
     EXPECT_EQ(song.value("xesam:title").toString(), "Song B");
     EXPECT_FALSE(song.contains("mpris:artUrl")) << "the cover was another song's";
+}
+
+// The cover the window reads from the server becomes the art of its own song: a lock screen
+// sees the cache's file, for the next song of the album too, which shares the file, and none
+// for a song without a cover.
+TEST_F(MprisWindowTest, TheCoverReadFromTheServerIsTheArtOfEachOfItsSongs)
+{
+    auto covers = std::make_shared<FakeCovers>();
+    covers->setAlbumArt("", coverFile(Qt::red));
+    const std::string greeting = "OK MPD 0.23.5\n";
+    server.setAnswer("status", stateAnswer(ServerState()));
+    server.greet(greeting).serveTable();
+    server.serveSideConnections(
+        [covers](const std::string &line) {
+            std::string reply;
+            return covers->answer(line, &reply) ? reply : std::string("OK\n");
+        },
+        greeting);
+    server.start();
+    storeServer("127.0.0.1", server.port());
+    createAndConnect();
+    ASSERT_TRUE(isConnected());
+    auto artUrl = [this] { return metadata().value("mpris:artUrl").toString(); };
+    ASSERT_TRUE(waitUntil([&] { return !widget->covers()->coverFile().isEmpty(); }));
+    const QString expected = QUrl::fromLocalFile(widget->covers()->coverFile()).toString();
+    EXPECT_TRUE(waitUntil([&] { return artUrl() == expected; })) << artUrl().toStdString();
+    EXPECT_EQ(metadata().value("xesam:title").toString(), "Song A");
+
+    server.setAnswer("currentsong", currentSongAnswer(threeSongs()[1], 1));
+    ServerState second;
+    second.song = 1;
+    tick(second);
+    EXPECT_TRUE(waitUntil([&] {
+        return metadata().value("xesam:title").toString() == "Song B" && artUrl() == expected;
+    })) << artUrl().toStdString();
+
+    server.setAnswer("currentsong", currentSongAnswer({"Other/c.mp3", "Song C", "", ""}, 2));
+    ServerState third;
+    third.song = 2;
+    tick(third);
+    EXPECT_TRUE(waitUntil([&] {
+        return metadata().value("xesam:title").toString() == "Song C" &&
+               !metadata().contains("mpris:artUrl");
+    }));
 }
 
 struct CallCase {

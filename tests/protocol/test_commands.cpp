@@ -83,6 +83,11 @@ std::vector<SenderCase> senderCases()
         {"CurrentSong", [](MpdConnection *c) { mpdSendCurrentSong(c); }, "currentsong\n"},
         {"PlaylistInfo", [](MpdConnection *c) { mpdSendPlaylistInfo(c, -1); },
          "playlistinfo \"-1\"\n"},
+        {"PlaylistInfoRange", [](MpdConnection *c) { mpdSendPlaylistInfoRange(c, 0, 500); },
+         "playlistinfo \"0:500\"\n"},
+        {"PlaylistInfoRangeExtremes",
+         [](MpdConnection *c) { mpdSendPlaylistInfoRange(c, INT_MIN, INT_MAX); },
+         "playlistinfo \"-2147483648:2147483647\"\n"},
         {"PlaylistId", [](MpdConnection *c) { mpdSendPlaylistId(c, INT_MIN); },
          "playlistid " + min + "\n"},
         {"PlChanges", [](MpdConnection *c) { mpdSendPlChanges(c, 4294967297LL); },
@@ -145,6 +150,12 @@ std::vector<SenderCase> senderCases()
          "password " + esc + "\n"},
         {"Status", [](MpdConnection *c) { mpdSendStatus(c); }, "status\n"},
         {"Stats", [](MpdConnection *c) { mpdSendStats(c); }, "stats\n"},
+        {"ReadPicture", [](MpdConnection *c) { mpdSendReadPicture(c, awkward, 0); },
+         "readpicture " + esc + " \"0\"\n"},
+        {"ReadPictureLarge", [](MpdConnection *c) { mpdSendReadPicture(c, "a", 4294967296LL); },
+         "readpicture \"a\" \"4294967296\"\n"},
+        {"AlbumArt", [](MpdConnection *c) { mpdSendAlbumArt(c, awkward, 8192); },
+         "albumart " + esc + " \"8192\"\n"},
     };
 }
 
@@ -246,6 +257,8 @@ TEST_F(CommandTest, TextArgumentsHoldingALineFeedAreRefusedUnwritten)
         {"PlaylistMove", [&](MpdConnection *c) { mpdSendPlaylistMove(c, injected, 1, 2); }},
         {"PlaylistDelete", [&](MpdConnection *c) { mpdSendPlaylistDelete(c, injected, 1); }},
         {"Password", [&](MpdConnection *c) { mpdSendPassword(c, "pw\nclear"); }},
+        {"ReadPicture", [&](MpdConnection *c) { mpdSendReadPicture(c, injected, 0); }},
+        {"AlbumArt", [&](MpdConnection *c) { mpdSendAlbumArt(c, injected, 0); }},
     };
     for (const LineFeedCase &c : cases) {
         SCOPED_TRACE(c.name);

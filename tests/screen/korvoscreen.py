@@ -201,10 +201,12 @@ def screenshot(display=None):
 
 
 class FakeServer:
-    """build/korvo_fakeserver: answers from a table that can change while korvo runs."""
+    """build/korvo_fakeserver: answers from a table that can change while korvo runs; options
+    are more of its arguments, such as ["--covers", FOLDER]."""
 
-    def __init__(self, directory, answers, port=None, parallel=False):
+    def __init__(self, directory, answers, port=None, parallel=False, options=()):
         self.directory = directory
+        self.options = list(options)
         self.answers = dict(answers)
         self.port = port or free_port()
         # Every connection at once, each also recorded on its own: record_file.N.
@@ -238,7 +240,7 @@ class FakeServer:
         self.process = _start(
             [_binary("KORVO_FAKESERVER", "korvo_fakeserver"), "--answers", self.answer_file,
              "--record", self.record_file, "--port", str(self.port)]
-            + (["--parallel"] if self.parallel else []),
+            + (["--parallel"] if self.parallel else []) + self.options,
             stdout=subprocess.PIPE, text=True)
         line = self.process.stdout.readline()
         if line.strip() != "port %d" % self.port:
@@ -334,6 +336,7 @@ class Session:
             env.pop(name, None)
         env.update({"XDG_RUNTIME_DIR": runtime, "HOME": self.directory,
                     "XDG_CONFIG_HOME": os.path.join(self.directory, "config"),
+                    "XDG_CACHE_HOME": os.path.join(self.directory, "cache"),
                     "LC_ALL": "C.UTF-8"})
         # The bus starts the accessibility services on demand, detached from this process;
         # they inherit this mark, by which close() finds them.
@@ -397,9 +400,10 @@ class Session:
         wait_until(lambda: not _marked_processes(self.directory), 5,
                    "the accessibility services to end")
 
-    def fake_server(self, answers, port=None, parallel=False):
-        """A fake server with the answer table; call start() on it."""
-        server = FakeServer(self.directory, answers, port, parallel)
+    def fake_server(self, answers, port=None, parallel=False, options=()):
+        """A fake server with the answer table (and more of its arguments); call start() on
+        it."""
+        server = FakeServer(self.directory, answers, port, parallel, options)
         self.servers.append(server)
         return server
 

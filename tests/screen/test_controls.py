@@ -49,8 +49,9 @@ class Controls(unittest.TestCase):
         self.assertEqual(self.server.commands(), [])
 
         self.korvo.click(self.korvo.find("menu item", "Remove from playlist"))
-        self.server.wait_for_line('delete "2"')
-        self.assertEqual(self.server.commands(), ['delete "2"'])
+        # The menu's edits name the song by its id: Song C, at position 2, has id 12.
+        self.server.wait_for_line('deleteid "12"')
+        self.assertEqual(self.server.commands(), ['deleteid "12"'])
 
     def test_the_options_dialog_opens_from_the_menu_and_sets_repeat(self):
         self.korvo.choose("Options")

@@ -156,13 +156,25 @@ class SmallScreen(unittest.TestCase):
         time.sleep(0.5)
         self.assertEqual([line for line in server.commands() if line != "outputs"], [])
 
-        # The last switch is now on the screen, and a tap at the end of its row turns it on.
-        reconnect = korvo.find("check box", "Reconnect automatically")
-        self.assertOnScreen(reconnect)
-        x, y, width, height = extents_of(reconnect)
+        # A switch further down, which the page held below the screen before, is now on the
+        # screen (how far a flick carries depends on how long the page is), and a tap at the
+        # end of its row turns it on.
+        korvo.wait_until_still("check box")
+        below = [node for node in korvo.nodes("check box")
+                 if name_of(node) not in ("Repeat", "Random", "Speakers", "Headphones")]
+
+        def fully_shown(node):
+            x, y, width, height = extents_of(node)
+            return 0 <= x and x + width <= WIDTH and 0 <= y and y + height <= HEIGHT - FINGER
+        shown = [node for node in below if fully_shown(node)
+                 and "checked" not in states_of(node)]
+        self.assertTrue(shown, [(name_of(node), extents_of(node)) for node in below])
+        switch = shown[0]
+        self.assertOnScreen(switch)
+        x, y, width, height = extents_of(switch)
         generate(x + width - 4, y + height - 4, "abs")
         generate(x + width - 4, y + height - 4, "b1c")
-        wait_until(lambda: "checked" in states_of(reconnect), what="the switch to turn on")
+        wait_until(lambda: "checked" in states_of(switch), what="the switch to turn on")
 
 
 if __name__ == "__main__":

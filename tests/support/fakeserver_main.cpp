@@ -1,6 +1,7 @@
 // The fake server as a program of its own, for tests that drive the real korvo from outside.
 //
 // Usage: korvo_fakeserver --answers FILE --record FILE [--port N] [--greeting TEXT] [--parallel]
+//                         [--covers DIR] [--cover-chunk N] [--no-cover-commands]
 //
 // Listens on 127.0.0.1 (at port N, or an ephemeral port), prints "port <number>" on standard
 // output once it listens, and then greets and serves one connection after another until it
@@ -12,6 +13,13 @@
 // With --parallel it serves every connection at once, as a real server does, for a client
 // that holds a second connection; each connection's lines then also go to FILE.N, N being
 // the connection's number counted from 1 in the order they were accepted.
+//
+// With --covers DIR, readpicture and albumart are answered in binary chunks (N bytes each,
+// 8192 by default) from the files under DIR: readpicture "URI" answers the file DIR/URI,
+// albumart the file cover.png or cover.jpg in the song's folder under DIR. With
+// --no-cover-commands both are refused as unknown (ACK 5), as Mopidy refuses them. Either
+// implies --parallel, since a client reads covers on a second connection, and a greeting of
+// "OK MPD 0.23.5", a version that has both commands, unless --greeting says otherwise.
 //
 // The answers file holds entries; each starts with a line "> " followed by the command line,
 // and its reply is every line after it up to the next entry:
@@ -38,6 +46,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/fakecovers.h"
 #include "tests/support/fakeserver.h"
 #include "tests/support/parallelserver.h"
 
@@ -101,14 +110,19 @@ private:
 void usage()
 {
     fprintf(stderr, "usage: korvo_fakeserver --answers FILE --record FILE [--port N] "
-                    "[--greeting TEXT] [--parallel]\n");
+                    "[--greeting TEXT] [--parallel] [--covers DIR] [--cover-chunk N] "
+                    "[--no-cover-commands]\n");
     exit(2);
 }
 
-// The reply to a line from the table, with its pause taken; closeReply for "<close>".
-std::string replyFrom(AnswerTable &table, const std::string &line)
+// The reply to a line: a cover command's from the covers when there are any, else the
+// table's, with its pause taken; closeReply for "<close>".
+std::string replyFrom(AnswerTable &table, const FakeCovers *covers, const std::string &line)
 {
-    std::string reply = table.replyTo(line);
+    std::string reply;
+    if (covers != nullptr && covers->answer(line, &reply))
+        return reply;
+    reply = table.replyTo(line);
     if (reply == "<close>\n")
         return FakeServer::closeReply;
     if (reply.compare(0, 7, "<pause ") == 0) {
@@ -143,7 +157,7 @@ int serveUntilQuit(AnswerTable &table, FILE *record, int port, const std::string
             std::lock_guard<std::mutex> lock(recordMutex);
             writeLine(record, line);
         }
-        return replyFrom(table, line);
+        return replyFrom(table, nullptr, line);
     };
     for (int i = 0; i < connectionLimit; i++) {
         if (i > 0)
@@ -161,8 +175,9 @@ int serveUntilQuit(AnswerTable &table, FILE *record, int port, const std::string
 }
 
 // Serves every connection at once until a quit signal arrives.
-int serveInParallelUntilQuit(AnswerTable &table, FILE *record, const std::string &recordPath,
-                             int port, const std::string &greeting, const sigset_t &quit)
+int serveInParallelUntilQuit(AnswerTable &table, const FakeCovers *covers, FILE *record,
+                             const std::string &recordPath, int port, const std::string &greeting,
+                             const sigset_t &quit)
 {
     std::mutex recordMutex;
     // Closed after the server, whose destructor ends the threads that write them.
@@ -186,7 +201,7 @@ int serveInParallelUntilQuit(AnswerTable &table, FILE *record, const std::string
                 if (own != nullptr)
                     writeLine(own, line);
             }
-            return replyFrom(table, line);
+            return replyFrom(table, covers, line);
         },
         greeting + "\n", port);
     if (server.port() == 0 || (port != 0 && server.port() != port)) {
@@ -209,13 +224,20 @@ int main(int argc, char **argv)
 {
     std::string answers;
     std::string recordPath;
-    std::string greeting = "OK MPD 0.13.0";
+    std::string greeting;
     int port = 0;
     bool parallel = false;
+    FakeCovers covers;
+    bool coversOn = false;
     for (int i = 1; i < argc; i++) {
         const std::string option = argv[i];
         if (option == "--parallel") {
             parallel = true;
+            continue;
+        }
+        if (option == "--no-cover-commands") {
+            covers.setKnown(false);
+            coversOn = true;
             continue;
         }
         if (i + 1 >= argc)
@@ -229,11 +251,20 @@ int main(int argc, char **argv)
             port = atoi(value);
         else if (option == "--greeting")
             greeting = value;
+        else if (option == "--covers") {
+            covers.setFolder(value);
+            coversOn = true;
+        } else if (option == "--cover-chunk")
+            covers.setChunkSize((size_t)atoi(value));
         else
             usage();
     }
     if (answers.empty() || recordPath.empty())
         usage();
+    if (coversOn)
+        parallel = true;
+    if (greeting.empty())
+        greeting = coversOn ? "OK MPD 0.23.5" : "OK MPD 0.13.0";
 
     // The quit signals are taken with sigwait below, so they are blocked before the server's
     // thread exists and that thread never receives them.
@@ -250,9 +281,9 @@ int main(int argc, char **argv)
     }
 
     AnswerTable table(answers);
-    const int status =
-        parallel ? serveInParallelUntilQuit(table, record, recordPath, port, greeting, quit)
-                 : serveUntilQuit(table, record, port, greeting, quit);
+    const int status = parallel ? serveInParallelUntilQuit(table, coversOn ? &covers : nullptr,
+                                                           record, recordPath, port, greeting, quit)
+                                : serveUntilQuit(table, record, port, greeting, quit);
     fclose(record);
     return status;
 }

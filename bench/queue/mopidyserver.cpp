@@ -1,0 +1,164 @@
+#include "bench/queue/mopidyserver.h"
+#include "tests/support/mopidyqueue.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+MopidyServer::~MopidyServer()
+{
+    if (socketFd >= 0)
+        close(socketFd);
+    if (scriptPid > 0) {
+        kill(-scriptPid, SIGTERM);
+        waitpid(scriptPid, nullptr, 0);
+    }
+    if (scriptOutput >= 0)
+        close(scriptOutput);
+}
+
+bool MopidyServer::start(std::string *why)
+{
+    int fds[2];
+    if (pipe(fds) != 0) {
+        *why = std::string("pipe: ") + strerror(errno);
+        return false;
+    }
+    const std::string script = std::string(KORVO_SOURCE_DIR) + "/scripts/demo-server.sh";
+    pid_t pid = fork();
+    if (pid < 0) {
+        *why = std::string("fork: ") + strerror(errno);
+        return false;
+    }
+    if (pid == 0) {
+        setpgid(0, 0);
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[0]);
+        close(fds[1]);
+        execlp("bash", "bash", script.c_str(), (char *)nullptr);
+        _exit(127);
+    }
+    setpgid(pid, pid);
+    close(fds[1]);
+    scriptPid = pid;
+    scriptOutput = fds[0];
+
+    std::string text;
+    while (text.find('\n') == std::string::npos) {
+        struct pollfd p = {scriptOutput, POLLIN, 0};
+        if (poll(&p, 1, 150000) <= 0) {
+            *why = "the server script printed no port within 150 s";
+            return false;
+        }
+        char buffer[256];
+        ssize_t got = read(scriptOutput, buffer, sizeof buffer);
+        if (got <= 0) {
+            *why = "the server script ended without a port";
+            return false;
+        }
+        text.append(buffer, (size_t)got);
+    }
+    if (text.compare(0, 5, "port ") != 0 || (serverPort = atoi(text.c_str() + 5)) <= 0) {
+        *why = "unexpected line from the server script: " + text;
+        return false;
+    }
+
+    socketFd = socket(AF_INET, SOCK_STREAM, 0);
+    struct sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons((uint16_t)serverPort);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string greeting;
+    if (connect(socketFd, (struct sockaddr *)&address, sizeof address) != 0 ||
+        !readLine(&greeting, 10000) || greeting.compare(0, 7, "OK MPD ") != 0) {
+        *why = "no greeting from the server";
+        return false;
+    }
+    return true;
+}
+
+bool MopidyServer::readLine(std::string *line, int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        size_t end = pending.find('\n');
+        if (end != std::string::npos) {
+            *line = pending.substr(0, end);
+            pending.erase(0, end + 1);
+            return true;
+        }
+        const int left = (int)std::chrono::duration_cast<std::chrono::milliseconds>(
+                             deadline - std::chrono::steady_clock::now())
+                             .count();
+        struct pollfd p = {socketFd, POLLIN, 0};
+        if (left <= 0 || poll(&p, 1, left) <= 0)
+            return false;
+        char buffer[65536];
+        ssize_t got = recv(socketFd, buffer, sizeof buffer, 0);
+        if (got <= 0)
+            return false;
+        pending.append(buffer, (size_t)got);
+    }
+}
+
+std::string MopidyServer::ask(const std::string &command)
+{
+    const std::string line = command + "\n";
+    if (send(socketFd, line.data(), line.size(), MSG_NOSIGNAL) != (ssize_t)line.size())
+        return std::string();
+    std::string answer;
+    std::string got;
+    // Loading a long stored playlist takes mopidy many seconds.
+    while (readLine(&got, 120000)) {
+        answer += got + "\n";
+        if (got == "OK" || got.compare(0, 4, "ACK ") == 0)
+            return answer;
+    }
+    return std::string();
+}
+
+std::string MopidyServer::value(const std::string &answer, const std::string &key)
+{
+    const std::string prefix = key + ": ";
+    for (size_t start = 0; start < answer.size();) {
+        size_t end = answer.find('\n', start);
+        if (end == std::string::npos)
+            end = answer.size();
+        if (answer.compare(start, prefix.size(), prefix) == 0)
+            return answer.substr(start + prefix.size(), end - start - prefix.size());
+        start = end + 1;
+    }
+    return std::string();
+}
+
+bool MopidyServer::fillQueue(int length, std::string *why)
+{
+    return fillMopidyQueue(
+        [this](const std::string &command, const std::string &key,
+               std::vector<std::string> *values) {
+            const std::string answer = ask(command);
+            if (values != nullptr) {
+                const std::string prefix = key + ": ";
+                for (size_t start = 0; start < answer.size();) {
+                    size_t end = answer.find('\n', start);
+                    if (end == std::string::npos)
+                        break;
+                    if (answer.compare(start, prefix.size(), prefix) == 0)
+                        values->push_back(
+                            answer.substr(start + prefix.size(), end - start - prefix.size()));
+                    start = end + 1;
+                }
+            }
+            return answer.size() >= 3 && answer.compare(answer.size() - 3, 3, "OK\n") == 0;
+        },
+        length, why);
+}

@@ -1,0 +1,25 @@
+// One queue entry as the playlist rows keep it: place, id, the entry's text and its details.
+#ifndef KORVO_CONTROLLER_QUEUESONG_H
+#define KORVO_CONTROLLER_QUEUESONG_H
+
+#include <QString>
+
+struct MpdSong;
+
+struct QueueSong {
+    // The entry of a song record that the protocol client read (the whole read's songs).
+    static QueueSong fromSong(const MpdSong *song);
+
+    // Queue position and song id, -1 when the answer named none.
+    int pos = -1;
+    int id = -1;
+    // What the entry shows: the title, or the path of a song without one, decoded and
+    // simplified as every entry of the playlist is.
+    QString text;
+    // The first artist, simplified; empty when the song names none.
+    QString artist;
+    // Whole seconds, -1 when unknown (a stream).
+    int seconds = -1;
+};
+
+#endif
