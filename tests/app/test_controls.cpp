@@ -155,6 +155,8 @@ TEST_F(VolumeKeyTest, AKeyShowsTheNewVolumeOverTheWindowWithoutMovingIt)
     // Once it has gone, the next press starts from the server's volume again.
     ServerState loud;
     loud.volume = 98;
+    // The window's own timer may have a tick under way that read the status before it changed.
+    tick(loud);
     tick(loud);
     QTest::keyClick(panel->playlistView, Qt::Key_Plus);
     EXPECT_EQ(overlay->text().toStdString(), "100%");
