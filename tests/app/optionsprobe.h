@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QMenu>
+#include <QScrollArea>
 #include <QTest>
 #include <functional>
 
@@ -50,6 +51,12 @@ inline QCheckBox *switchNamed(QDialog *dialog, const QString &text)
 inline void tap(QCheckBox *box)
 {
     ASSERT_NE(box, nullptr);
+    // A switch further down the page is scrolled to first, as a finger would.
+    for (QWidget *up = box->parentWidget(); up != nullptr; up = up->parentWidget())
+        if (auto *area = qobject_cast<QScrollArea *>(up)) {
+            area->ensureWidgetVisible(box);
+            break;
+        }
     const auto at = [box] { return QPoint(8, box->height() / 2); };
     ASSERT_TRUE(QTest::qWaitFor([&] {
         QWidget *window = box->window();
