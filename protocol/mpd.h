@@ -316,7 +316,7 @@ void mpdSubmitSearch(MpdConnection *conn);
 void mpdSendSearch(MpdConnection *conn, int tagKind, const char *value);
 void mpdSendFind(MpdConnection *conn, int tagKind, const char *value);
 
-// The library's senders for search, whole albums and stored playlists. Unlike the Parts'
+// The library's senders for search, whole albums and stored playlists. Unlike the older
 // senders above they echo nothing on standard output, and they read nothing: the answer is
 // the caller's to read (the id of an addid included).
 void mpdSendSearchAny(MpdConnection *conn, const char *words);

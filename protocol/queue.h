@@ -47,7 +47,7 @@ MpdQueue *mpdQueueNew(MpdConnection *conn);
 // no blocking read takes them for its own. Accepts null. Never call it from inside a handler.
 void mpdQueueFree(MpdQueue *queue);
 
-// Capturing the Parts' senders: between mpdQueueBegin and mpdQueueEnd every command line
+// Capturing the senders: between mpdQueueBegin and mpdQueueEnd every command line
 // that a sender writes on the queue's connection (mpdSendStatus, mpdSendAdd, a whole
 // command list, the search builder's submit) is appended to one request instead of being
 // written and waited for; the senders' echo on standard output is unchanged. The lines
