@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/latenessprobe.h"
 #include "controller/connectionsettings.h"
 #include "controller/mainwidget.h"
 #include "controller/session.h"
@@ -22,44 +23,6 @@
 
 namespace
 {
-
-// The worst lateness of a 10 ms timer while it runs.
-class LatenessProbe
-{
-public:
-    LatenessProbe()
-    {
-        timer.setTimerType(Qt::PreciseTimer);
-        timer.setInterval(10);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            const qint64 now = clock.nsecsElapsed();
-            worst = std::max(worst, now - last - 10000000);
-            last = now;
-        });
-        clock.start();
-        timer.start();
-    }
-    double worstMs() const { return worst / 1e6; }
-
-private:
-    QTimer timer;
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 worst = 0;
-};
-
-// Runs the event loop until the condition holds; false after the limit.
-bool runUntil(const std::function<bool()> &condition, int limitMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    }
-    return true;
-}
 
 void storeServer(int port, double timeout)
 {
@@ -104,6 +67,21 @@ Window open()
     return window;
 }
 
+// Connects with this time-out, then measures one tick, which the server's script makes
+// slow; -1 when the window did not connect or did not stay connected.
+double slowTick(FakeServer &server, double timeout)
+{
+    server.start();
+    storeServer(server.port(), timeout);
+    Window window = open();
+    if (!runEventsUntil([&] { return window.connected() && window.idle(); }, 10000))
+        return -1;
+    LatenessProbe probe;
+    window.widget->updateStatus();
+    runEventsUntil([&] { return window.idle(); }, 30000);
+    return window.connected() ? probe.worstMs() : -1;
+}
+
 // Connects, then measures one tick whose status answer comes a byte every half second.
 double trickle()
 {
@@ -118,15 +96,7 @@ double trickle()
         .answer("currentsong\n", song)
         .answer("playlistinfo \"-1\"\n", "OK\n")
         .serveTable();
-    server.start();
-    storeServer(server.port(), 1.0);
-    Window window = open();
-    if (!runUntil([&] { return window.connected() && window.idle(); }, 10000))
-        return -1;
-    LatenessProbe probe;
-    window.widget->updateStatus();
-    runUntil([&] { return window.idle(); }, 30000);
-    return window.connected() ? probe.worstMs() : -1;
+    return slowTick(server, 1.0);
 }
 
 // A five-second stall of the status answer, with a time-out of ten seconds.
@@ -142,15 +112,7 @@ double stall()
         .answer("currentsong\n", song)
         .answer("playlistinfo \"-1\"\n", "OK\n")
         .serveTable();
-    server.start();
-    storeServer(server.port(), 10.0);
-    Window window = open();
-    if (!runUntil([&] { return window.connected() && window.idle(); }, 10000))
-        return -1;
-    LatenessProbe probe;
-    window.widget->updateStatus();
-    runUntil([&] { return window.idle(); }, 30000);
-    return window.connected() ? probe.worstMs() : -1;
+    return slowTick(server, 10.0);
 }
 
 // A server that accepts and never greets: the attempt gives up after its time-out.
@@ -163,7 +125,7 @@ double silent()
     LatenessProbe probe;
     Window window = open();
     QCoreApplication::processEvents();
-    runUntil([&] { return window.idle(); }, 10000);
+    runEventsUntil([&] { return window.idle(); }, 10000);
     return window.connected() ? -1 : probe.worstMs();
 }
 
@@ -188,7 +150,8 @@ double bigQueue()
     LatenessProbe probe;
     Window window = open();
     QCoreApplication::processEvents();
-    runUntil([&] { return window.panel->playlistView->count() == songs && window.idle(); }, 60000);
+    runEventsUntil([&] { return window.panel->playlistView->count() == songs && window.idle(); },
+                   60000);
     return window.panel->playlistView->count() == songs ? probe.worstMs() : -1;
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/latenessprobe.h"
 #include "bench/queue/mopidyserver.h"
 #include "controller/queuelistsink.h"
 #include "controller/queueloader.h"
@@ -27,43 +28,6 @@
 
 namespace
 {
-
-// The worst lateness of a 10 ms timer while it runs.
-class LatenessProbe
-{
-public:
-    LatenessProbe()
-    {
-        timer.setTimerType(Qt::PreciseTimer);
-        timer.setInterval(10);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            const qint64 now = clock.nsecsElapsed();
-            worst = std::max(worst, now - last - 10000000);
-            last = now;
-        });
-        clock.start();
-        timer.start();
-    }
-    double worstMs() const { return worst / 1e6; }
-
-private:
-    QTimer timer;
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 worst = 0;
-};
-
-bool runUntil(const std::function<bool()> &condition, int limitMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    }
-    return true;
-}
 
 // The list sink, watched for the moment every row on screen shows its song.
 class TimedSink : public QueueListSink
@@ -118,7 +82,7 @@ bool readStatus(Requester *requester, Status *status)
                            ok = result.ok();
                            done = true;
                        });
-    return runUntil([&] { return done; }, 30000) && ok;
+    return runEventsUntil([&] { return done; }, 30000) && ok;
 }
 
 struct Load {
@@ -164,7 +128,7 @@ bool measureLoad(MopidyServer &server, Load *load, std::string *why)
         return false;
     }
     if (loader.followStatus(status.length, status.version)) {
-        if (!runUntil([&] { return loader.isComplete(); }, 120000)) {
+        if (!runEventsUntil([&] { return loader.isComplete(); }, 120000)) {
             *why = "the windowed read did not end";
             return false;
         }
@@ -183,7 +147,7 @@ bool measureLoad(MopidyServer &server, Load *load, std::string *why)
                          list->setUpdatesEnabled(true);
                          done = true;
                      });
-        if (!runUntil([&] { return done; }, 120000)) {
+        if (!runEventsUntil([&] { return done; }, 120000)) {
             *why = "the whole read did not end";
             return false;
         }
@@ -220,7 +184,7 @@ bool measureMove(MopidyServer &server, Load *load, std::string *why)
     QueueLoader loader(&side, &rows, &sink);
     Status status;
     if (!readStatus(&main, &status) || !loader.followStatus(status.length, status.version) ||
-        !runUntil([&] { return loader.isComplete(); }, 120000)) {
+        !runEventsUntil([&] { return loader.isComplete(); }, 120000)) {
         *why = "the queue was not read";
         return false;
     }
@@ -236,7 +200,7 @@ bool measureMove(MopidyServer &server, Load *load, std::string *why)
     LatenessProbe probe;
     clock.start();
     if (!readStatus(&main, &status) || !loader.followStatus(status.length, status.version) ||
-        !runUntil([&] { return loader.isComplete(); }, 120000)) {
+        !runEventsUntil([&] { return loader.isComplete(); }, 120000)) {
         *why = "the move was not followed";
         return false;
     }
