@@ -1,7 +1,7 @@
 // The application table and this program's one entry, registered before main runs.
 #include "app/apptable.h"
 
-#include "controller/mainwidget.h"
+#include "controller/window/mainwidget.h"
 
 QMap<QString, WidgetFactory> &applicationTable()
 {

@@ -2,8 +2,8 @@
 // playlist, both fed by the fake server.
 #include "bench/harness.h"
 #include "bench/playlistdata.h"
-#include "controller/mainwidget.h"
-#include "controller/session.h"
+#include "controller/window/mainwidget.h"
+#include "controller/session/session.h"
 #include "protocol/mpd.h"
 #include "tests/support/fakeserver.h"
 

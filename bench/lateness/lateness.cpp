@@ -14,9 +14,9 @@
 #include <string>
 
 #include "bench/latenessprobe.h"
-#include "controller/connectionsettings.h"
-#include "controller/mainwidget.h"
-#include "controller/session.h"
+#include "controller/session/connectionsettings.h"
+#include "controller/window/mainwidget.h"
+#include "controller/session/session.h"
 #include "tests/app/testapplication.h"
 #include "tests/support/fakeserver.h"
 #include "views/generalui.h"

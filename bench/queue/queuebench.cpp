@@ -19,9 +19,9 @@
 
 #include "bench/latenessprobe.h"
 #include "bench/queue/mopidyserver.h"
-#include "controller/queuelistsink.h"
-#include "controller/queueloader.h"
-#include "controller/queuesongparser.h"
+#include "controller/queue/queuelistsink.h"
+#include "controller/queue/queueloader.h"
+#include "controller/queue/queuesongparser.h"
 #include "tests/support/socketrequester.h"
 #include "views/generalui.h"
 #include "views/icons.h"

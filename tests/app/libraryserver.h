@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "controller/session.h"
+#include "controller/session/session.h"
 #include "protocol/mpd.h"
 #include "tests/app/eventloop.h"
 #include "tests/support/parallelserver.h"

@@ -23,8 +23,8 @@
 #include <utility>
 #include <vector>
 
-#include "controller/mainwidget.h"
-#include "controller/session.h"
+#include "controller/window/mainwidget.h"
+#include "controller/session/session.h"
 #include "platform/qtopiaapplication.h"
 #include "tests/app/eventloop.h"
 #include "tests/app/panelprobe.h"

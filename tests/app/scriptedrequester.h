@@ -17,7 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "controller/requester.h"
+#include "controller/session/requester.h"
 #include "protocol/mpd.h"
 #include "protocol/reader.h"
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/apptable.h"
-#include "controller/mainwidget.h"
+#include "controller/window/mainwidget.h"
 #include "tests/app/mainwidget_fixture.h"
 #include "tests/support/fakeserver.h"
 

@@ -11,8 +11,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "controller/mainwidget.h"
-#include "controller/session.h"
+#include "controller/window/mainwidget.h"
+#include "controller/session/session.h"
 #include "tests/app/eventloop.h"
 #include "platform/qtopiaapplication.h"
 #include "tests/app/testapplication.h"

@@ -23,7 +23,7 @@
 #include <functional>
 #include <memory>
 
-#include "controller/mainwidget.h"
+#include "controller/window/mainwidget.h"
 #include "platform/qsoftmenubar.h"
 #include "platform/qtopiaapplication.h"
 #include "tests/app/eventloop.h"

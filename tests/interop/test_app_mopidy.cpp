@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "controller/mainwidget.h"
+#include "controller/window/mainwidget.h"
 #include "tests/app/eventloop.h"
 #include "tests/app/panelprobe.h"
 #include "tests/interop/mopidypeer.h"

@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "controller/connectionsettings.h"
-#include "controller/mainwidget.h"
+#include "controller/session/connectionsettings.h"
+#include "controller/window/mainwidget.h"
 #include "tests/app/eventloop.h"
 #include "tests/app/panelprobe.h"
 #include "tests/interop/mopidypeer.h"

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "controller/mainwidget.h"
+#include "controller/window/mainwidget.h"
 #include "platform/qsoftmenubar.h"
 #include "platform/qtopiaapplication.h"
 #include "tests/app/eventloop.h"

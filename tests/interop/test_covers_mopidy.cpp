@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "controller/covercache.h"
-#include "controller/coverfetcher.h"
-#include "controller/coverflow.h"
-#include "controller/coverweb.h"
+#include "controller/covers/covercache.h"
+#include "controller/covers/coverfetcher.h"
+#include "controller/covers/coverflow.h"
+#include "controller/covers/coverweb.h"
 #include "tests/app/eventloop.h"
 #include "tests/app/scriptedrequester.h"
 #include "tests/interop/mopidypeer.h"

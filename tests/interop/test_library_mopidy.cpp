@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "controller/collectionaddall.h"
-#include "controller/playlistsflow.h"
-#include "controller/searchflow.h"
-#include "controller/session.h"
+#include "controller/library/collectionaddall.h"
+#include "controller/library/playlistsflow.h"
+#include "controller/library/searchflow.h"
+#include "controller/session/session.h"
 #include "tests/app/eventloop.h"
 #include "tests/interop/mopidypeer.h"
 

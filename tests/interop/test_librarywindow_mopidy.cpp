@@ -9,9 +9,9 @@
 #include <QTest>
 #include <algorithm>
 
-#include "controller/librarymenu.h"
-#include "controller/playlistsflow.h"
-#include "controller/searchflow.h"
+#include "controller/library/librarymenu.h"
+#include "controller/library/playlistsflow.h"
+#include "controller/library/searchflow.h"
 #include "platform/qsoftmenubar.h"
 #include "tests/app/mainwidget_fixture.h"
 #include "tests/interop/mopidywindow.h"

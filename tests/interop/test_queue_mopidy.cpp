@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "controller/queuelistsink.h"
-#include "controller/queueloader.h"
+#include "controller/queue/queuelistsink.h"
+#include "controller/queue/queueloader.h"
 #include "tests/app/eventloop.h"
 #include "tests/interop/mopidypeer.h"
 #include "tests/support/mopidyqueue.h"

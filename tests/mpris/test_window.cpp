@@ -14,9 +14,9 @@
 #include <ostream>
 #include <thread>
 
-#include "controller/connectionsettings.h"
-#include "controller/coverflow.h"
-#include "controller/mprisbridge.h"
+#include "controller/session/connectionsettings.h"
+#include "controller/covers/coverflow.h"
+#include "controller/remote/mprisbridge.h"
 #include "tests/app/coverpictures.h"
 #include "tests/mpris/lockscreen.h"
 #include "tests/mpris/privatebus.h"

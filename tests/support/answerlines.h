@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "controller/requester.h"
+#include "controller/session/requester.h"
 #include "protocol/reader.h"
 
 // One line of an answer (without its line feed), cut as the reader cuts it. The item's texts

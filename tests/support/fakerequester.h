@@ -13,7 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "controller/requester.h"
+#include "controller/session/requester.h"
 #include "tests/support/answerlines.h"
 
 class FakeRequester : public Requester

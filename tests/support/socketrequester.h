@@ -12,7 +12,7 @@
 #include <string>
 #include <sys/socket.h>
 
-#include "controller/requester.h"
+#include "controller/session/requester.h"
 #include "tests/support/answerlines.h"
 
 class SocketRequester : public Requester

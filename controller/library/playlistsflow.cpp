@@ -1,0 +1,253 @@
+#include "controller/library/playlistsflow.h"
+
+#include <QCollator>
+#include <QPointer>
+#include <algorithm>
+#include <memory>
+
+#include "controller/session/answeritems.h"
+#include "controller/session/requester.h"
+#include "views/playlistsdialog.h"
+
+namespace
+{
+
+// Names in the order a person reads them: case aside, and "Mix 2" before "Mix 10". The
+// collator's own numeric mode is not there on every system, so numbers are compared here.
+class NameOrder
+{
+public:
+    NameOrder() { collator.setCaseSensitivity(Qt::CaseInsensitive); }
+
+    bool operator()(const QString &a, const QString &b) const
+    {
+        const int order = compare(a, b);
+        return order != 0 ? order < 0 : a < b;
+    }
+
+private:
+    // The run of digits, or of other characters, that starts at `at`.
+    static QStringView run(const QString &text, qsizetype at)
+    {
+        const bool digits = text.at(at).isDigit();
+        qsizetype end = at;
+        while (end < text.size() && text.at(end).isDigit() == digits)
+            end++;
+        return QStringView(text).mid(at, end - at);
+    }
+
+    static int compareNumbers(QStringView a, QStringView b)
+    {
+        while (a.size() > 1 && a.front() == QLatin1Char('0'))
+            a = a.mid(1);
+        while (b.size() > 1 && b.front() == QLatin1Char('0'))
+            b = b.mid(1);
+        if (a.size() != b.size())
+            return a.size() < b.size() ? -1 : 1;
+        return a.compare(b);
+    }
+
+    int compare(const QString &a, const QString &b) const
+    {
+        qsizetype i = 0, j = 0;
+        while (i < a.size() && j < b.size()) {
+            const QStringView left = run(a, i);
+            const QStringView right = run(b, j);
+            const bool numbers = left.front().isDigit() && right.front().isDigit();
+            const int order = numbers ? compareNumbers(left, right) : collator.compare(left, right);
+            if (order != 0)
+                return order;
+            i += left.size();
+            j += right.size();
+        }
+        return (i < a.size()) - (j < b.size());
+    }
+
+    QCollator collator;
+};
+
+} // namespace
+
+PlaylistsFlow::PlaylistsFlow(Requester *actions, Requester *reads, QObject *parent)
+    : QObject(parent), actions(actions), reads(reads)
+{
+}
+
+void PlaylistsFlow::connectionChanged()
+{
+    generation++;
+    if (!available) {
+        available = true;
+        emit availabilityChanged(true);
+    }
+}
+
+Requester *PlaylistsFlow::readRequester() const
+{
+    if (reads != nullptr && reads->isReady())
+        return reads;
+    return actions;
+}
+
+void PlaylistsFlow::refresh()
+{
+    if (!available) {
+        emit notice(tr("The server keeps no stored playlists"));
+        return;
+    }
+    const int current = ++generation;
+    auto names = std::make_shared<QStringList>();
+    QPointer<PlaylistsFlow> self(this);
+    emit readingStarted();
+    readRequester()->request(
+        [](MpdConnection *conn) { mpdSendListPlaylists(conn); },
+        [names](const MpdItem &item) {
+            if (itemHasKey(item, "playlist"))
+                names->append(itemText(item));
+        },
+        [self, names, current](const RequestResult &result) {
+            if (self == nullptr || self->generation != current)
+                return;
+            if (!result.ok()) {
+                if (!result.refused()) {
+                    // The session tells the main window why; the dialog over it needs a word too.
+                    emit self->readingFailed(tr("No connection to the server"));
+                    return;
+                }
+                const QString text = tr("The server refused to list the stored playlists: %1")
+                                         .arg(refusalMessage(result));
+                emit self->readingFailed(text);
+                emit self->notice(text);
+                if (result.unknownCommand()) {
+                    self->available = false;
+                    emit self->availabilityChanged(false);
+                }
+                return;
+            }
+            NameOrder order;
+            std::stable_sort(names->begin(), names->end(), order);
+            self->list.clear();
+            for (const QString &name : *names)
+                self->list.append({name, -1});
+            emit self->playlistsChanged();
+            if (self->list.size() <= countLimit)
+                self->countSongs(current);
+        });
+}
+
+// One listplaylist per playlist; the list is shown again once every count has come.
+void PlaylistsFlow::countSongs(int current)
+{
+    auto remaining = std::make_shared<int>((int)list.size());
+    QPointer<PlaylistsFlow> self(this);
+    for (int row = 0; row < list.size(); row++) {
+        const QByteArray name = list.at(row).name.toUtf8();
+        auto songs = std::make_shared<int>(0);
+        readRequester()->request(
+            [name](MpdConnection *conn) { mpdSendListPlaylist(conn, name.constData()); },
+            [songs](const MpdItem &item) {
+                if (itemHasKey(item, "file"))
+                    (*songs)++;
+            },
+            [self, current, row, songs, remaining](const RequestResult &result) {
+                if (self == nullptr || self->generation != current)
+                    return;
+                // A playlist that cannot be listed keeps an unknown count.
+                if (result.ok())
+                    self->list[row].songs = *songs;
+                if (--*remaining == 0)
+                    emit self->playlistsChanged();
+            });
+    }
+}
+
+void PlaylistsFlow::change(std::function<void(MpdConnection *)> send, const QString &name,
+                           const QString &doneText, const QString &refusedText, bool refreshAfter)
+{
+    QPointer<PlaylistsFlow> self(this);
+    actions->request(
+        std::move(send), nullptr,
+        [self, name, doneText, refusedText, refreshAfter](const RequestResult &result) {
+            if (self == nullptr)
+                return;
+            if (result.ok()) {
+                emit self->succeeded(doneText.arg(name));
+                if (refreshAfter)
+                    self->refresh();
+            } else if (result.refused()) {
+                // A lost link is the session's to tell.
+                emit self->notice(refusedText.arg(name, refusalMessage(result)));
+            }
+        });
+}
+
+void PlaylistsFlow::load(const QString &name)
+{
+    const QByteArray bytes = name.toUtf8();
+    change([bytes](MpdConnection *conn) { mpdSendLoad(conn, bytes.constData()); }, name,
+           tr("Added the playlist %1 to the queue"),
+           tr("The server refused to load the playlist %1: %2"), false);
+}
+
+void PlaylistsFlow::replaceQueue(const QString &name)
+{
+    const QByteArray bytes = name.toUtf8();
+    // One command list: no other client's change comes between the two.
+    change(
+        [bytes](MpdConnection *conn) {
+            mpdBeginCommandList(conn);
+            mpdSendClear(conn);
+            mpdSendLoad(conn, bytes.constData());
+            mpdEndCommandList(conn);
+        },
+        name, tr("The queue now holds the playlist %1"),
+        tr("The server refused to load the playlist %1: %2"), false);
+}
+
+void PlaylistsFlow::remove(const QString &name)
+{
+    const QByteArray bytes = name.toUtf8();
+    change([bytes](MpdConnection *conn) { mpdSendRm(conn, bytes.constData()); }, name,
+           tr("Deleted the playlist %1"), tr("The server refused to delete the playlist %1: %2"),
+           true);
+}
+
+void PlaylistsFlow::save(const QString &name, bool replace)
+{
+    const QByteArray bytes = name.toUtf8();
+    // In one command list the save is not tried when the delete was refused, and the old
+    // playlist is then kept.
+    change(
+        [bytes, replace](MpdConnection *conn) {
+            if (replace) {
+                mpdBeginCommandList(conn);
+                mpdSendRm(conn, bytes.constData());
+            }
+            mpdSendSave(conn, bytes.constData());
+            if (replace)
+                mpdEndCommandList(conn);
+        },
+        name, tr("Saved the queue as %1"), tr("The server refused to save the playlist %1: %2"),
+        true);
+}
+
+void PlaylistsFlow::bind(PlaylistsDialog *dialog)
+{
+    connect(dialog, &PlaylistsDialog::loadRequested, this, &PlaylistsFlow::load);
+    connect(dialog, &PlaylistsDialog::replaceRequested, this, &PlaylistsFlow::replaceQueue);
+    connect(dialog, &PlaylistsDialog::deleteRequested, this, &PlaylistsFlow::remove);
+    connect(dialog, &PlaylistsDialog::saveRequested, this, &PlaylistsFlow::save);
+    connect(this, &PlaylistsFlow::readingStarted, dialog, [dialog] {
+        if (dialog->names().isEmpty())
+            dialog->setStatus(tr("Reading the stored playlists…"));
+    });
+    connect(this, &PlaylistsFlow::playlistsChanged, dialog, [this, dialog] {
+        QList<PlaylistRow> rows;
+        for (const StoredPlaylist &playlist : list)
+            rows.append({playlist.name, playlist.songs});
+        dialog->setPlaylists(rows);
+    });
+    connect(this, &PlaylistsFlow::readingFailed, dialog, &PlaylistsDialog::setStatus);
+    connect(this, &PlaylistsFlow::succeeded, dialog, &PlaylistsDialog::showInfo);
+    connect(this, &PlaylistsFlow::notice, dialog, &PlaylistsDialog::showInfo);
+}

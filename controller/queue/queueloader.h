@@ -1,0 +1,119 @@
+// Reads a big queue in windows on the side connection: the rows on screen first, the rest in
+// the background, and after a change only the songs that were not seen before.
+#ifndef KORVO_CONTROLLER_QUEUELOADER_H
+#define KORVO_CONTROLLER_QUEUELOADER_H
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "controller/queue/queuerows.h"
+#include "controller/queue/queuesink.h"
+#include "controller/session/requester.h"
+
+class QueueLoader : public QObject
+{
+    Q_OBJECT
+public:
+    // Queues up to this length are read whole by the caller, in one "playlistinfo".
+    static const int wholeReadLimit = 1000;
+    // Songs per window: those for the screen, and those read in the background.
+    static const int screenWindow = 200;
+    static const int backgroundWindow = 500;
+    // Windows asked ahead of their answers, so that the server is never idle between two.
+    static const int windowsAhead = 2;
+    // Rows brought up to date on the screen per turn of the event loop, so that a change
+    // that touches every row of a big queue never holds the window for long.
+    static const int rowsPerTurn = 4000;
+
+    // The loader reads through `side`, keeps what it learns in `rows` and shows it through
+    // `sink`; all three outlive it.
+    QueueLoader(Requester *side, QueueRows *rows, QueueSink *sink, QObject *parent = nullptr);
+    ~QueueLoader() override;
+
+    // The status's playlist length and version, at every status that the caller reads.
+    // True when the loader keeps the view for this queue; false when the caller's whole
+    // read does: a queue of at most wholeReadLimit songs, or a server that refused the
+    // windowed reads. Going from a big queue to a small one hands the view back.
+    bool followStatus(int playlistLength, long long version);
+    // Forgets all it knows and stops, for a new connection. Leaves the rows and the view
+    // alone; the caller empties them with the view.
+    void reset();
+
+    bool isActive() const { return active; }
+    // The server refused the windowed reads on this connection; reset() tries them again.
+    bool isOff() const { return off; }
+    // Every row is read and shown, and nothing is asked.
+    bool isComplete() const;
+
+public slots:
+    // The rows on screen have changed (a scroll): rows not read yet come first.
+    void viewMoved();
+
+signals:
+    // The caller's whole read must rebuild the view now: the server refused the windows.
+    void fullReloadNeeded();
+    // A refusal, in words for the notice.
+    void notice(const QString &text);
+    // Every row has been read and shown.
+    void complete();
+
+private slots:
+    void showDirtyRows();
+
+private:
+    struct Window {
+        int start;
+        int end;
+    };
+
+    void activate(int length, long long version);
+    void stopReading();
+    void resizeTo(int length);
+    void pump();
+    bool nextWindow(Window *window) const;
+    int firstToRead(int from, int to) const;
+    bool readable(int row) const;
+    void requestWindow(const Window &window);
+    void placeSong(int fallbackPos, const QueueSong &song);
+    void windowDone(const Window &window, const RequestResult &result);
+    void requestChanges();
+    void changesDone(const std::vector<std::pair<int, int>> &changes, long long reached,
+                     const RequestResult &result);
+    void turnOff(const RequestResult &result);
+    void markDirty(int row);
+    void checkComplete();
+
+    Requester *side;
+    QueueRows *rows;
+    QueueSink *sink;
+
+    bool active = false;
+    bool off = false;
+    // The side connection failed: reading goes on at the next status when it is ready.
+    bool stalled = false;
+    // A refused window waits for the next status before windows are asked again.
+    bool heldForStatus = false;
+    int refusedWindows = 0;
+    // Answers of requests made before the last reset or hand-back are dropped.
+    int generation = 0;
+
+    // The record reflects this playlist version or a later one, row by row: the changes
+    // since it, applied to the record, bring it up to date.
+    long long baseVersion = -1;
+    // The latest version that a status has shown.
+    long long statusVersion = -1;
+    bool changesAsked = false;
+
+    std::vector<Window> windows;
+    std::vector<char> asked;
+    std::vector<char> dirty;
+    std::vector<int> dirtyRows;
+    QTimer showTimer;
+    bool completeSaid = false;
+};
+
+#endif

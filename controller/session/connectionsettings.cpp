@@ -1,0 +1,165 @@
+// Reading and writing korvo's settings keys, and keeping their file private.
+#include "controller/session/connectionsettings.h"
+
+
+#include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QVariant>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+static const char hostKey[] = "Host/hostname";
+static const char portKey[] = "Host/port";
+static const char reconnectKey[] = "Connection/reconnect";
+static const char timeoutKey[] = "Connection/timeout";
+static const char passwordKey[] = "Host/password";
+static const char coverWebPortKey[] = "Covers/webPort";
+static const char pauseOnSuspendKey[] = "Remote/pauseOnSuspend";
+static const char playlistDetailsKey[] = "Playlist/details";
+
+static const double minimumTimeout = 0.1;
+
+bool isValidTimeout(double seconds)
+{
+    // Written so that a NaN, which compares false with everything, is refused.
+    return seconds >= minimumTimeout && seconds <= longestTimeout;
+}
+
+// The time-out stored in the settings; the default for a value that is not a valid one.
+static double readTimeout(const QSettings &settings)
+{
+    const ConnectionSettings defaults;
+    if (!settings.contains(timeoutKey))
+        return defaults.timeout;
+    const QString text = settings.value(timeoutKey).toString();
+    bool isNumber = false;
+    const double seconds = text.toDouble(&isNumber);
+    if (isNumber && isValidTimeout(seconds))
+        return seconds;
+    fprintf(stderr,
+            "korvo: the setting %s=\"%s\" is not a number of seconds from 0.1 to 60; "
+            "using %.1f\n",
+            timeoutKey, text.toUtf8().constData(), defaults.timeout);
+    return defaults.timeout;
+}
+
+ServerAddress readServerAddress()
+{
+    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
+    ServerAddress address;
+    address.host = settings.value(hostKey, address.host).toString();
+    address.port = settings.value(portKey, address.port).toInt();
+    return address;
+}
+
+void writeServerAddress(const ServerAddress &address)
+{
+    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
+    // The same file may hold the server's password.
+    restrictSettingsFile(settings);
+    settings.setValue(hostKey, address.host);
+    settings.setValue(portKey, address.port);
+}
+
+ConnectionSettings readConnectionSettings()
+{
+    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
+    ConnectionSettings connectionSettings;
+    connectionSettings.reconnect =
+        settings.value(reconnectKey, connectionSettings.reconnect).toBool();
+    connectionSettings.timeout = readTimeout(settings);
+    connectionSettings.password = settings.value(passwordKey, QString()).toString();
+    // A file edited by hand may hold a password and still be readable by others.
+    if (!connectionSettings.password.isEmpty())
+        restrictSettingsFile(settings);
+    return connectionSettings;
+}
+
+void writeConnectionSettings(const ConnectionSettings &connectionSettings)
+{
+    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
+    restrictSettingsFile(settings);
+    settings.setValue(reconnectKey, connectionSettings.reconnect);
+    settings.setValue(timeoutKey, connectionSettings.timeout);
+    settings.setValue(passwordKey, connectionSettings.password);
+    settings.sync();
+}
+
+bool isValidWebPort(int port)
+{
+    return port >= 0 && port <= 65535;
+}
+
+int readCoverWebPort()
+{
+    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
+    if (!settings.contains(coverWebPortKey))
+        return defaultCoverWebPort;
+    const QString text = settings.value(coverWebPortKey).toString();
+    bool isNumber = false;
+    const int port = text.trimmed().toInt(&isNumber);
+    if (isNumber && isValidWebPort(port))
+        return port;
+    fprintf(stderr, "korvo: the setting %s=\"%s\" is not a port from 0 to 65535; using %d\n",
+            coverWebPortKey, text.toUtf8().constData(), defaultCoverWebPort);
+    return defaultCoverWebPort;
+}
+
+void writeCoverWebPort(int port)
+{
+    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
+    restrictSettingsFile(settings);
+    settings.setValue(coverWebPortKey, port);
+    settings.sync();
+}
+
+bool readPauseOnSuspend()
+{
+    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
+    return settings.value(pauseOnSuspendKey, false).toBool();
+}
+
+void writePauseOnSuspend(bool allowed)
+{
+    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
+    // The same file may hold the server's password.
+    restrictSettingsFile(settings);
+    settings.setValue(pauseOnSuspendKey, allowed);
+    settings.sync();
+}
+
+bool readPlaylistDetails()
+{
+    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
+    return settings.value(playlistDetailsKey, false).toBool();
+}
+
+void writePlaylistDetails(bool on)
+{
+    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
+    // The same file may hold the server's password.
+    restrictSettingsFile(settings);
+    settings.setValue(playlistDetailsKey, on);
+    settings.sync();
+}
+
+void restrictSettingsFile(const QSettings &settings)
+{
+    const QString fileName = settings.fileName();
+    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    const QByteArray path = QFile::encodeName(fileName);
+    // Created with the mode it must have, so that it is never readable by others even for
+    // a moment; an existing file is changed to it.
+    const int fd = open(path.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) {
+        perror("korvo: cannot protect the settings file");
+        return;
+    }
+    if (fchmod(fd, S_IRUSR | S_IWUSR) != 0)
+        perror("korvo: cannot protect the settings file");
+    close(fd);
+}

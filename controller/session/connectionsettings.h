@@ -1,0 +1,67 @@
+// korvo's settings, every key in one place: the server's address, automatic reconnection, the
+// server time-out, the password, the covers' web port and the window's own options.
+#ifndef KORVO_CONTROLLER_CONNECTIONSETTINGS_H
+#define KORVO_CONTROLLER_CONNECTIONSETTINGS_H
+
+#include <QString>
+
+class QSettings;
+
+// The keys "Connection/reconnect", "Connection/timeout" and "Host/password". The defaults
+// keep korvo as it is without them: no reconnection, a 1.0 s time-out, no password.
+struct ConnectionSettings {
+    bool reconnect = false;
+    double timeout = 1.0;
+    QString password;
+};
+
+// The keys "Host/hostname" and "Host/port": where the next connection goes. The defaults are
+// the local host and MPD's own port.
+struct ServerAddress {
+    QString host = QStringLiteral("127.0.0.1");
+    int port = 6600;
+};
+
+// The port of Mopidy's web interface, where covers are looked up when the server has none to
+// give over MPD.
+constexpr int defaultCoverWebPort = 6680;
+
+// Reads the address; a port that does not read as a number gives 0.
+ServerAddress readServerAddress();
+// Writes the address; the settings file is made readable by its owner only first.
+void writeServerAddress(const ServerAddress &address);
+
+// Reads the three keys from korvo's settings. A time-out that is not a valid one is replaced
+// by the default, with a line on standard error that says so.
+ConnectionSettings readConnectionSettings();
+// Writes the three keys; the settings file is made readable by its owner only first.
+void writeConnectionSettings(const ConnectionSettings &connectionSettings);
+// The key "Remote/pauseOnSuspend": true lets the desktop pause the server through the media
+// player, as it pauses every player when the machine goes to sleep. The default, false,
+// keeps the server playing, which may be in another room.
+bool readPauseOnSuspend();
+void writePauseOnSuspend(bool allowed);
+// The key "Playlist/details": true shows each entry's artist and length under its title, and
+// the queue's length and total time under the list. The default, false, keeps the entries
+// as titles alone.
+bool readPlaylistDetails();
+void writePlaylistDetails(bool on);
+// A time-out is a number of seconds from 0.1 to 60.
+bool isValidTimeout(double seconds);
+// The longest time-out that isValidTimeout() takes.
+constexpr double longestTimeout = 60.0;
+// The key "Covers/webPort": the port of the server's web interface, asked for covers when
+// the server has no cover commands (Mopidy's, 6680, by default); 0 asks nothing. A value that
+// is no port gives the default, with a line on standard error that says so.
+int readCoverWebPort();
+// Writes the key; the settings file is made readable by its owner only first.
+void writeCoverWebPort(int port);
+// A web port is 0 (off) or a TCP port, up to 65535.
+bool isValidWebPort(int port);
+// Makes the file of these settings readable and writable by its owner only (mode 0600),
+// creating it empty when it does not exist yet. Every writer of korvo's settings calls it
+// before writing, so that a stored password is never readable by others: the settings store
+// keeps the mode of the file it replaces.
+void restrictSettingsFile(const QSettings &settings);
+
+#endif

@@ -1,0 +1,152 @@
+#include "controller/session/session.h"
+
+#include "controller/session/diagnostics.h"
+
+// The side connection as a flow sees it: opened on the first request that needs it.
+class Session::SideRequester : public Requester
+{
+public:
+    explicit SideRequester(Session *session) : session(session) {}
+
+    void request(Sender send, ItemHandler item, DoneHandler done, bool binary) override
+    {
+        prepare();
+        session->sideLink->request(std::move(send), std::move(item), std::move(done), binary);
+    }
+    void command(const QByteArray &lines, ItemHandler item, DoneHandler done, bool binary) override
+    {
+        prepare();
+        session->sideLink->command(lines, std::move(item), std::move(done), binary);
+    }
+    bool isReady() const override { return session->isReady(); }
+    void serverVersion(int version[3]) const override { session->mainLink->serverVersion(version); }
+
+private:
+    // Without a main connection the side link stays closed, and the request fails there.
+    void prepare()
+    {
+        if (!session->isReady())
+            return;
+        session->sideIdle.start();
+        if (Link::allows(session->sideLink->state(), Link::Open))
+            session->sideLink->open(session->serverHost, session->serverPort,
+                                    session->serverPassword);
+    }
+
+    Session *session;
+};
+
+Session::Session(QObject *parent)
+    : QObject(parent), mainLink(new Link(this)), sideLink(new Link(this)),
+      sideRequester(new SideRequester(this))
+{
+    sideLink->setQuiet(true);
+    sideIdle.setSingleShot(true);
+    sideIdle.setInterval(sideIdleMs);
+    connect(&sideIdle, &QTimer::timeout, this, &Session::sideUnused);
+    connect(mainLink, &Link::opened, this, &Session::mainOpened);
+    connect(mainLink, &Link::failed, this, &Session::mainFailed);
+    connect(mainLink, &Link::stateChanged, this, &Session::stateChanged);
+    connect(sideLink, &Link::failed, this, &Session::sideFailed);
+}
+
+Session::~Session()
+{
+    delete sideRequester;
+}
+
+void Session::setServer(const QString &host, int port)
+{
+    serverHost = host;
+    serverPort = port;
+}
+
+void Session::setPassword(const QString &password)
+{
+    serverPassword = password;
+}
+
+void Session::setTimeout(double seconds)
+{
+    timeoutSeconds = seconds;
+    mainLink->setTimeout(seconds);
+    sideLink->setTimeout(seconds);
+}
+
+bool Session::isAttempting() const
+{
+    const State now = state();
+    return now != Link::Disconnected && now != Link::Ready;
+}
+
+bool Session::isIdle() const
+{
+    return mainLink->isIdle() && sideLink->isIdle();
+}
+
+bool Session::open()
+{
+    if (!Link::allows(mainLink->state(), Link::Open))
+        return false;
+    Diagnostics::tryingToConnect();
+    mainLink->open(serverHost, serverPort, serverPassword);
+    return true;
+}
+
+bool Session::close()
+{
+    if (!mainLink->isReady())
+        return false;
+    mainLink->close();
+    shutSide();
+    Diagnostics::disconnected();
+    emit disconnected();
+    return true;
+}
+
+void Session::fail(const RequestResult &result)
+{
+    LinkFailure failure;
+    failure.result = result;
+    mainLink->fail(failure);
+}
+
+Requester *Session::side()
+{
+    return sideRequester;
+}
+
+void Session::mainOpened()
+{
+    Diagnostics::connected();
+    emit connected();
+}
+
+void Session::mainFailed(const LinkFailure &failure)
+{
+    Diagnostics::errorReport(failure.result);
+    shutSide();
+    Diagnostics::disconnected();
+    emit disconnected();
+    emit failed(failure);
+}
+
+void Session::shutSide()
+{
+    sideIdle.stop();
+    sideLink->close();
+}
+
+void Session::sideFailed(const LinkFailure &failure)
+{
+    sideIdle.stop();
+    emit sideLost(failure);
+}
+
+void Session::sideUnused()
+{
+    if (sideLink->isIdle())
+        sideLink->close();
+    else
+        sideIdle.start();
+}

@@ -1,0 +1,307 @@
+// The main window's assembly, its connection lifecycle, and the slots that forward to the
+// flows.
+#include "controller/window/mainwidget.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "controller/library/collectionflow.h"
+#include "controller/remote/commandflow.h"
+#include "controller/covers/coverflow.h"
+#include "controller/session/diagnostics.h"
+#include "controller/remote/hostflow.h"
+#include "controller/library/librarymenu.h"
+#include "controller/remote/mprisbridge.h"
+#include "controller/notice/noticeflow.h"
+#include "controller/remote/optionsflow.h"
+#include "controller/library/playlisteditor.h"
+#include "controller/queue/playlistqueue.h"
+#include "controller/state/pollingflow.h"
+#include "controller/queue/queueedits.h"
+#include "controller/session/session.h"
+#include "controller/remote/volumekeys.h"
+#include "platform/qsoftmenubar.h"
+#include "platform/qtopiaapplication.h"
+#include "views/feedbackoverlay.h"
+#include "views/generalui.h"
+#include "views/noticebar.h"
+#include "views/playlistmenu.h"
+#include "views/progressseeker.h"
+
+MainWidget::MainWidget(QWidget *parent, Qt::WindowFlags flags) : QStackedWidget(parent)
+{
+    // The base takes the parent alone; a top-level main window needs no special flags.
+    Q_UNUSED(flags);
+
+    // These two names select the settings store read below.
+    QCoreApplication::setOrganizationName("Lumeth");
+    QCoreApplication::setApplicationName("korvo");
+    setWindowTitle("korvo");
+
+    panel = new GeneralUI(this);
+    addWidget(panel);
+    setCurrentWidget(panel);
+    // Not a page of the stack: it docks below the panel while it has something to say.
+    notice = new NoticeBar(this);
+    buildMenu();
+    wirePanel();
+    buildFlows();
+
+    const ServerAddress stored = readServerAddress();
+    configuredHost = stored.host;
+    configuredPort = stored.port;
+    connectionSettings = readConnectionSettings();
+    serverSession->setTimeout(connectionSettings.timeout);
+    notices->setReconnect(connectionSettings.reconnect, false);
+
+    setConnected(false);
+    setServer(configuredHost, configuredPort);
+    panel->infoLabel->setText(tr("Not connected"));
+
+    // The first attempt waits for the event loop, so the window is on screen before it.
+    QTimer::singleShot(0, this, SLOT(doConnect()));
+}
+
+void MainWidget::buildMenu()
+{
+    menu = QSoftMenuBar::menuFor(panel, QSoftMenuBar::AnyFocus);
+    connect(menu->addAction(tr("Connect")), SIGNAL(triggered()), this, SLOT(doConnect()));
+    connect(menu->addAction(tr("Disconnect")), SIGNAL(triggered()), this, SLOT(doDisconnect()));
+    connect(menu->addAction(tr("Set MPD host")), SIGNAL(triggered()), this,
+            SLOT(showHostInputDialog()));
+    connect(menu->addAction(tr("Collection")), SIGNAL(triggered()), this,
+            SLOT(showCollectionDialog()));
+    searchEntry = menu->addAction(tr("Search"));
+    playlistsEntry = menu->addAction(tr("Playlists"));
+    connect(menu->addAction(tr("Options")), SIGNAL(triggered()), this, SLOT(showOptionsDialog()));
+    menu->addSeparator();
+    connect(menu->addAction(tr("Exit")), SIGNAL(triggered()), this, SLOT(close()));
+}
+
+// The panel's buttons and list, and the controls on its own widgets: a held press or a
+// right-click on an entry opens its menu, a tap or a drag on the progress bar seeks, and the
+// volume keys step.
+void MainWidget::wirePanel()
+{
+    connect(panel->prevButton, SIGNAL(clicked()), this, SLOT(prevSong()));
+    connect(panel->nextButton, SIGNAL(clicked()), this, SLOT(nextSong()));
+    connect(panel->playButton, SIGNAL(clicked()), this, SLOT(playPause()));
+    connect(panel->stopButton, SIGNAL(clicked()), this, SLOT(stopPlayback()));
+    connect(panel->playlistView, SIGNAL(itemActivated(QListWidgetItem *)), this,
+            SLOT(switchToSong(QListWidgetItem *)));
+
+    QtopiaApplication::setStylusOperation(panel->playlistView, QtopiaApplication::RightOnHold);
+    entryMenu = new PlaylistMenu(panel->playlistView);
+    seeker = new ProgressSeeker(panel->progress);
+    connect(seeker, SIGNAL(seekDragged(double)), this, SLOT(showSeekTarget(double)));
+    connect(seeker, SIGNAL(seekRequested(double)), this, SLOT(seekTo(double)));
+    connect(new VolumeKeys(this), SIGNAL(stepped(int)), this, SLOT(stepVolumeByKey(int)));
+    feedback = new FeedbackOverlay(this);
+}
+
+// The session and the flows that talk to it, each wired to what it serves.
+void MainWidget::buildFlows()
+{
+    serverSession = new Session(this);
+    connect(serverSession, &Session::connected, this, &MainWidget::sessionConnected);
+    connect(serverSession, &Session::disconnected, this, &MainWidget::sessionDisconnected);
+
+    notices = new NoticeFlow(serverSession, notice, this);
+    connect(notices, &NoticeFlow::retryDue, this, &MainWidget::doConnect);
+    connect(notice->retryButton, SIGNAL(clicked()), this, SLOT(doConnect()));
+    connect(notice->passwordButton, SIGNAL(clicked()), this, SLOT(showPasswordOption()));
+
+    polling = new PollingFlow(serverSession, panel, seeker, this);
+    connect(polling, &PollingFlow::tickEnded, this, &MainWidget::firstTickEnded);
+    commands = new CommandFlow(serverSession, notice, this);
+    library = new LibraryMenu(serverSession, commands, polling, this);
+    library->setEntries(searchEntry, playlistsEntry);
+    mpris = new MprisBridge(serverSession, polling, commands, this, this);
+    mpris->publish();
+    // The current song's cover, beside the label and on the now-playing page, whose controls
+    // work as the main screen's; its file is the lock screen's art.
+    coverFlow = new CoverFlow(serverSession, polling, panel, this, this);
+    connect(coverFlow, &CoverFlow::coverFileChanged, mpris, &MprisBridge::setArtPath);
+    connect(coverFlow, &CoverFlow::previousClicked, this, &MainWidget::prevSong);
+    connect(coverFlow, &CoverFlow::stopClicked, this, &MainWidget::stopPlayback);
+    connect(coverFlow, &CoverFlow::playPauseClicked, this, &MainWidget::playPause);
+    connect(coverFlow, &CoverFlow::nextClicked, this, &MainWidget::nextSong);
+    connect(coverFlow, &CoverFlow::seekRequested, this, &MainWidget::seekTo);
+
+    collection = new CollectionFlow(serverSession, this, this);
+    connect(collection, &CollectionFlow::dialogBuilt, library, &LibraryMenu::bindCollection);
+    hostFlow = new HostFlow(this, this);
+    connect(hostFlow, &HostFlow::chosen, this, &MainWidget::addressChosen);
+
+    options = new OptionsFlow(serverSession, commands, polling, this, this);
+    connect(polling, &PollingFlow::statusShown, options, &OptionsFlow::refresh);
+    connect(options, &OptionsFlow::connectionSettingsChanged, this,
+            &MainWidget::reloadConnectionSettings);
+    connect(options, &OptionsFlow::pauseOnSuspendChanged, mpris, &MprisBridge::setPauseOnSuspend);
+    connect(options, &OptionsFlow::coverWebPortChanged, coverFlow, &CoverFlow::reloadSettings);
+
+    editor = new PlaylistEditor(serverSession, commands, panel->playlistView, this, this);
+    connect(entryMenu, SIGNAL(clearRequested()), editor, SLOT(confirmClear()));
+    // The entry menu's edits act on the song it was opened on, by its id, through the queue.
+    queue = new PlaylistQueue(
+        panel->playlistView, entryMenu, serverSession->main(), serverSession->side(),
+        polling->currentIcon(), polling->otherIcon(), [this] { return polling->currentPosition(); },
+        this);
+    queue->setDetails(readPlaylistDetails());
+    polling->setQueue(queue);
+    connect(queue, &PlaylistQueue::fullReloadNeeded, this, &MainWidget::updatePlaylist);
+    queue->edits()->setRefusalWords(
+        [this](const RequestResult &result) { return commands->refusalText(result); });
+    connect(queue, &PlaylistQueue::notice, commands,
+            [this](const QString &text) { commands->showTransient(text); });
+    connect(queue, &PlaylistQueue::edited, commands, &CommandFlow::dropTransient);
+    connect(options, &OptionsFlow::playlistDetailsChanged, queue, &PlaylistQueue::setDetails);
+}
+
+MainWidget::~MainWidget()
+{
+    if (connected)
+        serverSession->close();
+}
+
+void MainWidget::setServer(const QString &host, int port)
+{
+    this->host = host;
+    this->port = port;
+}
+
+void MainWidget::doConnect()
+{
+    if (serverSession->state() != Session::State::Disconnected || attemptInProgress)
+        return;
+    notices->attemptStarting();
+
+    serverSession->setServer(host, port);
+    serverSession->setPassword(connectionSettings.password);
+    serverSession->setTimeout(connectionSettings.timeout);
+    attemptInProgress = true;
+    serverSession->open();
+    panel->infoLabel->setText(tr("Connecting to \"%1\"...").arg(host));
+}
+
+void MainWidget::sessionConnected()
+{
+    queue->reset();
+    panel->infoLabel->setText(tr("Connected"));
+    setConnected(true);
+    polling->start();
+}
+
+void MainWidget::firstTickEnded()
+{
+    attemptInProgress = false;
+}
+
+void MainWidget::doDisconnect()
+{
+    // The attempt owns the connection until it has finished.
+    if (attemptInProgress)
+        return;
+    // The user's Disconnect ends the retries and the notice, connected or not.
+    notices->userDisconnected();
+    serverSession->close();
+}
+
+void MainWidget::sessionDisconnected()
+{
+    attemptInProgress = false;
+    queue->reset();
+    setConnected(false);
+    panel->infoLabel->setText(tr("Not connected"));
+}
+
+void MainWidget::setConnected(bool on)
+{
+    Diagnostics::connectedState(on);
+    connected = on;
+
+    if (on) {
+        panel->prevButton->setEnabled(true);
+        // The ticks change the stop button only when the state changes, so it starts as the
+        // state last seen left it: a server still stopped after a reconnect keeps it off.
+        panel->stopButton->setEnabled(polling->previousPlayState() != MpdStateStop);
+        panel->playButton->setEnabled(true);
+        panel->nextButton->setEnabled(true);
+        return;
+    }
+
+    panel->prevButton->setEnabled(false);
+    panel->stopButton->setEnabled(false);
+    panel->playButton->setEnabled(false);
+    panel->nextButton->setEnabled(false);
+    panel->playlistView->clear();
+    panel->progress->reset();
+    // Without a connection there is no play state to name on the bar.
+    polling->clearDisplay();
+    options->refresh();
+}
+
+void MainWidget::showNotice(const QString &text, bool offerRetry)
+{
+    notices->show(text, offerRetry);
+}
+
+void MainWidget::clearNotice()
+{
+    notices->clear();
+}
+
+void MainWidget::reloadConnectionSettings()
+{
+    const QString earlierPassword = connectionSettings.password;
+    connectionSettings = readConnectionSettings();
+    // A longer time-out is what keeps a slow server's connection: it bounds the next wait.
+    serverSession->setTimeout(connectionSettings.timeout);
+    notices->setReconnect(connectionSettings.reconnect, attemptInProgress);
+    if (connectionSettings.password != earlierPassword)
+        notices->passwordChanged(attemptInProgress);
+}
+
+// The dialogs' slots: each flow builds and runs its own dialog.
+
+void MainWidget::showHostInputDialog()
+{
+    hostFlow->show(configuredHost, configuredPort);
+}
+
+void MainWidget::addressChosen(const QString &host, int port)
+{
+    configuredHost = host;
+    configuredPort = port;
+    setServer(configuredHost, configuredPort);
+}
+
+void MainWidget::showCollectionDialog()
+{
+    collection->show();
+}
+
+void MainWidget::collectionItemSelected(QString str, int role)
+{
+    collection->itemSelected(str, role);
+}
+
+void MainWidget::addToPlaylist(QString artist, QString album, QString title)
+{
+    collection->addToPlaylist(artist, album, title);
+}
+
+void MainWidget::showOptionsDialog()
+{
+    options->show();
+}
+
+void MainWidget::showPasswordOption()
+{
+    options->showAtPassword();
+}

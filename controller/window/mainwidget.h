@@ -1,0 +1,130 @@
+// The main window and controller: owns the session with the server and the flows that turn
+// actions and ticks into its requests; its slots are a thin front that forwards to them.
+#ifndef KORVO_CONTROLLER_MAINWIDGET_H
+#define KORVO_CONTROLLER_MAINWIDGET_H
+
+#include <QStackedWidget>
+#include <QString>
+
+#include "controller/session/connectionsettings.h"
+
+class CollectionFlow;
+class CommandFlow;
+class CoverFlow;
+class FeedbackOverlay;
+class LibraryMenu;
+class GeneralUI;
+class HostFlow;
+class MprisBridge;
+class NoticeBar;
+class NoticeFlow;
+class OptionsFlow;
+class PlaylistEditor;
+class PlaylistMenu;
+class PlaylistQueue;
+class PollingFlow;
+class ProgressSeeker;
+class QAction;
+class QListWidgetItem;
+class QMenu;
+class Session;
+
+class MainWidget : public QStackedWidget
+{
+    Q_OBJECT
+public:
+    MainWidget(QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    virtual ~MainWidget();
+
+    void setServer(const QString &host, int port);
+    // The session with the server: its main and side connections.
+    Session *session() const { return serverSession; }
+    // The current song's cover and the full-screen now-playing page.
+    CoverFlow *covers() const { return coverFlow; }
+    // The one-line notice between the panel and the soft keys, optionally with Retry.
+    void showNotice(const QString &text, bool offerRetry = false);
+    void clearNotice();
+
+public slots:
+    void prevSong();
+    void nextSong();
+    void stopPlayback();
+    void playPause();
+    void switchToSong(QListWidgetItem *item);
+    void volumeUp();
+    void volumeDown();
+    void updateStatus();
+    void updatePlaylist();
+    void clearPlaylist();
+    void addToPlaylist(QString artist, QString album, QString title);
+    void doConnect();
+    void doDisconnect();
+    void showHostInputDialog();
+    void showCollectionDialog();
+    void collectionItemSelected(QString str, int role);
+    // Reads the connection's settings again; a change of reconnection or of the time-out
+    // applies at once, the password at the next connect.
+    void reloadConnectionSettings();
+
+private slots:
+    void sessionConnected();
+    void sessionDisconnected();
+    void firstTickEnded();
+    void addressChosen(const QString &host, int port);
+    // The window's own controls besides the panel's buttons: volume keys, seeking on the
+    // progress bar and the options dialog.
+    void stepVolumeByKey(int direction);
+    void seekTo(double fraction);
+    void showSeekTarget(double fraction);
+    void showOptionsDialog();
+    void showPasswordOption();
+
+private:
+    void setConnected(bool on);
+    void buildMenu();
+    void wirePanel();
+    void buildFlows();
+
+    QString host;
+    int port = 0;
+    GeneralUI *panel = nullptr;
+    bool connected = false;
+    QString configuredHost;
+    int configuredPort = 0;
+    QMenu *menu = nullptr;
+    NoticeBar *notice = nullptr;
+    ProgressSeeker *seeker = nullptr;
+    // What a volume key asked for, shown over the window for a moment.
+    FeedbackOverlay *feedback = nullptr;
+    // The volume the keys asked for last, while their overlay shows: a key pressed again
+    // steps on from it rather than from a status that may not have caught up yet.
+    int keyVolume = -1;
+    PlaylistMenu *entryMenu = nullptr;
+    Session *serverSession = nullptr;
+    // The polling timer, the last status and the playlist view's state live in the flow.
+    PollingFlow *polling = nullptr;
+    CommandFlow *commands = nullptr;
+    // The collection dialog and the artist and album chosen in it live in the flow.
+    CollectionFlow *collection = nullptr;
+    OptionsFlow *options = nullptr;
+    PlaylistEditor *editor = nullptr;
+    // The record of each row's song, the windowed reads of big queues and the edits by id.
+    PlaylistQueue *queue = nullptr;
+    NoticeFlow *notices = nullptr;
+    HostFlow *hostFlow = nullptr;
+    // Search, the stored playlists and the collection's Add all.
+    LibraryMenu *library = nullptr;
+    // The menu's entries of the library, which turn off on a server that lacks them.
+    QAction *searchEntry = nullptr;
+    QAction *playlistsEntry = nullptr;
+    // The media player on the session bus: lock screens, media keys, playerctl.
+    MprisBridge *mpris = nullptr;
+    // The current song's cover and the full-screen now-playing page.
+    CoverFlow *coverFlow = nullptr;
+    ConnectionSettings connectionSettings;
+    // Set from Connect until the first tick after it has ended: the attempt owns the
+    // connection until then, and Disconnect is ignored, as while a blocking open ran.
+    bool attemptInProgress = false;
+};
+
+#endif

@@ -1,0 +1,164 @@
+// The session against slow and silent servers and a slow name server: the window's event
+// loop keeps running while it waits, and the time-outs keep their meaning.
+#include "tests/app/mainwidget_fixture.h"
+
+#include <QTimer>
+#include <arpa/inet.h>
+#include <atomic>
+
+#include "controller/session/connectionsettings.h"
+#include "protocol/lookup.h"
+
+namespace
+{
+
+using Lines = std::vector<std::string>;
+
+// A 10 ms timer on the GUI thread: how often it ran, and how late it ran at worst.
+class LoopProbe
+{
+public:
+    LoopProbe()
+    {
+        timer.setTimerType(Qt::PreciseTimer);
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            const qint64 now = clock.elapsed();
+            worst = std::max(worst, now - last - 10);
+            last = now;
+            ++runs;
+        });
+        clock.start();
+        timer.start();
+    }
+
+    QTimer timer;
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 worst = 0;
+    int runs = 0;
+};
+
+class SessionTest : public MainWidgetTest
+{
+protected:
+    static void storeTimeout(double seconds)
+    {
+        writeConnectionSettings({false, seconds, QString()});
+    }
+};
+
+TEST_F(SessionTest, AStallWithinTheTimeOutKeepsTheLoopRunningAndTheNextCommandWaits)
+{
+    storeTimeout(10);
+    std::atomic<int> statusCount{0};
+    server.greet().serve([&](const std::string &line) -> std::string {
+        if (line == "status") {
+            // The second status (the test's own tick) stalls for five seconds.
+            if (++statusCount == 2)
+                std::this_thread::sleep_for(std::chrono::seconds(5));
+            return statusAnswer("play", 0, 10, 200, 1);
+        }
+        if (line == "currentsong")
+            return currentSongAnswer(threeSongs()[0]);
+        if (line == "playlistinfo \"-1\"")
+            return playlistAnswer(threeSongs());
+        return "OK\n";
+    });
+    server.start();
+    storeServer("127.0.0.1", server.port());
+    createAndConnect();
+    ASSERT_TRUE(isConnected());
+    server.clearReceived();
+
+    LoopProbe probe;
+    widget->updateStatus();
+    // Next is asked while the status is awaited: it goes out after the tick's exchanges.
+    ASSERT_TRUE(waitUntil([&] { return statusCount == 2; }, 3000));
+    panel->nextButton->click();
+    settle();
+    EXPECT_TRUE(isConnected());
+    const Lines lines = server.receivedLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "status");
+    EXPECT_EQ(lines.back(), "next");
+    EXPECT_LT(std::find(lines.begin(), lines.end(), "currentsong") - lines.begin(),
+              std::find(lines.begin(), lines.end(), "next") - lines.begin());
+    // The loop ran all through the stall: a blocked one would run the probe once, late.
+    EXPECT_GT(probe.runs, 200);
+    EXPECT_LT(probe.worst, 1000);
+}
+
+TEST_F(SessionTest, TheDefaultTimeOutStillEndsAConnectionWhoseServerFallsSilent)
+{
+    server.greet()
+        .answer("status\n", statusAnswer("play", 0, 10, 200, 1))
+        .answer("currentsong\n", currentSongAnswer(threeSongs()[0]))
+        .answer("playlistinfo \"-1\"\n", playlistAnswer(threeSongs()))
+        .hold();
+    server.start();
+    storeServer("127.0.0.1", server.port());
+    createAndConnect();
+    ASSERT_TRUE(isConnected());
+
+    output.start();
+    LoopProbe probe;
+    widget->updateStatus();
+    settle();
+    EXPECT_EQ(output.stopLines(),
+              (Lines{"MPD connection error", " [error=10, errorCode=0, errorAt=0]",
+                     " Reason: \"connection timeout\"", "Disconnect()", "Connected==0"}));
+    EXPECT_FALSE(isConnected());
+    // The second the wait took is the time-out's, and the loop ran through it.
+    EXPECT_GE(probe.clock.elapsed(), 950);
+    EXPECT_GT(probe.runs, 40);
+}
+
+TEST_F(SessionTest, ASilentServerIsGivenUpAfterItsTimeOutWhileTheLoopRuns)
+{
+    server.hold();
+    server.start();
+    storeServer("127.0.0.1", server.port());
+    output.start();
+    createWidget();
+    LoopProbe probe;
+    runAttempt();
+    const Lines lines = output.stopLines();
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[4], " Reason: \"timeout in attempting to get a response from \"127.0.0.1\" "
+                        "on port " +
+                            std::to_string(server.port()) + "\"");
+    EXPECT_FALSE(isConnected());
+    EXPECT_GE(probe.clock.elapsed(), 950);
+    EXPECT_GT(probe.runs, 40);
+}
+
+// A name server that answers after 1.5 s, longer than the 1.0 s time-out.
+int slowResolver(const char *host, struct in_addr *address)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    if (strcmp(host, "slow.example") != 0)
+        return MpdLookupNotFound;
+    inet_pton(AF_INET, "127.0.0.1", address);
+    return MpdLookupFound;
+}
+
+TEST_F(SessionTest, ASlowNameServerHasItsOwnLimitAndTheAttemptConnects)
+{
+    const MpdResolver saved = mpdResolver;
+    mpdResolver = slowResolver;
+    startTableServer();
+    storeServer("slow.example", server.port());
+    output.start();
+    createWidget();
+    LoopProbe probe;
+    runAttempt();
+    mpdResolver = saved;
+    EXPECT_EQ(output.stopLines(),
+              (Lines{"Connected==0", "Trying to connect...", "Connect()", "Connected==1"}));
+    EXPECT_TRUE(isConnected());
+    EXPECT_GT(probe.runs, 60);
+    EXPECT_LT(probe.worst, 1000);
+}
+
+} // namespace
