@@ -1,7 +1,6 @@
 // Reading and writing korvo's settings keys, and keeping their file private.
 #include "controller/session/connectionsettings.h"
 
-
 #include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
@@ -47,6 +46,24 @@ static double readTimeout(const QSettings &settings)
     return defaults.timeout;
 }
 
+// A switch stored in the settings: what Qt writes ("true", "false") or a hand-edited 1 or 0,
+// in any case. Anything else would read as true through QVariant, so it gives the default,
+// with a line on standard error that says so.
+static bool readSwitch(const QSettings &settings, const char *key, bool fallback)
+{
+    if (!settings.contains(key))
+        return fallback;
+    const QString text = settings.value(key).toString();
+    const QString word = text.trimmed().toLower();
+    if (word == QLatin1String("true") || word == QLatin1String("1"))
+        return true;
+    if (word == QLatin1String("false") || word == QLatin1String("0"))
+        return false;
+    fprintf(stderr, "korvo: the setting %s=\"%s\" is neither true nor false; using %s\n", key,
+            text.toUtf8().constData(), fallback ? "true" : "false");
+    return fallback;
+}
+
 ServerAddress readServerAddress()
 {
     QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
@@ -69,8 +86,7 @@ ConnectionSettings readConnectionSettings()
 {
     QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
     ConnectionSettings connectionSettings;
-    connectionSettings.reconnect =
-        settings.value(reconnectKey, connectionSettings.reconnect).toBool();
+    connectionSettings.reconnect = readSwitch(settings, reconnectKey, connectionSettings.reconnect);
     connectionSettings.timeout = readTimeout(settings);
     connectionSettings.password = settings.value(passwordKey, QString()).toString();
     // A file edited by hand may hold a password and still be readable by others.
@@ -120,7 +136,7 @@ void writeCoverWebPort(int port)
 bool readPauseOnSuspend()
 {
     QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
-    return settings.value(pauseOnSuspendKey, false).toBool();
+    return readSwitch(settings, pauseOnSuspendKey, false);
 }
 
 void writePauseOnSuspend(bool allowed)
@@ -135,7 +151,7 @@ void writePauseOnSuspend(bool allowed)
 bool readPlaylistDetails()
 {
     QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
-    return settings.value(playlistDetailsKey, false).toBool();
+    return readSwitch(settings, playlistDetailsKey, false);
 }
 
 void writePlaylistDetails(bool on)

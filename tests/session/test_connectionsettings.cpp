@@ -119,6 +119,81 @@ INSTANTIATE_TEST_SUITE_P(
                       TimeoutCase{"2,5", false, 0}, TimeoutCase{"", false, 0},
                       TimeoutCase{"nan", false, 0}, TimeoutCase{"inf", false, 0}));
 
+struct SwitchCase {
+    const char *text;
+    bool known;
+    bool on;
+};
+
+void PrintTo(const SwitchCase &c, std::ostream *out)
+{
+    *out << '"' << c.text << '"';
+}
+
+class SwitchTextTest : public ConnectionSettingsTest,
+                       public ::testing::WithParamInterface<SwitchCase>
+{
+protected:
+    // The switches among the keys, each with its reader.
+    struct Switch {
+        const char *key;
+        bool (*read)();
+    };
+    static std::vector<Switch> switches()
+    {
+        return {{"Connection/reconnect", [] { return readConnectionSettings().reconnect; }},
+                {"Remote/pauseOnSuspend", readPauseOnSuspend},
+                {"Playlist/details", readPlaylistDetails}};
+    }
+};
+
+// A hand-edited switch: what Qt writes and 1 or 0 are taken; anything else gives the default
+// (off for every switch) and a line on standard error that names the key and the value.
+TEST_P(SwitchTextTest, IsTakenOrReplacedByTheDefault)
+{
+    const SwitchCase &c = GetParam();
+    for (const Switch &each : switches()) {
+        SCOPED_TRACE(each.key);
+        clearTestSettings();
+        store(each.key, QString::fromUtf8(c.text));
+        StdoutCapture capture(STDERR_FILENO);
+        capture.start();
+        const bool on = each.read();
+        const std::string errors = capture.stop();
+        if (c.known) {
+            EXPECT_EQ(on, c.on);
+            EXPECT_EQ(errors, "");
+        } else {
+            EXPECT_FALSE(on);
+            EXPECT_NE(errors.find(each.key), std::string::npos) << errors;
+            EXPECT_NE(errors.find(std::string("\"") + c.text + "\""), std::string::npos) << errors;
+            EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SwitchTextTest,
+    ::testing::Values(SwitchCase{"true", true, true}, SwitchCase{"false", true, false},
+                      SwitchCase{"1", true, true}, SwitchCase{"0", true, false},
+                      SwitchCase{"True", true, true}, SwitchCase{"FALSE", true, false},
+                      SwitchCase{" true ", true, true}, SwitchCase{"no", false, false},
+                      SwitchCase{"off", false, false}, SwitchCase{"yes", false, false},
+                      SwitchCase{"2", false, false}, SwitchCase{"garbage", false, false},
+                      SwitchCase{"", false, false}));
+
+TEST_F(ConnectionSettingsTest, WrittenSwitchesAreReadBack)
+{
+    for (const bool on : {true, false}) {
+        writePauseOnSuspend(on);
+        writePlaylistDetails(on);
+        writeConnectionSettings({on, 1.0, QString()});
+        EXPECT_EQ(readPauseOnSuspend(), on);
+        EXPECT_EQ(readPlaylistDetails(), on);
+        EXPECT_EQ(readConnectionSettings().reconnect, on);
+    }
+}
+
 TEST_F(ConnectionSettingsTest, ValidTimeoutsRunFromATenthToSixtySeconds)
 {
     EXPECT_TRUE(isValidTimeout(0.1));
