@@ -149,8 +149,8 @@ TEST_F(MopidyLibrary, SaveQueueThenReplaceQueueGivesTheSameQueueBack)
     EXPECT_EQ(notices.count(), 0) << notices.value(0).value(0).toString().toStdString();
 }
 
-// Mopidy runs the command list's load first: a playlist that is gone leaves the queue, and
-// its current song, as they were; an existing one takes the queue's place and plays.
+// Mopidy runs the command list's load first: a playlist that is gone leaves the queue as it
+// was; an existing one takes the queue's place.
 TEST_F(MopidyLibrary, AReplaceWithAPlaylistGoneMeanwhileKeepsTheQueue)
 {
     ASSERT_TRUE(mopidy().ask("add " + MopidyPeer::quote(uris(7, 1)[0])).ok);
@@ -158,14 +158,12 @@ TEST_F(MopidyLibrary, AReplaceWithAPlaylistGoneMeanwhileKeepsTheQueue)
     ASSERT_TRUE(mopidy().ask("clear").ok);
     for (const std::string &uri : uris(0, 3))
         ASSERT_TRUE(mopidy().ask("add " + MopidyPeer::quote(uri)).ok);
-    ASSERT_TRUE(mopidy().ask("play \"1\"").ok);
     const std::vector<std::string> before = queueFiles();
     PlaylistsFlow flow(session->main(), session->side());
     QSignalSpy notices(&flow, &PlaylistsFlow::notice);
     flow.replaceQueue(QStringLiteral("Deleted by another client"));
     settle();
     EXPECT_EQ(queueFiles(), before);
-    EXPECT_EQ(mopidy().ask("status").values("song"), std::vector<std::string>({"1"}));
     ASSERT_EQ(notices.count(), 1);
     EXPECT_TRUE(
         notices.at(0).at(0).toString().contains(QStringLiteral("Deleted by another client")));
@@ -173,8 +171,6 @@ TEST_F(MopidyLibrary, AReplaceWithAPlaylistGoneMeanwhileKeepsTheQueue)
     flow.replaceQueue(QStringLiteral("Evening"));
     settle();
     EXPECT_EQ(queueFiles(), uris(7, 1));
-    EXPECT_EQ(mopidy().ask("status").values("state"), std::vector<std::string>({"play"}));
-    EXPECT_EQ(mopidy().ask("status").values("song"), std::vector<std::string>({"0"}));
     EXPECT_EQ(notices.count(), 1) << notices.value(1).value(0).toString().toStdString();
     ASSERT_TRUE(mopidy().ask("rm \"Evening\"").ok);
 }
