@@ -22,6 +22,7 @@ void HostFlow::show(const QString &host, int port)
     QSoftMenuBar::setLabel(&dialog, Qt::Key_Back, QSoftMenuBar::Ok, QSoftMenuBar::AnyFocus);
 
     QLineEdit *hostEdit = new QLineEdit(&dialog);
+    hostEdit->setMaxLength(longestHostName);
     QLineEdit *portEdit = new QLineEdit(&dialog);
     // Up to five digits; nothing but digits can be typed.
     portEdit->setInputMask(QStringLiteral("00009"));
@@ -45,8 +46,9 @@ void HostFlow::show(const QString &host, int port)
 
     const QString hostText = hostEdit->text().trimmed();
     const QString portText = portEdit->text().trimmed();
-    // Without a host there is no address to store; the port alone is not taken either.
-    if (hostText.isEmpty())
+    // Without a host there is no address to store; the port alone is not taken either. A
+    // pasted control character makes no host name either.
+    if (!isValidHostName(hostText))
         return;
     const ServerAddress chosenAddress = {hostText,
                                          portText.isEmpty() ? port : portText.toInt(nullptr, 10)};

@@ -64,11 +64,29 @@ static bool readSwitch(const QSettings &settings, const char *key, bool fallback
     return fallback;
 }
 
+bool isValidHostName(const QString &host)
+{
+    if (host.isEmpty() || host.size() > longestHostName)
+        return false;
+    for (const QChar c : host)
+        if (c.category() == QChar::Other_Control)
+            return false;
+    return true;
+}
+
 ServerAddress readServerAddress()
 {
     QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
     ServerAddress address;
-    address.host = settings.value(hostKey, address.host).toString();
+    const QString host = settings.value(hostKey, address.host).toString();
+    // Not echoed: it may be megabytes long, or hold the line feeds that make it invalid.
+    if (isValidHostName(host))
+        address.host = host;
+    else
+        fprintf(stderr,
+                "korvo: the setting %s is not a host name of 1 to %d characters without "
+                "control characters; using %s\n",
+                hostKey, longestHostName, address.host.toUtf8().constData());
     address.port = settings.value(portKey, address.port).toInt();
     return address;
 }

@@ -26,7 +26,14 @@ struct ServerAddress {
 // give over MPD.
 constexpr int defaultCoverWebPort = 6680;
 
-// Reads the address; a port that does not read as a number gives 0.
+// The longest host name taken: a name in the DNS has at most 253 characters.
+constexpr int longestHostName = 253;
+// A host name is not empty, at most longestHostName characters long, and holds no control
+// character (a line feed would end the report's line and begin a line of its own).
+bool isValidHostName(const QString &host);
+
+// Reads the address; a port that does not read as a number gives 0. A host that is no valid
+// host name (a hand-edited file) gives the default, with a line on standard error.
 ServerAddress readServerAddress();
 // Writes the address; the settings file is made readable by its owner only first.
 void writeServerAddress(const ServerAddress &address);

@@ -194,6 +194,49 @@ TEST_F(ConnectionSettingsTest, WrittenSwitchesAreReadBack)
     }
 }
 
+// A hand-edited host: a line feed in it would write lines of its own into the connection's
+// report on standard output, and a huge one would be copied into every text that names it.
+// Such a host gives the default, with one line on standard error that does not repeat it.
+TEST_F(ConnectionSettingsTest, AHostThatIsNoHostNameGivesTheDefault)
+{
+    struct Case {
+        QString host;
+        bool valid;
+    };
+    const Case cases[] = {
+        {QStringLiteral("music.example"), true},
+        {QStringLiteral("192.168.1.20"), true},
+        {QString(longestHostName, QLatin1Char('a')), true},
+        {QString(longestHostName + 1, QLatin1Char('a')), false},
+        {QString(1024 * 1024, QLatin1Char('a')), false},
+        {QStringLiteral("music.example\nConnected==1"), false},
+        {QStringLiteral("music\r.example"), false},
+        {QStringLiteral("music\t.example"), false},
+        {QString::fromUtf8("music\x7f.example"), false},
+        {QString(), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.host.left(40).toStdString());
+        store("Host/hostname", c.host);
+        store("Host/port", 6601);
+        StdoutCapture capture(STDERR_FILENO);
+        capture.start();
+        const ServerAddress read = readServerAddress();
+        const std::string errors = capture.stop();
+        EXPECT_EQ(read.port, 6601);
+        EXPECT_EQ(isValidHostName(c.host), c.valid);
+        if (c.valid) {
+            EXPECT_EQ(read.host, c.host);
+            EXPECT_EQ(errors, "");
+        } else {
+            EXPECT_EQ(read.host, QStringLiteral("127.0.0.1"));
+            EXPECT_NE(errors.find("Host/hostname"), std::string::npos) << errors;
+            EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+            EXPECT_LT(errors.size(), 200u);
+        }
+    }
+}
+
 TEST_F(ConnectionSettingsTest, ValidTimeoutsRunFromATenthToSixtySeconds)
 {
     EXPECT_TRUE(isValidTimeout(0.1));
