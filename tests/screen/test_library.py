@@ -107,9 +107,10 @@ class Library(unittest.TestCase):
         answers["listplaylists"] = ("playlist: road trip\nLast-Modified: 2024-01-01T00:00:00Z\n"
                                     "OK\n")
         answers['listplaylist "road trip"'] = "file: a.ogg\nfile: b.ogg\nOK\n"
-        # Replacing the queue is one command list, answered at its end.
-        answers.update({"command_list_begin": "", "clear": "", 'load "road trip"': "",
-                        "command_list_end": "OK\n"})
+        # Replacing the queue is one command list, answered at its end: the load first, and
+        # only then the removal of the songs that were there, so that a refused load keeps them.
+        answers.update({"command_list_begin": "", 'load "road trip"': "", 'delete "0:3"': "",
+                        'play "0"': "", "command_list_end": "OK\n"})
         server, korvo = self.start(answers)
         dialog = self.open_dialog(korvo, "Playlists", "Stored playlists")
         korvo.find("list item", "road trip")
@@ -122,9 +123,10 @@ class Library(unittest.TestCase):
         confirm = korvo.find("dialog", "Replace queue")
         self.assert_buttons_on_screen(confirm, ["Replace", "Cancel"])
         korvo.tap("push button", "Replace")
-        server.wait_for_line('load "road trip"')
+        server.wait_for_line("command_list_end")
         self.assertEqual(server.main_commands(),
-                         ["command_list_begin", "clear", 'load "road trip"', "command_list_end"])
+                         ["command_list_begin", 'load "road trip"', 'delete "0:3"', 'play "0"',
+                          "command_list_end"])
 
         # Save queue asks a name; one not in use is saved at once.
         korvo.tap("push button", "Save queue…")
@@ -135,7 +137,7 @@ class Library(unittest.TestCase):
         type_text("Evening")
         korvo.tap("push button", "OK")
         server.wait_for_line('save "Evening"')
-        self.assertEqual(server.main_commands()[4:], ['save "Evening"'])
+        self.assertEqual(server.main_commands()[5:], ['save "Evening"'])
 
     def test_an_album_is_queued_in_three_taps_of_the_collection(self):
         answers = standard_answers()
