@@ -10,6 +10,7 @@
 
 #include "platform/qtopiaapplication.h"
 #include "views/entrymenu.h"
+#include "views/namedialog.h"
 #include "views/twolinedelegate.h"
 
 // Fields and buttons tall enough to hit with a finger.
@@ -156,6 +157,11 @@ void SearchDialog::requestSearch(bool always)
     const QString words = searchField->text().trimmed();
     if (words.isEmpty())
         return;
+    // Pasted text may hold a line break, which no protocol line can carry.
+    if (NameDialog::holdsControlCharacter(words)) {
+        setStatus(tr("A search cannot hold a line break or another control character."));
+        return;
+    }
     if (!always && words == lastRequested)
         return;
     lastRequested = words;
