@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "views/coverarea.h"
@@ -112,11 +113,23 @@ NowPlayingView::NowPlayingView(QWidget *parent) : QFrame(parent)
     connect(playButton, &QPushButton::clicked, this, &NowPlayingView::playPauseClicked);
     connect(nextButton, &QPushButton::clicked, this, &NowPlayingView::nextClicked);
 
+    listenButton = new QPushButton(tr("Listen on this phone"), this);
+    listenButton->setCheckable(true);
+    connect(listenButton, &QPushButton::toggled, this, &NowPlayingView::listenToggled);
+    layout->addWidget(listenButton);
+
     backButton = new QPushButton(tr("Back"), this);
     connect(backButton, &QPushButton::clicked, this, &NowPlayingView::backRequested);
     layout->addWidget(backButton);
 
     clearTime();
+}
+
+void NowPlayingView::setListening(bool on)
+{
+    // Shown as it is, without telling the controller what it already knows.
+    const QSignalBlocker quiet(listenButton);
+    listenButton->setChecked(on);
 }
 
 void NowPlayingView::setCover(const QImage &image)

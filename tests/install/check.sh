@@ -100,9 +100,9 @@ check_package() {
   [ "$(dpkg-deb -f "$deb" Architecture)" = "$(dpkg --print-architecture)" ] ||
     fail "the package's architecture is not the machine's"
   # Computed from the program's libraries, and the SVG plugins that read the icons.
-  check_field "$deb" Depends libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6
+  check_field "$deb" Depends libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libqt6multimedia6 gstreamer1.0-plugins-base
   # Qt's translations of the standard buttons, and its platform plugin for phone shells.
-  check_field "$deb" Recommends qt6-translations-l10n qt6-wayland
+  check_field "$deb" Recommends qt6-translations-l10n qt6-wayland gstreamer1.0-plugins-good gstreamer1.0-libav
 
   dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -n 's|^\./usr/||p' | grep -v -e '/$' -e '^$' >"$scratch/files"
   check_files "$scratch/files"
