@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "platform/phonestyle.h"
 #include "views/coverarea.h"
 #include "views/icons.h"
 #include "views/lineelider.h"
@@ -115,6 +116,7 @@ NowPlayingView::NowPlayingView(QWidget *parent) : QFrame(parent)
 
     listenButton = new QPushButton(tr("Listen on this phone"), this);
     listenButton->setCheckable(true);
+    listenButton->setMinimumHeight(PhoneStyle::fingerHeight);
     connect(listenButton, &QPushButton::toggled, this, &NowPlayingView::listenToggled);
     layout->addWidget(listenButton);
 
