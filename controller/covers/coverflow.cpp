@@ -5,12 +5,12 @@
 #include <QScreen>
 #include <QStackedWidget>
 
-#include "controller/session/connectionsettings.h"
 #include "controller/covers/covercache.h"
 #include "controller/covers/coverfetcher.h"
 #include "controller/covers/coverweb.h"
-#include "controller/state/pollingflow.h"
+#include "controller/session/connectionsettings.h"
 #include "controller/session/session.h"
+#include "controller/state/pollingflow.h"
 #include "views/coverwidget.h"
 #include "views/generalui.h"
 #include "views/nowplayingview.h"

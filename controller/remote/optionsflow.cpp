@@ -3,11 +3,11 @@
 #include <QList>
 #include <memory>
 
-#include "controller/state/answers.h"
 #include "controller/remote/commandflow.h"
 #include "controller/session/connectionsettings.h"
-#include "controller/state/pollingflow.h"
 #include "controller/session/session.h"
+#include "controller/state/answers.h"
+#include "controller/state/pollingflow.h"
 
 #include "platform/qsoftmenubar.h"
 #include "platform/qtopiaapplication.h"
