@@ -52,7 +52,8 @@ korvo_packages_for() {
       "${korvo_locale_checks[@]}" "${korvo_screen_checks[@]}"
     ;;
   fuzz) printf '%s\n' "${korvo_fuzzer[@]}" ;;
-  bench) printf '%s\n' "${korvo_build[@]}" libbenchmark-dev libgtest-dev ;;
+  bench) printf '%s\n' "${korvo_build[@]}" libbenchmark-dev libgtest-dev pulseaudio pulseaudio-utils \
+    sox gstreamer1.0-plugins-base gstreamer1.0-plugins-good ;;
   screenshots) printf '%s\n' "${korvo_build[@]}" "${korvo_server[@]}" libgtest-dev xvfb xauth imagemagick ;;
   package) printf '%s\n' "${korvo_build[@]}" "${korvo_packaging[@]}" ;;
   *) return 1 ;;
