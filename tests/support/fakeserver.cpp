@@ -10,6 +10,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "tests/support/loopback.h"
+
 const std::string FakeServer::closeReply = std::string("\0close\0", 7);
 
 struct FakeServer::Step {
@@ -24,18 +26,7 @@ struct FakeServer::Step {
 
 FakeServer::FakeServer(int port) : steps(new std::vector<Step>)
 {
-    listenFd = socket(AF_INET, SOCK_STREAM, 0);
-    int on = 1;
-    setsockopt(listenFd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons((uint16_t)port);
-    bind(listenFd, (sockaddr *)&address, sizeof address);
-    listen(listenFd, 8);
-    socklen_t length = sizeof address;
-    getsockname(listenFd, (sockaddr *)&address, &length);
-    listenPort = ntohs(address.sin_port);
+    listenFd = listenOnLoopback(port, 8, &listenPort);
 }
 
 FakeServer::~FakeServer()

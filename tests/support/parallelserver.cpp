@@ -1,14 +1,13 @@
 // The fake server of many connections: an accepting thread, and a thread per connection.
 #include "tests/support/parallelserver.h"
 
-#include <arpa/inet.h>
 #include <cerrno>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include "tests/support/fakeserver.h"
+#include "tests/support/loopback.h"
 
 struct ParallelServer::Client {
     int fd = -1;
@@ -19,18 +18,7 @@ struct ParallelServer::Client {
 ParallelServer::ParallelServer(Handler handler, std::string greeting, int port)
     : handler(std::move(handler)), greeting(std::move(greeting))
 {
-    listenFd = socket(AF_INET, SOCK_STREAM, 0);
-    int on = 1;
-    setsockopt(listenFd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons((uint16_t)port);
-    if (bind(listenFd, (sockaddr *)&address, sizeof address) != 0 || listen(listenFd, 16) != 0)
-        return;
-    socklen_t length = sizeof address;
-    getsockname(listenFd, (sockaddr *)&address, &length);
-    listenPort = ntohs(address.sin_port);
+    listenFd = listenOnLoopback(port, 16, &listenPort);
 }
 
 ParallelServer::~ParallelServer()

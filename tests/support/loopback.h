@@ -1,0 +1,13 @@
+// Sockets on the loopback address, for the fake servers, the tests and the benchmarks.
+#ifndef KORVO_TESTS_SUPPORT_LOOPBACK_H
+#define KORVO_TESTS_SUPPORT_LOOPBACK_H
+
+// Listens on 127.0.0.1 at `port` (any free one when 0), with the address reusable at once
+// so that a test may listen again on a port it has just closed. Returns the socket, with the
+// port it listens on in `*boundPort`, or -1 when the port cannot be had.
+int listenOnLoopback(int port, int backlog, int *boundPort);
+
+// A blocking socket connected to 127.0.0.1 at `port`, or -1 (errno tells why).
+int connectToLoopback(int port);
+
+#endif
