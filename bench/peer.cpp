@@ -78,13 +78,7 @@ int BenchPeer::received(const std::string &line)
 
 void BenchPeer::acceptLoop()
 {
-    while (!stopping) {
-        pollfd wait{listenFd, POLLIN, 0};
-        if (poll(&wait, 1, 20) <= 0)
-            continue;
-        int fd = accept(listenFd, nullptr, nullptr);
-        if (fd < 0)
-            continue;
+    for (int fd; (fd = acceptUntil(listenFd, stopping)) >= 0;) {
         std::lock_guard<std::mutex> lock(mutex);
         clients.push_back(fd);
         workers.emplace_back([this, fd] { serve(fd); });

@@ -196,13 +196,7 @@ bool FakeServer::waitSidesClosed(int timeoutMs) const
 
 void FakeServer::acceptSides()
 {
-    while (!stopping) {
-        pollfd wait{listenFd, POLLIN, 0};
-        if (poll(&wait, 1, 20) <= 0)
-            continue;
-        const int fd = accept(listenFd, nullptr, nullptr);
-        if (fd < 0)
-            continue;
+    for (int fd; (fd = acceptUntil(listenFd, stopping)) >= 0;) {
         std::lock_guard<std::mutex> lock(mutex);
         // While the script has no connection, the one that comes is the script's.
         if (!mainConnected && handedFd < 0) {
@@ -359,18 +353,12 @@ bool FakeServer::acceptConnection()
         pending.clear();
         return true;
     }
-    while (!stopping) {
-        pollfd wait{listenFd, POLLIN, 0};
-        if (poll(&wait, 1, 20) > 0) {
-            clientFd = accept(listenFd, nullptr, nullptr);
-            if (clientFd >= 0) {
-                accepted++;
-                pending.clear();
-                return true;
-            }
-        }
-    }
-    return false;
+    clientFd = acceptUntil(listenFd, stopping);
+    if (clientFd < 0)
+        return false;
+    accepted++;
+    pending.clear();
+    return true;
 }
 
 void FakeServer::closeClient()

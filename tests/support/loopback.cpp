@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -36,6 +37,19 @@ int listenOnLoopback(int port, int backlog, int *boundPort)
     }
     *boundPort = ntohs(address.sin_port);
     return fd;
+}
+
+int acceptUntil(int listenFd, const std::atomic<bool> &stopping)
+{
+    while (!stopping) {
+        pollfd wait{listenFd, POLLIN, 0};
+        if (poll(&wait, 1, 20) <= 0)
+            continue;
+        const int fd = accept(listenFd, nullptr, nullptr);
+        if (fd >= 0)
+            return fd;
+    }
+    return -1;
 }
 
 int connectToLoopback(int port)

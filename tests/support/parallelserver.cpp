@@ -61,13 +61,7 @@ std::vector<std::string> ParallelServer::lines(int connection) const
 
 void ParallelServer::acceptLoop()
 {
-    while (!stopping) {
-        pollfd wait{listenFd, POLLIN, 0};
-        if (poll(&wait, 1, 20) <= 0)
-            continue;
-        const int fd = accept(listenFd, nullptr, nullptr);
-        if (fd < 0)
-            continue;
+    for (int fd; (fd = acceptUntil(listenFd, stopping)) >= 0;) {
         auto client = std::make_unique<Client>();
         client->fd = fd;
         client->number = ++accepted;
