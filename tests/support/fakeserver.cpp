@@ -210,24 +210,6 @@ void FakeServer::acceptSides()
     }
 }
 
-static bool sendOn(int fd, const std::string &bytes, const std::atomic<bool> &stopping)
-{
-    size_t sent = 0;
-    while (sent < bytes.size() && !stopping) {
-        pollfd wait{fd, POLLOUT, 0};
-        if (poll(&wait, 1, 20) <= 0)
-            continue;
-        ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN)
-                continue;
-            return false;
-        }
-        sent += (size_t)n;
-    }
-    return sent == bytes.size();
-}
-
 std::string FakeServer::replyFromTable(const std::string &line)
 {
     std::lock_guard<std::mutex> lock(mutex);
@@ -238,7 +220,7 @@ std::string FakeServer::replyFromTable(const std::string &line)
 void FakeServer::serveSide(int fd)
 {
     std::string unread;
-    bool open = sendOn(fd, sideGreeting, stopping);
+    bool open = sendUntil(fd, sideGreeting, stopping);
     while (open && !stopping) {
         pollfd wait{fd, POLLIN, 0};
         if (poll(&wait, 1, 20) <= 0)
@@ -257,7 +239,7 @@ void FakeServer::serveSide(int fd)
             const std::string line = unread.substr(0, end);
             unread.erase(0, end + 1);
             const std::string reply = sideHandler ? sideHandler(line) : replyFromTable(line);
-            open = reply != closeReply && sendOn(fd, reply, stopping);
+            open = reply != closeReply && sendUntil(fd, reply, stopping);
         }
     }
     close(fd);
@@ -388,7 +370,7 @@ bool FakeServer::readSome(int waitMs)
 
 bool FakeServer::sendAll(const std::string &bytes)
 {
-    return sendOn(clientFd, bytes, stopping);
+    return sendUntil(clientFd, bytes, stopping);
 }
 
 // Takes the next whole line (without its line feed) out of `pending`, reading as needed.

@@ -52,6 +52,24 @@ int acceptUntil(int listenFd, const std::atomic<bool> &stopping)
     return -1;
 }
 
+bool sendUntil(int fd, const std::string &bytes, const std::atomic<bool> &stopping)
+{
+    size_t sent = 0;
+    while (sent < bytes.size() && !stopping) {
+        pollfd wait{fd, POLLOUT, 0};
+        if (poll(&wait, 1, 20) <= 0)
+            continue;
+        const ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN)
+                continue;
+            return false;
+        }
+        sent += (size_t)n;
+    }
+    return sent == bytes.size();
+}
+
 int connectToLoopback(int port)
 {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);

@@ -74,27 +74,9 @@ void ParallelServer::acceptLoop()
     }
 }
 
-static bool sendAll(int fd, const std::string &bytes, const std::atomic<bool> &stopping)
-{
-    size_t sent = 0;
-    while (sent < bytes.size() && !stopping) {
-        pollfd wait{fd, POLLOUT, 0};
-        if (poll(&wait, 1, 20) <= 0)
-            continue;
-        const ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN)
-                continue;
-            return false;
-        }
-        sent += (size_t)n;
-    }
-    return sent == bytes.size();
-}
-
 void ParallelServer::serve(Client *client)
 {
-    if (!sendAll(client->fd, greeting, stopping))
+    if (!sendUntil(client->fd, greeting, stopping))
         return;
     std::string pending;
     char buffer[65536];
@@ -117,7 +99,7 @@ void ParallelServer::serve(Client *client)
             received[client->number].push_back(line);
         }
         const std::string reply = handler(client->number, line);
-        if (reply == FakeServer::closeReply || !sendAll(client->fd, reply, stopping))
+        if (reply == FakeServer::closeReply || !sendUntil(client->fd, reply, stopping))
             break;
     }
     // The descriptor is closed here, so the client sees the end at once; the destructor
