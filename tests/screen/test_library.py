@@ -137,7 +137,7 @@ class Library(unittest.TestCase):
         type_text("Evening")
         korvo.tap("push button", "OK")
         server.wait_for_line('save "Evening"')
-        self.assertEqual(server.main_commands()[4:], ['save "Evening"'])
+        self.assertEqual(server.main_commands()[5:], ['save "Evening"'])
 
     def test_an_album_is_queued_in_three_taps_of_the_collection(self):
         answers = standard_answers()
