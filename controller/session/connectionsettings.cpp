@@ -186,7 +186,7 @@ void writeStreamUrl(const QString &url)
 bool readListening()
 {
     QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
-    return settings.value(listeningKey, false).toBool();
+    return readSwitch(settings, listeningKey, false);
 }
 
 void writeListening(bool on)
