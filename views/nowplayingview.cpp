@@ -9,7 +9,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "platform/phonestyle.h"
+#include "platform/fingersize.h"
 #include "views/coverarea.h"
 #include "views/durationtext.h"
 #include "views/icons.h"
@@ -102,15 +102,23 @@ NowPlayingView::NowPlayingView(QWidget *parent) : QFrame(parent)
     connect(playButton, &QPushButton::clicked, this, &NowPlayingView::playPauseClicked);
     connect(nextButton, &QPushButton::clicked, this, &NowPlayingView::nextClicked);
 
-    listenButton = new QPushButton(tr("Listen on this phone"), this);
+    // Beside Back, as an icon: on a small screen the cover keeps its room.
+    listenButton = new QPushButton(this);
     listenButton->setCheckable(true);
-    listenButton->setMinimumHeight(PhoneStyle::fingerHeight);
+    listenButton->setIcon(loadIcon(QStringLiteral("audio-headphones")));
+    listenButton->setIconSize(QSize(fingerHeight - 8, fingerHeight - 8));
+    listenButton->setAccessibleName(tr("Listen on this phone"));
+    listenButton->setToolTip(tr("Listen on this phone"));
+    listenButton->setMinimumSize(transportIconSide + transportMinimumPadding,
+                                 fingerHeightFor(listenButton));
     connect(listenButton, &QPushButton::toggled, this, &NowPlayingView::listenToggled);
-    layout->addWidget(listenButton);
 
     backButton = new QPushButton(tr("Back"), this);
     connect(backButton, &QPushButton::clicked, this, &NowPlayingView::backRequested);
-    layout->addWidget(backButton);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(backButton, 1);
+    bottom->addWidget(listenButton);
+    layout->addLayout(bottom);
 
     clearTime();
 }

@@ -123,7 +123,7 @@ OptionsDialog::OptionsDialog(QWidget *parent) : QDialog(parent, Qt::WindowFlags(
     auto *streamLabel = new FieldLabel(tr("Stream address"), streamGroup);
     streamEdit = new QLineEdit(streamGroup);
     streamEdit->setObjectName(QStringLiteral("streamAddress"));
-    streamEdit->setMinimumHeight(fingerHeight(streamEdit));
+    streamEdit->setMinimumHeight(fingerHeightFor(streamEdit));
     streamEdit->setPlaceholderText(tr("http://host:8000/"));
     streamEdit->setInputMethodHints(Qt::ImhUrlCharactersOnly | Qt::ImhNoAutoUppercase);
     streamLabel->setBuddy(streamEdit);
@@ -131,7 +131,7 @@ OptionsDialog::OptionsDialog(QWidget *parent) : QDialog(parent, Qt::WindowFlags(
     stream->addWidget(streamEdit);
     // Offered when the server names a stream of its own; a tap fills the field with it.
     streamSuggestion = new QPushButton(streamGroup);
-    streamSuggestion->setMinimumHeight(fingerHeight(streamSuggestion));
+    streamSuggestion->setMinimumHeight(fingerHeightFor(streamSuggestion));
     streamSuggestion->hide();
     connect(streamSuggestion, &QPushButton::clicked, this,
             [this] { streamEdit->setText(suggestedStream); });

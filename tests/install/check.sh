@@ -31,7 +31,8 @@ expected_files() {
     "share/icons/hicolor/scalable/apps/$app_id.svg" \
     "share/metainfo/$app_id.metainfo.xml"
   for icon in media-playback-pause media-playback-start media-playback-stop \
-    media-playlist-current media-playlist-none media-skip-backward media-skip-forward; do
+    media-playlist-current media-playlist-none media-skip-backward media-skip-forward \
+    audio-headphones; do
     echo "share/korvo/pics/korvo/icons/$icon"
   done
   for language in de fr; do
