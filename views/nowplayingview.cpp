@@ -6,9 +6,12 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "platform/fingersize.h"
 #include "views/coverarea.h"
+#include "views/durationtext.h"
 #include "views/icons.h"
 #include "views/lineelider.h"
 #include "views/progressseeker.h"
@@ -41,19 +44,6 @@ static QLabel *songLine(QWidget *parent, const QString &what)
     label->setAccessibleDescription(what);
     new LineElider(label);
     return label;
-}
-
-// A time as a clock shows it: minutes and seconds, with hours where either time has them.
-static QString clockText(int seconds, bool withHours)
-{
-    seconds = qMax(seconds, 0);
-    const QChar zero('0');
-    if (withHours)
-        return QString("%1:%2:%3")
-            .arg(seconds / 3600)
-            .arg(seconds / 60 % 60, 2, 10, zero)
-            .arg(seconds % 60, 2, 10, zero);
-    return QString("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, zero);
 }
 
 NowPlayingView::NowPlayingView(QWidget *parent) : QFrame(parent)
@@ -112,11 +102,32 @@ NowPlayingView::NowPlayingView(QWidget *parent) : QFrame(parent)
     connect(playButton, &QPushButton::clicked, this, &NowPlayingView::playPauseClicked);
     connect(nextButton, &QPushButton::clicked, this, &NowPlayingView::nextClicked);
 
+    // Beside Back, as an icon: on a small screen the cover keeps its room.
+    listenButton = new QPushButton(this);
+    listenButton->setCheckable(true);
+    listenButton->setIcon(loadIcon(QStringLiteral("audio-headphones")));
+    listenButton->setIconSize(QSize(fingerHeight - 8, fingerHeight - 8));
+    listenButton->setAccessibleName(tr("Listen on this phone"));
+    listenButton->setToolTip(tr("Listen on this phone"));
+    listenButton->setMinimumSize(transportIconSide + transportMinimumPadding,
+                                 fingerHeightFor(listenButton));
+    connect(listenButton, &QPushButton::toggled, this, &NowPlayingView::listenToggled);
+
     backButton = new QPushButton(tr("Back"), this);
     connect(backButton, &QPushButton::clicked, this, &NowPlayingView::backRequested);
-    layout->addWidget(backButton);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(backButton, 1);
+    bottom->addWidget(listenButton);
+    layout->addLayout(bottom);
 
     clearTime();
+}
+
+void NowPlayingView::setListening(bool on)
+{
+    // Shown as it is, without telling the controller what it already knows.
+    const QSignalBlocker quiet(listenButton);
+    listenButton->setChecked(on);
 }
 
 void NowPlayingView::setCover(const QImage &image)

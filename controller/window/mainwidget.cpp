@@ -10,21 +10,24 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "controller/library/collectionflow.h"
-#include "controller/remote/commandflow.h"
 #include "controller/covers/coverflow.h"
-#include "controller/session/diagnostics.h"
-#include "controller/remote/hostflow.h"
+#include "controller/library/collectionflow.h"
 #include "controller/library/librarymenu.h"
-#include "controller/remote/mprisbridge.h"
-#include "controller/notice/noticeflow.h"
-#include "controller/remote/optionsflow.h"
 #include "controller/library/playlisteditor.h"
+#include "controller/listen/listenflow.h"
+#include "controller/listen/sleepinhibitor.h"
+#include "controller/listen/streamplayer.h"
+#include "controller/notice/noticeflow.h"
 #include "controller/queue/playlistqueue.h"
-#include "controller/state/pollingflow.h"
 #include "controller/queue/queueedits.h"
-#include "controller/session/session.h"
+#include "controller/remote/commandflow.h"
+#include "controller/remote/hostflow.h"
+#include "controller/remote/mprisbridge.h"
+#include "controller/remote/optionsflow.h"
 #include "controller/remote/volumekeys.h"
+#include "controller/session/diagnostics.h"
+#include "controller/session/session.h"
+#include "controller/state/pollingflow.h"
 #include "platform/qsoftmenubar.h"
 #include "platform/qtopiaapplication.h"
 #include "views/feedbackoverlay.h"
@@ -78,6 +81,9 @@ void MainWidget::buildMenu()
             SLOT(showCollectionDialog()));
     searchEntry = menu->addAction(tr("Search"));
     playlistsEntry = menu->addAction(tr("Playlists"));
+    listenEntry = menu->addAction(tr("Listen on this phone"));
+    listenEntry->setCheckable(true);
+    connect(listenEntry, &QAction::triggered, this, &MainWidget::setListening);
     connect(menu->addAction(tr("Options")), SIGNAL(triggered()), this, SLOT(showOptionsDialog()));
     menu->addSeparator();
     connect(menu->addAction(tr("Exit")), SIGNAL(triggered()), this, SLOT(close()));
@@ -161,6 +167,42 @@ void MainWidget::buildFlows()
             [this](const QString &text) { commands->showTransient(text); });
     connect(queue, &PlaylistQueue::edited, commands, &CommandFlow::dropTransient);
     connect(options, &OptionsFlow::playlistDetailsChanged, queue, &PlaylistQueue::setDetails);
+    buildListening();
+}
+
+// The server's stream on this device follows the server's play state from each status.
+void MainWidget::buildListening()
+{
+    auto *player = new StreamPlayer(this);
+    player->setVolume(readStreamVolume());
+    listen = new ListenFlow(player, new SleepInhibitor(this), this);
+    listen->setAddress(readStreamUrl());
+    connect(polling, &PollingFlow::statusShown, listen,
+            [this] { listen->followServer(polling->status().state); });
+    connect(serverSession, &Session::disconnected, listen,
+            [this] { listen->followServer(MpdStateUnknown); });
+    connect(options, &OptionsFlow::streamAddressChanged, listen, &ListenFlow::setAddress);
+    connect(coverFlow, &CoverFlow::listenToggled, this, &MainWidget::setListening);
+    connect(listen, &ListenFlow::notice, commands, [this](const QString &text) {
+        if (text.isEmpty())
+            commands->dropTransient();
+        else
+            commands->showTransient(text);
+    });
+    connect(listen, &ListenFlow::listeningChanged, this, [this](bool on) {
+        listenEntry->setChecked(on);
+        coverFlow->setListening(on);
+    });
+    setListening(readListening());
+}
+
+void MainWidget::setListening(bool on)
+{
+    if (on != readListening())
+        writeListening(on);
+    listenEntry->setChecked(on);
+    coverFlow->setListening(on);
+    listen->setListening(on);
 }
 
 MainWidget::~MainWidget()

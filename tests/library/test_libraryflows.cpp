@@ -12,6 +12,7 @@
 #include "controller/library/playlistsflow.h"
 #include "controller/library/searchflow.h"
 #include "platform/qtopiaapplication.h"
+#include "tests/support/printedby.h"
 
 namespace
 {
@@ -35,16 +36,6 @@ std::vector<std::string> files(const std::vector<LibrarySong> &songs)
     for (const LibrarySong &song : songs)
         list.push_back(song.file);
     return list;
-}
-
-// Runs `step` with standard output captured and returns what it printed.
-std::string printedBy(const std::function<void()> &step)
-{
-    fflush(stdout);
-    testing::internal::CaptureStdout();
-    step();
-    fflush(stdout);
-    return testing::internal::GetCapturedStdout();
 }
 
 class SearchFlowTest : public LibraryServerTest

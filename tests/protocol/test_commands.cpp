@@ -2,6 +2,7 @@
 #include "protocol/internal.h"
 #include "protocol/mpd.h"
 #include "tests/support/fakeserver.h"
+#include "tests/support/printedby.h"
 #include "tests/support/tableconnection.h"
 
 #include <chrono>
@@ -23,16 +24,6 @@ namespace
 class CommandTest : public TableConnectionTest
 {
 };
-
-// Runs `send` with standard output captured and returns what it printed.
-std::string printedBy(const std::function<void()> &send)
-{
-    fflush(stdout);
-    testing::internal::CaptureStdout();
-    send();
-    fflush(stdout);
-    return testing::internal::GetCapturedStdout();
-}
 
 struct SenderCase {
     const char *name;
@@ -354,6 +345,24 @@ TEST_F(CommandTest, TwoOutputsInOneAnswer)
 
     EXPECT_EQ(mpdNextOutput(conn), nullptr);
     EXPECT_EQ(conn->error, 0);
+}
+
+// Newer servers name each output's plugin; an httpd output streams what the server plays.
+TEST_F(CommandTest, AnOutputsPluginIsKeptWhereTheServerNamesIt)
+{
+    server.setAnswer("outputs", "outputid: 0\noutputname: Stream\nplugin: httpd\noutputenabled: 1\n"
+                                "outputid: 1\noutputname: Old\noutputenabled: 1\nOK\n");
+    mpdSendOutputs(conn);
+    MpdOutput *first = mpdNextOutput(conn);
+    ASSERT_NE(first, nullptr) << conn->errorText;
+    EXPECT_STREQ(first->plugin, "httpd");
+    EXPECT_STREQ(first->name, "Stream");
+    mpdReleaseOutput(first);
+    MpdOutput *second = mpdNextOutput(conn);
+    ASSERT_NE(second, nullptr) << conn->errorText;
+    EXPECT_EQ(second->plugin, nullptr);
+    mpdReleaseOutput(second);
+    EXPECT_EQ(mpdNextOutput(conn), nullptr);
 }
 
 TEST_F(CommandTest, AnAnswerWithoutOutputsGivesNone)

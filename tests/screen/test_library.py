@@ -107,8 +107,8 @@ class Library(unittest.TestCase):
         answers["listplaylists"] = ("playlist: road trip\nLast-Modified: 2024-01-01T00:00:00Z\n"
                                     "OK\n")
         answers['listplaylist "road trip"'] = "file: a.ogg\nfile: b.ogg\nOK\n"
-        # Replacing the queue is one command list, answered at its end: the load first, and
-        # only then the removal of the songs that were there, so that a refused load keeps them.
+        # Replacing the queue is one command list, answered at its end: the playlist is
+        # loaded first, then the three songs before it go, and the first new one plays.
         answers.update({"command_list_begin": "", 'load "road trip"': "", 'delete "0:3"': "",
                         'play "0"': "", "command_list_end": "OK\n"})
         server, korvo = self.start(answers)
