@@ -44,19 +44,20 @@ public:
         return model.answer(line + "\n");
     }
 
-    // One second's change, as other clients and the player make them: a song moves, one is
-    // added and another removed, the current song moves on; twice a minute the queue loses
-    // its last hundred songs for ten seconds, so that windows come back short or empty.
-    void change(int second)
+    // One change, as other clients and the player make them, one a second by default: a song
+    // moves, one is added and another removed, the current song moves on; every thirty
+    // changes the queue loses its last hundred songs for ten, so that windows come back short
+    // or empty.
+    void change(int tick)
     {
         std::lock_guard<std::mutex> lock(mutex);
         const int size = (int)model.songs.size();
-        switch (second % 3) {
+        switch (tick % 3) {
         case 0:
             model.move((int)(random() % size), (int)(random() % size));
             break;
         case 1:
-            model.append("Added " + std::to_string(second), (int)(random() % size));
+            model.append("Added " + std::to_string(tick), (int)(random() % size));
             model.remove((int)(random() % (size + 1)));
             break;
         default:
@@ -64,11 +65,11 @@ public:
             model.version++;
             break;
         }
-        if (second % 30 == 10)
+        if (tick % 30 == 10)
             model.truncate(size - 100);
-        if (second % 30 == 20)
+        if (tick % 30 == 20)
             for (int i = 0; i < 100; i++)
-                model.append("Back " + std::to_string(second) + "." + std::to_string(i));
+                model.append("Back " + std::to_string(tick) + "." + std::to_string(i));
     }
 
     struct Figures {
@@ -256,6 +257,8 @@ int main(int argc, char **argv)
 {
     const int seconds = argc > 1 ? atoi(argv[1]) : 600;
     const int every = argc > 2 ? atoi(argv[2]) : 30;
+    // Changes a second: more of them show sooner where a record of the queue levels off.
+    const int changesPerSecond = argc > 3 ? std::max(1, atoi(argv[3])) : 1;
     // Growth tolerated after the first minute: the allocator's own ups and downs.
     const long rssSlackKb = 2048;
 
@@ -295,7 +298,8 @@ int main(int argc, char **argv)
     bool alive = true;
     for (int second = 1; second <= seconds && alive; second++) {
         std::this_thread::sleep_until(start + std::chrono::seconds(second));
-        soak.change(second);
+        for (int change = 0; change < changesPerSecond; change++)
+            soak.change(second * changesPerSecond + change);
         if (second % every != 0)
             continue;
         Sample sample{second, statusField(pid, "VmRSS"), 0, 0, 0, 0};
