@@ -1,5 +1,7 @@
 #include "controller/remote/hostflow.h"
 
+#include <QLineEdit>
+
 #include "controller/session/connectionsettings.h"
 #include "platform/qtopiaapplication.h"
 #include "views/hostdialog.h"
@@ -9,13 +11,15 @@ HostFlow::HostFlow(QWidget *window, QObject *parent) : QObject(parent), window(w
 void HostFlow::show(const QString &host, int port)
 {
     HostDialog dialog(window, host, port);
+    dialog.hostEdit->setMaxLength(longestHostName);
     if (!QtopiaApplication::execDialog(&dialog, false))
         return;
 
     const QString hostText = dialog.hostText();
     const QString portText = dialog.portText();
-    // Without a host there is no address to store; the port alone is not taken either.
-    if (hostText.isEmpty())
+    // Without a host there is no address to store; the port alone is not taken either. A
+    // pasted control character makes no host name either.
+    if (!isValidHostName(hostText))
         return;
     const ServerAddress chosenAddress = {hostText,
                                          portText.isEmpty() ? port : portText.toInt(nullptr, 10)};
