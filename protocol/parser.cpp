@@ -7,17 +7,10 @@
 
 void mpdParseAck(const char *text, MpdLine *line)
 {
-    const char *bracket = strchr(text, '[');
-    if (bracket == nullptr)
-        return;
-    char *end;
-    long code = strtol(bracket + 1, &end, 10);
-    if (*end != '@')
-        return;
-    line->ackCode = (int)code;
-    long at = strtol(end + 1, &end, 10);
-    if (*end == ']')
-        line->ackAt = (int)at;
+    MpdItem ack;
+    mpdReadAck(text, strlen(text), &ack);
+    line->ackCode = ack.ackCode;
+    line->ackAt = ack.ackAt;
 }
 
 int mpdCutLine(MpdConnection *conn, int *searchFrom, MpdLine *parsed)

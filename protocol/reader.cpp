@@ -37,15 +37,28 @@ int tooLong(MpdReader *reader, MpdItem *item)
     return MpdItemTooLong;
 }
 
-// The command between the braces of an ACK line and the message after them. Without the
-// braces the message is what follows the brackets (or the word itself).
-void splitAck(const char *text, size_t length, MpdItem *item)
+} // namespace
+
+void mpdReadAck(const char *text, size_t length, MpdItem *item)
 {
+    item->ackCode = -1;
+    item->ackAt = -1;
+    const char *bracket = strchr(text, '[');
+    if (bracket != nullptr) {
+        char *end;
+        long code = strtol(bracket + 1, &end, 10);
+        if (*end == '@') {
+            item->ackCode = (int)code;
+            long at = strtol(end + 1, &end, 10);
+            if (*end == ']')
+                item->ackAt = (int)at;
+        }
+    }
     const char *end = text + length;
-    const char *at = text + 3;
-    const char *bracket = (const char *)memchr(at, ']', (size_t)(end - at));
-    if (bracket != nullptr)
-        at = bracket + 1;
+    const char *at = text + (length < 3 ? length : 3);
+    const char *closing = (const char *)memchr(at, ']', (size_t)(end - at));
+    if (closing != nullptr)
+        at = closing + 1;
     while (at < end && *at == ' ')
         at++;
     item->ackCommand = at;
@@ -63,6 +76,9 @@ void splitAck(const char *text, size_t length, MpdItem *item)
     item->ackMessage = at;
     item->ackMessageLength = (size_t)(end - at);
 }
+
+namespace
+{
 
 // Reads the length of "binary: N": digits only, within the limit. -1 when it is none.
 long long chunkLength(const char *value, size_t length)
@@ -304,9 +320,7 @@ int mpdReaderNext(MpdReader *reader, MpdItem *item)
         return MpdItemListOk;
     case MpdLineAck:
         item->kind = MpdItemAck;
-        item->ackCode = line.ackCode;
-        item->ackAt = line.ackAt;
-        splitAck(text, length, item);
+        mpdReadAck(text, length, item);
         return MpdItemAck;
     case MpdLineMalformed:
         item->kind = MpdItemMalformed;
