@@ -54,6 +54,10 @@ struct MpdQueue {
     bool held;
     // The last answer was left unread: no later request is written.
     bool unread;
+    // The connection's errorCode and errorAt before the last answer's end, which a caller
+    // that leaves that end unread has never read.
+    int codeBefore;
+    int atBefore;
     // Nonzero while a handler runs; `chainAt` is then where the next request it queues goes.
     int handling;
     size_t chainAt;
@@ -366,6 +370,8 @@ void finish(MpdQueue *queue, const MpdItem *item)
     queue->waiting.pop_front();
     queue->written--;
     MpdConnection *conn = queue->conn;
+    queue->codeBefore = conn->errorCode;
+    queue->atBefore = conn->errorAt;
     mpdResetError(conn);
     if (item->kind == MpdItemAck) {
         mpdSetError(conn, MpdErrAck, "%s", item->line);
@@ -450,6 +456,8 @@ MpdQueue *mpdQueueNew(MpdConnection *conn)
     queue->depth = 0;
     queue->held = false;
     queue->unread = false;
+    queue->codeBefore = conn->errorCode;
+    queue->atBefore = conn->errorAt;
     queue->handling = 0;
     queue->chainAt = 0;
     // The bytes after the greeting, or after the last answer read blocking, are the first
@@ -558,7 +566,12 @@ void mpdQueueHold(MpdQueue *queue, bool held)
 
 void mpdQueueLeaveUnread(MpdQueue *queue)
 {
+    if (queue->unread)
+        return;
     queue->unread = true;
+    // A refusal at the end that was not read leaves no numbers, as on the blocking path.
+    queue->conn->errorCode = queue->codeBefore;
+    queue->conn->errorAt = queue->atBefore;
 }
 
 int mpdQueueWants(const MpdQueue *queue)

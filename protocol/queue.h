@@ -127,7 +127,9 @@ void mpdQueueHold(MpdQueue *queue, bool held);
 // reader does at a line it cannot take (a status at a line without a colon). On the blocking
 // path the rest of that answer stays unread and every later command is refused; so here
 // every request not yet written ends unsent with "not done processing current command"
-// (MpdErrGeneral) when its turn comes.
+// (MpdErrGeneral) when its turn comes. A refusal that ended the answer was not read either:
+// the connection's `errorCode` and `errorAt` go back to what they were before it. Call it
+// from the handlers of that answer.
 void mpdQueueLeaveUnread(MpdQueue *queue);
 
 // The events the queue needs next: MpdWantWrite while bytes wait to be written, MpdWantRead
