@@ -1,28 +1,33 @@
 #include "controller/session/link.h"
 
 #include <QElapsedTimer>
-#include <QSocketNotifier>
 #include <cmath>
 #include <memory>
-#include <poll.h>
 
-#include "controller/session/hostlookup.h"
+#include "controller/session/linkopening.h"
 #include "controller/session/linkrequest.h"
 #include "controller/session/serverrecord.h"
+#include "controller/session/socketwatch.h"
 #include "protocol/opening.h"
 #include "protocol/queue.h"
 
 static const MpdRequestHandlers handlers = {&LinkRequest::onItem, &Link::onDone,
                                             &LinkRequest::onCompose};
 
-Link::Link(QObject *parent) : QObject(parent), lookup(new HostLookup(this))
+Link::Link(QObject *parent)
+    : QObject(parent), opening(new LinkOpening(this)), socket(new SocketWatch(this))
 {
     timeoutTimer.setSingleShot(true);
     timeoutTimer.setTimerType(Qt::PreciseTimer);
     sliceTimer.setSingleShot(true);
     sliceTimer.setInterval(0);
     setTimeout(timeoutSeconds);
-    connect(lookup, &HostLookup::found, this, &Link::lookedUp);
+    connect(opening, &LinkOpening::connecting, this, [this] { setState(Connecting); });
+    connect(opening, &LinkOpening::awaitingGreeting, this, [this] { setState(Greeting); });
+    connect(opening, &LinkOpening::greeted, this, &Link::greeted);
+    connect(opening, &LinkOpening::failed, this, &Link::failOpen);
+    connect(socket, &SocketWatch::readable, this, &Link::readable);
+    connect(socket, &SocketWatch::writable, this, &Link::writable);
     connect(&timeoutTimer, &QTimer::timeout, this, &Link::timedOut);
     connect(&sliceTimer, &QTimer::timeout, this, &Link::readable);
 }
@@ -56,16 +61,9 @@ void Link::setTimeout(double seconds)
 {
     timeoutSeconds = seconds;
     timeoutTimer.setInterval(qMax(1, (int)std::ceil(seconds * 1000.0)));
+    opening->setTimeout(timeoutTimer.interval());
     if (conn != nullptr)
         mpdSetTimeout(conn, (float)seconds);
-}
-
-void Link::setState(State state)
-{
-    if (state == current)
-        return;
-    current = state;
-    emit stateChanged(state);
 }
 
 void Link::open(const QString &hostName, int portNumber, const QString &secret)
@@ -82,28 +80,7 @@ void Link::open(const QString &hostName, int portNumber, const QString &secret)
     mpdQueueHold(queue, true);
     mpdQueueSetDepth(queue, pipelining ? 0 : 1);
     setState(LookingUp);
-    lookup->start(host);
-}
-
-void Link::lookedUp(int result, const in_addr &address)
-{
-    if (current != LookingUp)
-        return;
-    if (mpdTakeLookup(conn, host.constData(), result) != 0) {
-        failOpen(LinkFailure::Lookup);
-        return;
-    }
-    if (mpdStartConnect(conn, host.constData(), port, &address) != 0) {
-        failOpen(LinkFailure::Connect);
-        return;
-    }
-    readNotifier = new QSocketNotifier(conn->socketFd, QSocketNotifier::Read, this);
-    writeNotifier = new QSocketNotifier(conn->socketFd, QSocketNotifier::Write, this);
-    connect(readNotifier, &QSocketNotifier::activated, this, &Link::readable);
-    connect(writeNotifier, &QSocketNotifier::activated, this, &Link::writable);
-    setState(Connecting);
-    // The connect and the greeting share one time-out, as in the blocking open.
-    timeoutTimer.start();
+    opening->start(conn, host, port);
 }
 
 void Link::failOpen(LinkFailure::Stage stage, bool timedOut)
@@ -117,104 +94,60 @@ void Link::failOpen(LinkFailure::Stage stage, bool timedOut)
 
 void Link::readable()
 {
-    if (current == Connecting || current == Greeting) {
-        const int got = mpdReceiveGreeting(conn, host.constData(), port);
-        if (got < 0)
-            failOpen(LinkFailure::Greeting);
-        else if (got > 0)
-            greeted();
-        else
-            timeoutTimer.start();
-        return;
-    }
-    if (current == Disconnected || current == LookingUp)
+    if (current != Authenticating && current != Ready)
         return;
     // Something came: the wait for the next byte begins again.
     timeoutTimer.start();
-    ++dispatching;
-    QElapsedTimer slice;
-    slice.start();
-    bool more;
-    do
-        more = mpdQueueOnReadable(queue, sliceBytes);
-    while (more && current != Disconnected && slice.elapsed() < sliceMs);
-    --dispatching;
-    if (more && current != Disconnected)
-        sliceTimer.start();
-    afterDispatch();
+    dispatch([this] {
+        QElapsedTimer slice;
+        slice.start();
+        bool more;
+        do
+            more = mpdQueueOnReadable(queue, sliceBytes);
+        while (more && current != Disconnected && slice.elapsed() < sliceMs);
+        if (more && current != Disconnected)
+            sliceTimer.start();
+    });
 }
 
 void Link::writable()
 {
-    if (current == Connecting) {
-        // Connected (or refused, which the read of the greeting will tell).
-        setState(Greeting);
-        writeNotifier->setEnabled(false);
-        return;
-    }
-    if (current == Disconnected || current == LookingUp || current == Greeting)
+    if (current != Authenticating && current != Ready)
         return;
     timeoutTimer.start();
-    ++dispatching;
-    mpdQueueOnWritable(queue);
-    --dispatching;
-    afterDispatch();
-}
-
-// Whether the socket is ready now, without waiting: a time-out that fires while the event
-// loop had other work may find bytes that have come meanwhile.
-bool Link::socketReady(bool forWriting) const
-{
-    if (conn == nullptr || conn->socketFd < 0)
-        return false;
-    pollfd wait = {conn->socketFd, (short)(forWriting ? POLLOUT : POLLIN), 0};
-    return poll(&wait, 1, 0) > 0 && (wait.revents & (forWriting ? POLLOUT : POLLIN)) != 0;
+    dispatch([this] { mpdQueueOnWritable(queue); });
 }
 
 void Link::timedOut()
 {
-    if (current == Connecting || current == Greeting) {
-        if (socketReady(false)) {
-            readable();
-        } else {
-            mpdGreetingTimedOut(conn, host.constData(), port);
-            failOpen(LinkFailure::Greeting, true);
-        }
-        return;
-    }
-    if (current == Disconnected || current == LookingUp)
+    if (current != Authenticating && current != Ready)
         return;
     const int wants = mpdQueueWants(queue);
-    if ((wants & MpdWantRead) != 0 && socketReady(false)) {
+    if ((wants & MpdWantRead) != 0 && SocketWatch::ready(conn->socketFd, false)) {
         readable();
-    } else if ((wants & MpdWantWrite) != 0 && socketReady(true)) {
+    } else if ((wants & MpdWantWrite) != 0 && SocketWatch::ready(conn->socketFd, true)) {
         writable();
     } else {
-        ++dispatching;
-        mpdQueueTimeout(queue);
-        --dispatching;
-        afterDispatch();
+        dispatch([this] { mpdQueueTimeout(queue); });
     }
 }
 
 void Link::greeted()
 {
+    socket->watch(conn->socketFd);
     if (password.isEmpty()) {
         setState(Ready);
         announce = true;
     } else {
         setState(Authenticating);
         const QByteArray secret = password.toUtf8();
-        LinkRequest *request = new LinkRequest(
-            this, [secret](MpdConnection *c) { mpdSendPassword(c, secret.constData()); }, "");
+        auto *request = new LinkRequest(
+            this, [secret](MpdConnection *c) { mpdSendPassword(c, secret.constData()); });
         request->password = true;
         // The password goes before the requests that waited for the attempt, on its own.
         mpdQueueRequest(queue, &handlers, request, MpdRequestFirst | MpdRequestAlone);
     }
-    ++dispatching;
-    mpdQueueHold(queue, false);
-    --dispatching;
-    afterDispatch();
+    dispatch([this] { mpdQueueHold(queue, false); });
 }
 
 void Link::request(Sender send, ItemHandler item, DoneHandler done, bool binary)
@@ -235,68 +168,38 @@ void Link::enqueue(LinkRequest *request, int flags)
         failLater(request);
         return;
     }
-    ++dispatching;
-    const int queued = mpdQueueRequest(queue, &handlers, request, flags);
-    --dispatching;
-    if (queued != 0)
-        failLater(request);
-    afterDispatch();
+    dispatch([&] {
+        if (mpdQueueRequest(queue, &handlers, request, flags) != 0)
+            failLater(request);
+    });
 }
 
 void Link::onDone(void *user, const MpdAnswer *answer)
 {
-    LinkRequest *request = static_cast<LinkRequest *>(user);
+    std::unique_ptr<LinkRequest> request(static_cast<LinkRequest *>(user));
     Link *link = request->link;
     if (link->current == Disconnected) {
-        if (link->dying)
-            delete request;
-        else
-            link->failLater(request);
+        if (!link->dying)
+            link->failLater(request.release());
         return;
     }
-    std::unique_ptr<LinkRequest> owned(request);
-    link->finish(request, *answer);
-}
-
-void Link::finish(LinkRequest *request, const MpdAnswer &answer)
-{
-    RequestResult result = RequestResult::ofAnswer(answer);
-    if (result.ok() && !request->unreadable.isEmpty()) {
-        result.error = MpdErrGeneral;
-        result.text = request->unreadable;
-    }
-    if (record != nullptr && result.unknownCommand())
-        record->learn(answer.lines, result);
+    const RequestResult result = request->resultOf(*answer);
+    if (link->record != nullptr && result.unknownCommand())
+        link->record->learn(answer->lines, result);
     LinkFailure failure;
     failure.result = result;
-    failure.notSent = answer.unsent;
-    if (request->password) {
-        failure.stage = LinkFailure::Password;
-        if (result.ok()) {
-            setState(Ready);
-            announce = true;
-        } else {
-            endWith(failure, true);
-        }
-        return;
-    }
+    failure.notSent = answer->unsent;
+    failure.stage = request->password ? LinkFailure::Password : LinkFailure::Exchange;
     // Every error but a refusal by the server ends the connection; what a refusal does is
-    // the flow's to decide.
-    if (!result.ok() && !result.refused())
-        endWith(failure, true);
+    // the flow's to decide, but for the password's, which decides the attempt.
+    if (!result.ok() && (!result.refused() || request->password))
+        link->endWith(failure, true);
+    else if (request->password)
+        link->announce = true;
+    if (request->password && result.ok())
+        link->setState(Ready);
     if (request->done != nullptr)
         request->done(result);
-}
-
-void Link::close()
-{
-    if (allows(current, Close))
-        endWith(LinkFailure(), false);
-}
-
-void Link::fail(const LinkFailure &failure)
-{
-    endWith(failure, true);
 }
 
 void Link::endWith(const LinkFailure &failure, bool signal)
@@ -305,24 +208,20 @@ void Link::endWith(const LinkFailure &failure, bool signal)
         return;
     timeoutTimer.stop();
     sliceTimer.stop();
-    lookup->cancel();
-    // The notifiers may be the ones calling now; they go once the event loop is back.
-    for (QSocketNotifier *notifier : {readNotifier, writeNotifier}) {
-        if (notifier != nullptr) {
-            notifier->setEnabled(false);
-            notifier->deleteLater();
-        }
-    }
-    readNotifier = nullptr;
-    writeNotifier = nullptr;
+    opening->cancel();
+    socket->drop();
     announce = false;
     setState(Disconnected);
     if (signal)
         emit failed(failure);
     // Every request still waiting hears that the connection is gone.
+    dispatch([this] { mpdQueueFail(queue, MpdErrGeneral, "no connection"); });
+}
+
+template <typename Call> void Link::dispatch(Call call)
+{
     ++dispatching;
-    if (queue != nullptr)
-        mpdQueueFail(queue, MpdErrGeneral, "no connection");
+    call();
     --dispatching;
     afterDispatch();
 }
@@ -354,8 +253,7 @@ void Link::afterDispatch()
     if (current != Ready && current != Authenticating)
         return;
     const int wants = mpdQueueWants(queue);
-    readNotifier->setEnabled((wants & MpdWantRead) != 0);
-    writeNotifier->setEnabled((wants & MpdWantWrite) != 0);
+    socket->want((wants & MpdWantRead) != 0, (wants & MpdWantWrite) != 0);
     if (wants == MpdWantNothing)
         timeoutTimer.stop();
     else if (!timeoutTimer.isActive())

@@ -7,14 +7,13 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
-#include <netinet/in.h>
 
 #include "controller/session/linkfailure.h"
 #include "controller/session/requester.h"
 
-class HostLookup;
+class LinkOpening;
 struct LinkRequest;
-class QSocketNotifier;
+class SocketWatch;
 class ServerRecord;
 struct MpdAnswer;
 struct MpdConnection;
@@ -57,10 +56,14 @@ public:
     void open(const QString &host, int port, const QString &password);
     // Closes the link, whatever it is doing, without a signal: requests still waiting fail
     // (later, with MpdErrGeneral), and the attempt under way is dropped.
-    void close();
+    void close()
+    {
+        if (allows(current, Close))
+            endWith(LinkFailure(), false);
+    }
     // Ends the link with a failure that a flow saw (a refusal that ends the connection):
     // as close(), then failed().
-    void fail(const LinkFailure &failure);
+    void fail(const LinkFailure &failure) { endWith(failure, true); }
 
     // No attempt under way, no request waiting or in flight.
     bool isIdle() const;
@@ -84,21 +87,25 @@ signals:
     void stateChanged(int state);
 
 private slots:
-    void lookedUp(int result, const in_addr &address);
     void readable();
     void writable();
     void timedOut();
 
 private:
-    void setState(State state);
+    void setState(State state)
+    {
+        if (state != current)
+            emit stateChanged(current = state);
+    }
     void failOpen(LinkFailure::Stage stage, bool timedOut = false);
     void greeted();
     void enqueue(LinkRequest *request, int flags);
-    void finish(LinkRequest *request, const MpdAnswer &answer);
     void endWith(const LinkFailure &failure, bool signal);
+    // Runs a call into the queue, whose handlers may end the link: the connection is
+    // released, and the socket watched anew, once the call is over.
+    template <typename Call> void dispatch(Call call);
     void afterDispatch();
     void failLater(LinkRequest *request);
-    bool socketReady(bool forWriting) const;
 
     State current = Disconnected;
     QByteArray host;
@@ -115,9 +122,8 @@ private:
 
     MpdConnection *conn = nullptr;
     MpdQueue *queue = nullptr;
-    HostLookup *lookup = nullptr;
-    QSocketNotifier *readNotifier = nullptr;
-    QSocketNotifier *writeNotifier = nullptr;
+    LinkOpening *opening = nullptr;
+    SocketWatch *socket = nullptr;
     QTimer timeoutTimer;
     QTimer sliceTimer;
     // Requests of a closed link whose failure is still to be told.

@@ -1,5 +1,7 @@
 #include "controller/session/linkrequest.h"
 
+#include "protocol/queue.h"
+
 void LinkRequest::onCompose(void *user, MpdConnection *conn)
 {
     LinkRequest *request = static_cast<LinkRequest *>(user);
@@ -23,4 +25,14 @@ void LinkRequest::onItem(void *user, const MpdItem *item)
         !request->unreadable.isEmpty())
         return;
     request->item(*item);
+}
+
+RequestResult LinkRequest::resultOf(const MpdAnswer &answer) const
+{
+    RequestResult result = RequestResult::ofAnswer(answer);
+    if (result.ok() && !unreadable.isEmpty()) {
+        result.error = MpdErrGeneral;
+        result.text = unreadable;
+    }
+    return result;
 }

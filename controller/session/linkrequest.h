@@ -8,9 +8,10 @@
 #include "controller/session/requester.h"
 
 class Link;
+struct MpdAnswer;
 
 struct LinkRequest {
-    LinkRequest(Link *link, Requester::Sender send, const QByteArray &lines,
+    LinkRequest(Link *link, Requester::Sender send, const QByteArray &lines = QByteArray(),
                 Requester::ItemHandler item = nullptr, Requester::DoneHandler done = nullptr)
         : link(link), send(std::move(send)), lines(lines), item(std::move(item)),
           done(std::move(done))
@@ -28,6 +29,9 @@ struct LinkRequest {
     // The error of the first malformed line: the blocking readers stop there and report it,
     // so the request ends with it, and its later items are not handed on.
     QByteArray unreadable;
+
+    // The result as the flow hears it: the answer, or the first malformed line's error.
+    RequestResult resultOf(const MpdAnswer &answer) const;
 
     // The queue's item and compose handlers.
     static void onItem(void *user, const MpdItem *item);
