@@ -3,6 +3,7 @@
 // answers, a failure that fails every pending request, the side connection, the record of
 // unknown commands, and senders that decide when their turn comes.
 #include "tests/app/mainwidget_fixture.h"
+#include "tests/app/requestreply.h"
 
 #include <arpa/inet.h>
 
@@ -15,12 +16,7 @@ namespace
 
 using Lines = std::vector<std::string>;
 
-// What one request heard.
-struct Reply {
-    Lines pairs;
-    bool ended = false;
-    RequestResult result;
-};
+using Reply = RequestReply;
 
 class LinkTest : public ::testing::Test
 {
@@ -41,20 +37,9 @@ protected:
                link.isReady();
     }
 
-    std::shared_ptr<Reply> send(Requester &requester, const QByteArray &lines)
+    static std::shared_ptr<Reply> send(Requester &requester, const QByteArray &lines)
     {
-        auto reply = std::make_shared<Reply>();
-        requester.command(
-            lines,
-            [reply](const MpdItem &item) {
-                if (item.kind == MpdItemPair)
-                    reply->pairs.push_back(std::string(item.key) + ": " + item.value);
-            },
-            [reply](const RequestResult &result) {
-                reply->ended = true;
-                reply->result = result;
-            });
-        return reply;
+        return sendLines(requester, lines);
     }
 
     std::shared_ptr<Reply> send(const QByteArray &lines) { return send(link, lines); }

@@ -489,18 +489,10 @@ TEST_F(PollingTest, APressDuringATickDecidesOnTheStateThatTickReads)
     std::atomic<bool> pausedElsewhere{false};
     std::atomic<int> statuses{0};
     server.greet().serve([&](const std::string &line) -> std::string {
-        if (line == "status") {
-            ++statuses;
-            if (!pausedElsewhere)
-                return statusAnswer("play", 0, 10, 200, 1);
+        const bool slow = line == "status" && ++statuses > 0 && pausedElsewhere;
+        if (slow)
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            return statusAnswer("pause", 0, 10, 200, 1);
-        }
-        if (line == "currentsong")
-            return currentSongAnswer(threeSongs()[0]);
-        if (line == "playlistinfo \"-1\"")
-            return playlistAnswer(threeSongs());
-        return "OK\n";
+        return threeSongReply(line, statusAnswer(slow ? "pause" : "play", 0, 10, 200, 1));
     });
     server.start();
     storeServer("127.0.0.1", server.port());
