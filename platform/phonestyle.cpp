@@ -31,6 +31,10 @@ int PhoneStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWid
     // desktop's gesture.
     if (hint == SH_ItemView_ActivateItemOnSingleClick)
         return 1;
+    // A menu taller than the screen stays one column and scrolls, rather than spreading into
+    // columns whose last one may begin beyond the screen's edge.
+    if (hint == SH_Menu_Scrollable)
+        return 1;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 

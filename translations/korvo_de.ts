@@ -281,6 +281,18 @@
         <source>Playlists</source>
         <translation>Gespeicherte Listen</translation>
     </message>
+    <message>
+        <source>Music</source>
+        <translation>Musik</translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation>Wiedergabe</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Leeren</translation>
+    </message>
 </context>
 <context>
     <name>NoticeBar</name>
@@ -705,6 +717,10 @@
     <message>
         <source>Found song</source>
         <translation>Gefundener Titel</translation>
+    </message>
+    <message>
+        <source>Playing &quot;%1&quot;</source>
+        <translation>„%1“ wird gespielt</translation>
     </message>
 </context>
 <context>

@@ -281,6 +281,18 @@
         <source>Playlists</source>
         <translation>Listes enregistrées</translation>
     </message>
+    <message>
+        <source>Music</source>
+        <translation>Musique</translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation>Lecture</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Vider</translation>
+    </message>
 </context>
 <context>
     <name>NoticeBar</name>
@@ -705,6 +717,10 @@
     <message>
         <source>Found song</source>
         <translation>Morceau trouvé</translation>
+    </message>
+    <message>
+        <source>Playing &quot;%1&quot;</source>
+        <translation>Lecture de «&#xa0;%1&#xa0;»</translation>
     </message>
 </context>
 <context>

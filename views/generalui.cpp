@@ -5,7 +5,9 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include "platform/qtopiaitemdelegate.h"
 #include "views/coverwidget.h"
@@ -29,6 +31,20 @@ static QPushButton *transportButton(QWidget *row, const char *iconName)
     return button;
 }
 
+// The height of the label's two lines, a big title over a line in the label's own font, as
+// its text layout lays them out: the ascent of accented capitals and the descent of "g" and
+// "y" included, with a little room above and below, so that no ink touches the label's edge.
+static int twoLineHeight(const QLabel *label)
+{
+    static const int inkRoom = 2;
+    QTextDocument document;
+    document.setDefaultFont(label->font());
+    document.setDocumentMargin(0);
+    document.setHtml(QStringLiteral("<big>\u00c9gy</big><br />\u00d6gy"));
+    return qCeil(document.size().height()) + 2 * inkRoom + 2 * label->margin() +
+           2 * label->frameWidth();
+}
+
 // Names a control for screen readers, and for the pointer as its tool tip.
 static void nameControl(QWidget *widget, const QString &name)
 {
@@ -47,12 +63,13 @@ GeneralUI::GeneralUI(QWidget *parent) : QFrame(parent, Qt::WindowFlags())
     infoLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     // However long a title, the label never widens the window; its lines end in "…".
     new LineElider(infoLabel);
-    // Two lines high whatever it says, so that the list below stays where it is when a
-    // one-line text ("Connected") gives way to a title and its artist.
-    infoLabel->setFixedHeight(2 * infoLabel->fontMetrics().lineSpacing() + 2 * infoLabel->margin());
     layout->addWidget(infoLabel, 0);
-    // Over the label, not in the layout: a cover that comes or goes moves nothing.
+    // On the label, not in the layout: a cover that comes or goes moves nothing.
     cover = CoverWidget::besideLabel(infoLabel);
+    // Two lines high whatever it says, so that the list below stays where it is when a
+    // one-line text ("Connected") gives way to a title and its artist; and at least as high
+    // as the cover beside them.
+    infoLabel->setFixedHeight(qMax(twoLineHeight(infoLabel), cover->preferredSide()));
 
     progress = new QProgressBar(this);
     progress->setRange(0, progressScale);

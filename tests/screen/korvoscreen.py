@@ -617,9 +617,26 @@ class Korvo:
         return wait_until(lambda: (children_of(self.app) or [None])[0], what="the main window")
 
     def choose(self, entry):
-        """Opens the soft-key menu with a tap on its key and taps the entry."""
+        """Opens the soft-key menu with a tap on its key and taps the entry, opening the group
+        that holds it first when it is in one."""
         self.click(self.find("push button", "Menu"))
-        self.click(self.find("menu item", entry))
+        self.click(self.menu_entry(entry))
+
+    def menu_entry(self, entry):
+        """The menu item named entry of a menu that is open, on the screen: when it is in a
+        group of that menu, the group's item is tapped first to open it."""
+        node = self.find("menu item", entry)
+        if "showing" not in states_of(node):
+            # The item's menu hangs below the group's item in the tree.
+            group = node.parent.parent if node.parent is not None else None
+            if group is not None and role_of(group) == "menu item":
+                self.click(self.menu_entry(name_of(group)))
+            wait_until(lambda: any("showing" in states_of(found)
+                                   for found in self.nodes("menu item", entry)),
+                       what="the menu item %r on the screen" % entry)
+            node = next(found for found in self.nodes("menu item", entry)
+                        if "showing" in states_of(found))
+        return node
 
     def label_text(self):
         """The now-playing label: the first label of the main window."""
