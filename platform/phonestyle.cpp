@@ -1,5 +1,6 @@
 #include "platform/phonestyle.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QApplication>
@@ -214,6 +215,10 @@ void PhoneStyle::letGo(QWidget *widget)
     QMouseEvent release(QEvent::MouseButtonRelease, away, away, Qt::LeftButton, Qt::NoButton,
                         QGuiApplication::keyboardModifiers());
     QApplication::sendEvent(widget, &release);
+    // The page's scroller takes the mouse's events while it drags, that release among them:
+    // a switch the drag began on is drawn up again here, as it is.
+    if (auto *button = qobject_cast<QAbstractButton *>(widget))
+        button->setDown(false);
 }
 
 bool PhoneStyle::eventFilter(QObject *watched, QEvent *event)
