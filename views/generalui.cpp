@@ -5,9 +5,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTextDocument>
 #include <QVBoxLayout>
-#include <QtMath>
 
 #include "platform/qtopiaitemdelegate.h"
 #include "views/coverwidget.h"
@@ -31,18 +29,19 @@ static QPushButton *transportButton(QWidget *row, const char *iconName)
     return button;
 }
 
+// Between the label's two lines, and above and below them, so that no ink touches another
+// line or the label's edge.
+static const int labelLineGap = 2;
+static const int labelInkRoom = 2;
+
 // The height of the label's two lines, a big title over a line in the label's own font, as
-// its text layout lays them out: the ascent of accented capitals and the descent of "g" and
-// "y" included, with a little room above and below, so that no ink touches the label's edge.
+// its elider draws them: the ascent of accented capitals and the descent of "g" and "y"
+// included.
 static int twoLineHeight(const QLabel *label)
 {
-    static const int inkRoom = 2;
-    QTextDocument document;
-    document.setDefaultFont(label->font());
-    document.setDocumentMargin(0);
-    document.setHtml(QStringLiteral("<big>\u00c9gy</big><br />\u00d6gy"));
-    return qCeil(document.size().height()) + 2 * inkRoom + 2 * label->margin() +
-           2 * label->frameWidth();
+    return LineElider::linesHeight(label, QStringLiteral("<big>\u00c9gy</big><br />\u00d6gy"), true,
+                                   labelLineGap) +
+           2 * labelInkRoom + 2 * label->margin() + 2 * label->frameWidth();
 }
 
 // Names a control for screen readers, and for the pointer as its tool tip.
@@ -62,7 +61,7 @@ GeneralUI::GeneralUI(QWidget *parent) : QFrame(parent, Qt::WindowFlags())
     infoLabel->setAlignment(Qt::AlignVCenter);
     infoLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     // However long a title, the label never widens the window; its lines end in "…".
-    new LineElider(infoLabel);
+    (new LineElider(infoLabel))->setLineGap(labelLineGap);
     layout->addWidget(infoLabel, 0);
     // On the label, not in the layout: a cover that comes or goes moves nothing.
     cover = CoverWidget::besideLabel(infoLabel);
