@@ -17,7 +17,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from coverscreen import near, png  # noqa: E402
+from coverscreen import SizedScreen, near, png  # noqa: E402
 from korvoscreen import (_atspi, children_of, extents_of, name_of, role_of,  # noqa: E402
                          screenshot, standard_answers, states_of, status_answer, song_lines,
                          wait_until)
@@ -93,27 +93,10 @@ class Ink:
         return other
 
 
-class InkScreen:
+class InkScreen(SizedScreen):
     """A unittest.TestCase mixin; the module sets WIDTH, HEIGHT and its session."""
-
-    WIDTH = HEIGHT = 0
     # The cover's smallest side: 44 at 480x800, in proportion on other screens.
     MINIMUM_COVER = 0
-
-    @property
-    def session(self):
-        return sys.modules[type(self).__module__].session
-
-    def shot(self, name):
-        picture = screenshot()
-        folder = os.environ.get("KORVO_SCREEN_SHOTS")
-        if folder:
-            os.makedirs(folder, exist_ok=True)
-            picture.save(os.path.join(folder, "%s-%dx%d.png" % (name, self.WIDTH, self.HEIGHT)))
-        return picture
-
-    def showing(self, korvo, role, name=None):
-        return [node for node in korvo.nodes(role, name) if "showing" in states_of(node)]
 
     def start(self, locale):
         folder = tempfile.mkdtemp(dir=self.session.directory)
