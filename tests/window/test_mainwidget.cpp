@@ -332,7 +332,7 @@ TEST_F(MainWidgetTest, MenuOffersItsEntriesInOrderAndRunsThem)
         EXPECT_TRUE(action->shortcut().isEmpty());
     }
     EXPECT_EQ(entries, (Lines{"Connect", "Disconnect", "Set MPD host", "Collection", "Search",
-                              "Playlists", "Options", "-", "Exit"}));
+                              "Playlists", "Listen on this phone", "Options", "-", "Exit"}));
 
     runAttempt();
     ASSERT_TRUE(isConnected());
@@ -351,7 +351,7 @@ TEST_F(MainWidgetTest, MenuOffersItsEntriesInOrderAndRunsThem)
 
     widget->show();
     ASSERT_TRUE(widget->isVisible());
-    all[8]->trigger();
+    all.last()->trigger();
     EXPECT_FALSE(widget->isVisible());
 }
 
