@@ -286,6 +286,18 @@
         <translation>Gespeicherte Listen</translation>
     </message>
     <message>
+        <source>Music</source>
+        <translation>Musik</translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation>Wiedergabe</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Leeren</translation>
+    </message>
+    <message>
         <source>Listen on this phone</source>
         <translation>Auf diesem Telefon hören</translation>
     </message>
@@ -752,6 +764,10 @@
     <message>
         <source>A search cannot hold a line break or another control character.</source>
         <translation>Eine Suche darf keinen Zeilenumbruch und kein anderes Steuerzeichen enthalten.</translation>
+    </message>
+    <message>
+        <source>Playing &quot;%1&quot;</source>
+        <translation>„%1“ wird gespielt</translation>
     </message>
 </context>
 <context>
