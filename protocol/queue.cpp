@@ -378,6 +378,14 @@ int mpdQueueCommand(MpdQueue *queue, const char *lines, const MpdRequestHandlers
     return enqueue(queue, request);
 }
 
+int mpdQueueInterrupt(MpdQueue *queue, const char *line)
+{
+    if (refuseClosed(queue))
+        return -1;
+    queue->out.append(line);
+    return 0;
+}
+
 int mpdQueueWants(const MpdQueue *queue)
 {
     if (queue->closed)

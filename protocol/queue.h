@@ -65,6 +65,11 @@ int mpdQueueEnd(MpdQueue *queue);
 int mpdQueueCommand(MpdQueue *queue, const char *lines, const MpdRequestHandlers *handlers,
                     void *user, bool binary);
 
+// Writes a line that no answer of its own follows, behind everything queued: "noidle", which
+// ends the answer of a waiting "idle" early, or is ignored by a server that no longer waits.
+// Returns 0, or -1 when the queue is closed.
+int mpdQueueInterrupt(MpdQueue *queue, const char *line);
+
 // The events the queue needs next: MpdWantWrite while bytes wait to be written, MpdWantRead
 // while an answer is awaited; nothing once closed. A read that ends the last awaited answer
 // reads no further, so that the end of the stream after it is met by the next request, as

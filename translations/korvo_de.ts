@@ -281,6 +281,10 @@
         <source>Playlists</source>
         <translation>Gespeicherte Listen</translation>
     </message>
+    <message>
+        <source>%1. korvo asks the server every second instead.</source>
+        <translation>%1. korvo fragt den Server stattdessen jede Sekunde.</translation>
+    </message>
 </context>
 <context>
     <name>NoticeBar</name>
@@ -429,6 +433,34 @@
     <message>
         <source>Song details in the playlist</source>
         <translation>Titeldetails in der Wiedergabeliste</translation>
+    </message>
+    <message>
+        <source>Consume</source>
+        <translation>Verbrauchen</translation>
+    </message>
+    <message>
+        <source>Single</source>
+        <translation>Einzeln</translation>
+    </message>
+    <message>
+        <source>Crossfade</source>
+        <translation>Überblenden</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1&#xa0;s</translation>
+    </message>
+    <message>
+        <source>Save battery: follow the server&apos;s changes</source>
+        <translation>Akku sparen: den Änderungen des Servers folgen</translation>
+    </message>
+    <message>
+        <source>Empty is off</source>
+        <translation>Leer ist aus</translation>
+    </message>
+    <message>
+        <source>Lyrics web service</source>
+        <translation>Liedtext-Webdienst</translation>
     </message>
 </context>
 <context>

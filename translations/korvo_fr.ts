@@ -281,6 +281,10 @@
         <source>Playlists</source>
         <translation>Listes enregistrées</translation>
     </message>
+    <message>
+        <source>%1. korvo asks the server every second instead.</source>
+        <translation>%1. korvo interroge plutôt le serveur chaque seconde.</translation>
+    </message>
 </context>
 <context>
     <name>NoticeBar</name>
@@ -429,6 +433,34 @@
     <message>
         <source>Song details in the playlist</source>
         <translation>Détails des morceaux dans la liste de lecture</translation>
+    </message>
+    <message>
+        <source>Consume</source>
+        <translation>Consommer</translation>
+    </message>
+    <message>
+        <source>Single</source>
+        <translation>Unique</translation>
+    </message>
+    <message>
+        <source>Crossfade</source>
+        <translation>Fondu enchaîné</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1&#xa0;s</translation>
+    </message>
+    <message>
+        <source>Save battery: follow the server&apos;s changes</source>
+        <translation>Économiser la batterie : suivre les changements du serveur</translation>
+    </message>
+    <message>
+        <source>Empty is off</source>
+        <translation>Vide : désactivé</translation>
+    </message>
+    <message>
+        <source>Lyrics web service</source>
+        <translation>Service web de paroles</translation>
     </message>
 </context>
 <context>

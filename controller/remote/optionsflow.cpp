@@ -3,11 +3,11 @@
 #include <QList>
 #include <memory>
 
-#include "controller/state/answers.h"
 #include "controller/remote/commandflow.h"
 #include "controller/session/connectionsettings.h"
-#include "controller/state/pollingflow.h"
 #include "controller/session/session.h"
+#include "controller/state/answers.h"
+#include "controller/state/pollingflow.h"
 
 #include "platform/qsoftmenubar.h"
 #include "platform/qtopiaapplication.h"
@@ -60,10 +60,17 @@ void OptionsFlow::run(bool atPassword)
     dialog.setPauseOnSuspend(storedPauseOnSuspend);
     const bool storedPlaylistDetails = readPlaylistDetails();
     dialog.setPlaylistDetails(storedPlaylistDetails);
+    const bool storedFollowChanges = readFollowChanges();
+    dialog.setFollowChanges(storedFollowChanges);
+    const QString storedLyricsUrl = readLyricsWebUrl();
+    dialog.setLyricsWebUrl(storedLyricsUrl);
 
     connect(&dialog, SIGNAL(volumeRequested(int)), this, SLOT(setVolume(int)));
     connect(&dialog, SIGNAL(repeatRequested(bool)), this, SLOT(setRepeat(bool)));
     connect(&dialog, SIGNAL(randomRequested(bool)), this, SLOT(setRandom(bool)));
+    connect(&dialog, SIGNAL(consumeRequested(bool)), this, SLOT(setConsume(bool)));
+    connect(&dialog, SIGNAL(singleRequested(bool)), this, SLOT(setSingle(bool)));
+    connect(&dialog, SIGNAL(crossfadeRequested(int)), this, SLOT(setCrossfade(int)));
     connect(&dialog, SIGNAL(outputRequested(int, bool)), this, SLOT(setOutput(int, bool)));
 
     // While it is open, every tick brings it up to date.
@@ -87,6 +94,14 @@ void OptionsFlow::run(bool atPassword)
     if (dialog.playlistDetails() != storedPlaylistDetails) {
         writePlaylistDetails(dialog.playlistDetails());
         emit playlistDetailsChanged(dialog.playlistDetails());
+    }
+    if (dialog.followChanges() != storedFollowChanges) {
+        writeFollowChanges(dialog.followChanges());
+        emit followChangesChanged(dialog.followChanges());
+    }
+    if (dialog.lyricsWebUrl() != storedLyricsUrl) {
+        writeLyricsWebUrl(dialog.lyricsWebUrl());
+        emit lyricsWebUrlChanged();
     }
     ConnectionSettings chosen;
     chosen.reconnect = dialog.reconnect();
@@ -112,6 +127,10 @@ void OptionsFlow::refresh()
     optionsDialog->setVolume(status.volume);
     optionsDialog->setRepeat(status.repeat != 0);
     optionsDialog->setRandom(status.random != 0);
+    optionsDialog->setConsume(commands->knows("consume") ? status.consume : -1);
+    optionsDialog->setSingle(commands->knows("single") ? status.single : -1);
+    // A server names the crossfade only while there is one.
+    optionsDialog->setCrossfade(commands->knows("crossfade") ? qMax(status.xfade, 0) : -1);
     if (outputsRefused)
         return;
 
@@ -160,6 +179,21 @@ void OptionsFlow::setRepeat(bool on)
 void OptionsFlow::setRandom(bool on)
 {
     sendOption("random", [on](MpdConnection *conn) { mpdSendRandom(conn, on ? 1 : 0); });
+}
+
+void OptionsFlow::setConsume(bool on)
+{
+    sendOption("consume", [on](MpdConnection *conn) { mpdSendConsume(conn, on ? 1 : 0); });
+}
+
+void OptionsFlow::setSingle(bool on)
+{
+    sendOption("single", [on](MpdConnection *conn) { mpdSendSingle(conn, on ? 1 : 0); });
+}
+
+void OptionsFlow::setCrossfade(int seconds)
+{
+    sendOption("crossfade", [seconds](MpdConnection *conn) { mpdSendCrossfade(conn, seconds); });
 }
 
 void OptionsFlow::setOutput(int id, bool enabled)

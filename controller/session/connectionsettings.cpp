@@ -1,7 +1,6 @@
 // Reading and writing korvo's settings keys, and keeping their file private.
 #include "controller/session/connectionsettings.h"
 
-
 #include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
@@ -20,6 +19,8 @@ static const char passwordKey[] = "Host/password";
 static const char coverWebPortKey[] = "Covers/webPort";
 static const char pauseOnSuspendKey[] = "Remote/pauseOnSuspend";
 static const char playlistDetailsKey[] = "Playlist/details";
+static const char followChangesKey[] = "Connection/followChanges";
+static const char lyricsWebUrlKey[] = "Lyrics/webUrl";
 
 static const double minimumTimeout = 0.1;
 
@@ -145,6 +146,38 @@ void writePlaylistDetails(bool on)
     restrictSettingsFile(settings);
     settings.setValue(playlistDetailsKey, on);
     settings.sync();
+}
+
+// One key of korvo's settings, written into a file kept private first: the same file may
+// hold the server's password.
+static void writeSetting(const char *key, const QVariant &value)
+{
+    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
+    restrictSettingsFile(settings);
+    settings.setValue(key, value);
+    settings.sync();
+}
+
+bool readFollowChanges()
+{
+    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
+    return settings.value(followChangesKey, false).toBool();
+}
+
+void writeFollowChanges(bool on)
+{
+    writeSetting(followChangesKey, on);
+}
+
+QString readLyricsWebUrl()
+{
+    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
+    return settings.value(lyricsWebUrlKey, QString()).toString().trimmed();
+}
+
+void writeLyricsWebUrl(const QString &url)
+{
+    writeSetting(lyricsWebUrlKey, url.trimmed());
 }
 
 void restrictSettingsFile(const QSettings &settings)

@@ -46,6 +46,15 @@ void writePauseOnSuspend(bool allowed);
 // as titles alone.
 bool readPlaylistDetails();
 void writePlaylistDetails(bool on);
+// The key "Connection/followChanges": true follows the server's change notices on the side
+// connection instead of asking for the status every second, which saves the phone's battery.
+// The default, false, keeps the polling.
+bool readFollowChanges();
+void writeFollowChanges(bool on);
+// The key "Lyrics/webUrl": the address of a lyrics service asked for the songs whose tags hold
+// none. The default, empty, asks nothing.
+QString readLyricsWebUrl();
+void writeLyricsWebUrl(const QString &url);
 // A time-out is a number of seconds from 0.1 to 60.
 bool isValidTimeout(double seconds);
 // The longest time-out that isValidTimeout() takes.

@@ -23,6 +23,9 @@ struct Link::Job {
     bool binary = false;
     // The password of the attempt, which decides the attempt rather than a flow.
     bool password = false;
+    // A wait for change notices, and whether its "noidle" has gone out.
+    bool idle = false;
+    bool interrupted = false;
     // The error of the first line that was neither a pair nor an answer's end: the blocking
     // readers stop there and report it, so the request ends with it.
     QByteArray unreadable;
@@ -284,16 +287,47 @@ void Link::command(const QByteArray &lines, ItemHandler item, DoneHandler done, 
     enqueue(job);
 }
 
+void Link::idle(const QByteArray &lines, ItemHandler item, DoneHandler done)
+{
+    auto job = std::make_shared<Job>();
+    job->link = this;
+    job->lines = lines;
+    job->item = std::move(item);
+    job->done = std::move(done);
+    job->idle = true;
+    enqueue(job);
+}
+
+bool Link::isParked() const
+{
+    return inFlight != nullptr && inFlight->idle && !inFlight->interrupted;
+}
+
+void Link::interruptIdle()
+{
+    if (!isParked() || queue == nullptr)
+        return;
+    inFlight->interrupted = true;
+    if (mpdQueueInterrupt(queue, "noidle\n") == 0 && dispatching == 0)
+        watch();
+}
+
 void Link::enqueue(const JobPointer &job)
 {
     if (!allows(current, Queue)) {
         failLater(job, noConnection());
         return;
     }
-    if (chainAt >= 0 && chainAt <= (int)waiting.size())
-        waiting.insert(waiting.begin() + chainAt++, job);
-    else
+    // A wait goes behind everything, and anything else ends a wait under way.
+    if (job->idle) {
         waiting.push_back(job);
+    } else if (chainAt >= 0 && chainAt <= (int)waiting.size()) {
+        waiting.insert(waiting.begin() + chainAt++, job);
+    } else {
+        waiting.push_back(job);
+    }
+    if (!job->idle)
+        interruptIdle();
     if (dispatching == 0) {
         pump();
         watch();
@@ -322,6 +356,11 @@ void Link::pump()
 {
     if (!allows(current, Send) || inFlight != nullptr || waiting.empty() || dispatching != 0)
         return;
+    // A wait made before other requests lets them go first.
+    if (waiting.front()->idle && waiting.size() > 1) {
+        waiting.push_back(waiting.front());
+        waiting.pop_front();
+    }
     inFlight = waiting.front();
     waiting.pop_front();
     Job *job = inFlight.get();
@@ -513,7 +552,8 @@ void Link::watch()
     const int wants = mpdQueueWants(queue);
     readNotifier->setEnabled((wants & MpdWantRead) != 0);
     writeNotifier->setEnabled((wants & MpdWantWrite) != 0);
-    if (wants == MpdWantNothing)
+    // A wait for change notices may last for hours: only its "noidle" has a time-out.
+    if (wants == MpdWantNothing || (wants == MpdWantRead && isParked()))
         timeoutTimer.stop();
     else if (!timeoutTimer.isActive())
         timeoutTimer.start();

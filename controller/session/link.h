@@ -75,7 +75,11 @@ public:
     void request(Sender send, ItemHandler item, DoneHandler done, bool binary = false) override;
     void command(const QByteArray &lines, ItemHandler item, DoneHandler done,
                  bool binary = false) override;
+    void idle(const QByteArray &lines, ItemHandler item, DoneHandler done) override;
     bool isReady() const override { return current == Ready; }
+    // True while the request in flight is a wait for change notices that nothing has
+    // interrupted yet.
+    bool isParked() const;
     void serverVersion(int version[3]) const override;
 
     // The queue's callbacks for a request's items and its end.
@@ -104,6 +108,8 @@ private:
     void greeted();
     void becomeReady();
     void enqueue(const JobPointer &job);
+    // Ends a wait for change notices so that the requests behind it can go.
+    void interruptIdle();
     void pump();
     void finish(MpdConnection *conn);
     void endWith(const LinkFailure &failure, bool signal);

@@ -26,8 +26,12 @@ struct RequestResult {
 
     bool ok() const { return error == MpdErrNone; }
     bool refused() const { return error == MpdErrAck; }
-    // ACK 5: the server does not know the command; a feature built on it turns itself off.
-    bool unknownCommand() const { return refused() && ackCode == 5; }
+    // ACK 5, or Mopidy's "ACK [0@0] {...} Not implemented": the server does not know the
+    // command; a feature built on it turns itself off.
+    bool unknownCommand() const
+    {
+        return refused() && (ackCode == 5 || (ackCode == 0 && text.contains("Not implemented")));
+    }
     // ACK 3 or 4: the server refused the password, or the command for want of permission,
     // which only another password mends.
     bool needsPassword() const { return refused() && (ackCode == 3 || ackCode == 4); }
@@ -56,6 +60,14 @@ public:
     // echoed on standard output, which makes it the form for the side connection.
     virtual void command(const QByteArray &lines, ItemHandler item, DoneHandler done,
                          bool binary = false) = 0;
+    // Queues a wait for the server's change notices ("idle ..."), whose answer comes only
+    // when something changes: no time-out runs while it waits, it always goes behind every
+    // other request, and a request made while it waits sends "noidle" first, which ends the
+    // wait with the changes seen so far. A connection that cannot wait sends it as a command.
+    virtual void idle(const QByteArray &lines, ItemHandler item, DoneHandler done)
+    {
+        command(lines, std::move(item), std::move(done));
+    }
     // True while requests can be sent: the link is open and its greeting (and password)
     // have been exchanged.
     virtual bool isReady() const = 0;

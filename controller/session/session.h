@@ -57,7 +57,8 @@ public:
     bool isReady() const { return mainLink->isReady(); }
     // True while an attempt is under way.
     bool isAttempting() const;
-    // No attempt under way and no request waiting on either connection.
+    // No attempt under way and no request waiting on either connection (a wait for change
+    // notices aside).
     bool isIdle() const;
 
     // Begins an attempt, with "Trying to connect..."; false (and nothing printed) unless

@@ -10,21 +10,23 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "controller/library/collectionflow.h"
-#include "controller/remote/commandflow.h"
 #include "controller/covers/coverflow.h"
-#include "controller/session/diagnostics.h"
-#include "controller/remote/hostflow.h"
+#include "controller/library/collectionflow.h"
 #include "controller/library/librarymenu.h"
-#include "controller/remote/mprisbridge.h"
-#include "controller/notice/noticeflow.h"
-#include "controller/remote/optionsflow.h"
 #include "controller/library/playlisteditor.h"
+#include "controller/notice/noticeflow.h"
 #include "controller/queue/playlistqueue.h"
-#include "controller/state/pollingflow.h"
 #include "controller/queue/queueedits.h"
-#include "controller/session/session.h"
+#include "controller/remote/commandflow.h"
+#include "controller/remote/hostflow.h"
+#include "controller/remote/mprisbridge.h"
+#include "controller/remote/optionsflow.h"
 #include "controller/remote/volumekeys.h"
+#include "controller/session/diagnostics.h"
+#include "controller/session/session.h"
+#include "controller/state/changefollower.h"
+#include "controller/state/pollingflow.h"
+#include "controller/window/windowpresence.h"
 #include "platform/qsoftmenubar.h"
 #include "platform/qtopiaapplication.h"
 #include "views/feedbackoverlay.h"
@@ -119,6 +121,14 @@ void MainWidget::buildFlows()
     polling = new PollingFlow(serverSession, panel, seeker, this);
     connect(polling, &PollingFlow::tickEnded, this, &MainWidget::firstTickEnded);
     commands = new CommandFlow(serverSession, notice, this);
+    changes = new ChangeFollower(serverSession, polling, this);
+    changes->setEnabled(readFollowChanges());
+    presence = new WindowPresence(this, this);
+    connect(presence, &WindowPresence::hiddenChanged, changes, &ChangeFollower::setHidden);
+    connect(changes, &ChangeFollower::refused, commands, [this](const RequestResult &result) {
+        commands->showTransient(tr("%1. korvo asks the server every second instead.")
+                                    .arg(commands->refusalText(result)));
+    });
     library = new LibraryMenu(serverSession, commands, polling, this);
     library->setEntries(searchEntry, playlistsEntry);
     mpris = new MprisBridge(serverSession, polling, commands, this, this);
@@ -144,6 +154,7 @@ void MainWidget::buildFlows()
             &MainWidget::reloadConnectionSettings);
     connect(options, &OptionsFlow::pauseOnSuspendChanged, mpris, &MprisBridge::setPauseOnSuspend);
     connect(options, &OptionsFlow::coverWebPortChanged, coverFlow, &CoverFlow::reloadSettings);
+    connect(options, &OptionsFlow::followChangesChanged, changes, &ChangeFollower::setEnabled);
 
     editor = new PlaylistEditor(serverSession, commands, panel->playlistView, this, this);
     connect(entryMenu, SIGNAL(clearRequested()), editor, SLOT(confirmClear()));
@@ -194,6 +205,7 @@ void MainWidget::sessionConnected()
     queue->reset();
     panel->infoLabel->setText(tr("Connected"));
     setConnected(true);
+    changes->connectionMade();
     polling->start();
 }
 

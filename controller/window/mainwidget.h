@@ -8,6 +8,7 @@
 
 #include "controller/session/connectionsettings.h"
 
+class ChangeFollower;
 class CollectionFlow;
 class CommandFlow;
 class CoverFlow;
@@ -28,6 +29,7 @@ class QAction;
 class QListWidgetItem;
 class QMenu;
 class Session;
+class WindowPresence;
 
 class MainWidget : public QStackedWidget
 {
@@ -41,6 +43,8 @@ public:
     Session *session() const { return serverSession; }
     // The current song's cover and the full-screen now-playing page.
     CoverFlow *covers() const { return coverFlow; }
+    // Following the server's change notices instead of polling, when the settings ask for it.
+    ChangeFollower *follower() const { return changes; }
     // The one-line notice between the panel and the soft keys, optionally with Retry.
     void showNotice(const QString &text, bool offerRetry = false);
     void clearNotice();
@@ -121,6 +125,8 @@ private:
     MprisBridge *mpris = nullptr;
     // The current song's cover and the full-screen now-playing page.
     CoverFlow *coverFlow = nullptr;
+    ChangeFollower *changes = nullptr;
+    WindowPresence *presence = nullptr;
     ConnectionSettings connectionSettings;
     // Set from Connect until the first tick after it has ended: the attempt owns the
     // connection until then, and Disconnect is ignored, as while a blocking open ran.
