@@ -285,6 +285,10 @@
         <source>%1. korvo asks the server every second instead.</source>
         <translation>%1. korvo fragt den Server stattdessen jede Sekunde.</translation>
     </message>
+    <message>
+        <source>Now playing</source>
+        <translation>Läuft gerade</translation>
+    </message>
 </context>
 <context>
     <name>NoticeBar</name>

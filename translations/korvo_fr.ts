@@ -285,6 +285,10 @@
         <source>%1. korvo asks the server every second instead.</source>
         <translation>%1. korvo interroge plutôt le serveur chaque seconde.</translation>
     </message>
+    <message>
+        <source>Now playing</source>
+        <translation>En cours de lecture</translation>
+    </message>
 </context>
 <context>
     <name>NoticeBar</name>

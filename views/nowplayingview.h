@@ -20,7 +20,7 @@ class NowPlayingView : public QFrame
 public:
     explicit NowPlayingView(QWidget *parent = nullptr);
 
-    // A null image leaves the cover's room empty; the page does not move.
+    // A null image leaves a neutral square in the cover's room; the page does not move.
     void setCover(const QImage &image);
     QImage cover() const;
     // The song's title (for a song without one, its path), artist and album; an empty text

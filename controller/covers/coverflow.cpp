@@ -1,19 +1,21 @@
 #include "controller/covers/coverflow.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
 
-#include "controller/session/connectionsettings.h"
 #include "controller/covers/covercache.h"
 #include "controller/covers/coverfetcher.h"
 #include "controller/covers/coverweb.h"
-#include "controller/state/pollingflow.h"
+#include "controller/session/connectionsettings.h"
 #include "controller/session/session.h"
+#include "controller/state/pollingflow.h"
 #include "views/coverwidget.h"
 #include "views/generalui.h"
 #include "views/nowplayingview.h"
+#include "views/tapfilter.h"
 
 // Pictures are decoded no larger than the screen's longer side: the page shows no more.
 static int screenSide()
@@ -45,6 +47,11 @@ CoverFlow::CoverFlow(Session *session, PollingFlow *polling, GeneralUI *panel,
     connect(covers, &CoverFetcher::coverChanged, this, &CoverFlow::showCover);
     connect(covers, &CoverFetcher::coverFileChanged, this, &CoverFlow::coverFileChanged);
     connect(panel->cover, &CoverWidget::clicked, this, &CoverFlow::openNowPlaying);
+    // A song without a cover has its page too: a tap on the label opens it.
+    connect(new TapFilter(panel->infoLabel), &TapFilter::tapped, this, [this] {
+        if (this->session->isReady())
+            openNowPlaying();
+    });
     connect(session, &Session::connected, this, &CoverFlow::connectionOpened);
     connect(session, &Session::disconnected, this, &CoverFlow::connectionClosed);
     connect(polling, &PollingFlow::statusShown, this, &CoverFlow::statusShown);

@@ -80,6 +80,11 @@ void MainWidget::buildMenu()
             SLOT(showCollectionDialog()));
     searchEntry = menu->addAction(tr("Search"));
     playlistsEntry = menu->addAction(tr("Playlists"));
+    // The now-playing page of every song, with a cover or without.
+    connect(menu->addAction(tr("Now playing")), &QAction::triggered, this, [this] {
+        if (serverSession->isReady())
+            coverFlow->openNowPlaying();
+    });
     connect(menu->addAction(tr("Options")), SIGNAL(triggered()), this, SLOT(showOptionsDialog()));
     menu->addSeparator();
     connect(menu->addAction(tr("Exit")), SIGNAL(triggered()), this, SLOT(close()));

@@ -331,7 +331,7 @@ TEST_F(MainWidgetTest, MenuOffersItsEntriesInOrderAndRunsThem)
         EXPECT_TRUE(action->shortcut().isEmpty());
     }
     EXPECT_EQ(entries, (Lines{"Connect", "Disconnect", "Set MPD host", "Collection", "Search",
-                              "Playlists", "Options", "-", "Exit"}));
+                              "Playlists", "Now playing", "Options", "-", "Exit"}));
 
     runAttempt();
     ASSERT_TRUE(isConnected());
