@@ -350,7 +350,7 @@ TEST_F(MainWidgetTest, MenuOffersItsEntriesInOrderAndRunsThem)
 
     widget->show();
     ASSERT_TRUE(widget->isVisible());
-    menu->actions()[8]->trigger();
+    menu->actions()[9]->trigger();
     EXPECT_FALSE(widget->isVisible());
 }
 
