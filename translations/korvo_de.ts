@@ -289,6 +289,30 @@
         <source>Now playing</source>
         <translation>Läuft gerade</translation>
     </message>
+    <message>
+        <source>Sleep timer</source>
+        <translation>Einschlaftimer</translation>
+    </message>
+    <message>
+        <source>After this song</source>
+        <translation>Nach diesem Titel</translation>
+    </message>
+    <message>
+        <source>In 15 minutes</source>
+        <translation>In 15 Minuten</translation>
+    </message>
+    <message>
+        <source>In 30 minutes</source>
+        <translation>In 30 Minuten</translation>
+    </message>
+    <message>
+        <source>In 60 minutes</source>
+        <translation>In 60 Minuten</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
 </context>
 <context>
     <name>NoticeBar</name>
@@ -768,6 +792,17 @@
     <message>
         <source>No connection to the server</source>
         <translation>Keine Verbindung zum Server</translation>
+    </message>
+</context>
+<context>
+    <name>SleepTimer</name>
+    <message>
+        <source>Sleep timer: pausing after this song</source>
+        <translation>Einschlaftimer: Pause nach diesem Titel</translation>
+    </message>
+    <message>
+        <source>Sleep timer: pausing in %1 min</source>
+        <translation>Einschlaftimer: Pause in %1 min</translation>
     </message>
 </context>
 <context>

@@ -289,6 +289,30 @@
         <source>Now playing</source>
         <translation>En cours de lecture</translation>
     </message>
+    <message>
+        <source>Sleep timer</source>
+        <translation>Minuterie de sommeil</translation>
+    </message>
+    <message>
+        <source>After this song</source>
+        <translation>Après ce morceau</translation>
+    </message>
+    <message>
+        <source>In 15 minutes</source>
+        <translation>Dans 15 minutes</translation>
+    </message>
+    <message>
+        <source>In 30 minutes</source>
+        <translation>Dans 30 minutes</translation>
+    </message>
+    <message>
+        <source>In 60 minutes</source>
+        <translation>Dans 60 minutes</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Désactivée</translation>
+    </message>
 </context>
 <context>
     <name>NoticeBar</name>
@@ -768,6 +792,17 @@
     <message>
         <source>No connection to the server</source>
         <translation>Pas de connexion au serveur</translation>
+    </message>
+</context>
+<context>
+    <name>SleepTimer</name>
+    <message>
+        <source>Sleep timer: pausing after this song</source>
+        <translation>Minuterie de sommeil : pause après ce morceau</translation>
+    </message>
+    <message>
+        <source>Sleep timer: pausing in %1 min</source>
+        <translation>Minuterie de sommeil : pause dans %1 min</translation>
     </message>
 </context>
 <context>

@@ -21,6 +21,7 @@
 #include "controller/remote/hostflow.h"
 #include "controller/remote/mprisbridge.h"
 #include "controller/remote/optionsflow.h"
+#include "controller/remote/sleeptimer.h"
 #include "controller/remote/volumekeys.h"
 #include "controller/session/diagnostics.h"
 #include "controller/session/session.h"
@@ -85,6 +86,18 @@ void MainWidget::buildMenu()
         if (serverSession->isReady())
             coverFlow->openNowPlaying();
     });
+    QMenu *sleepMenu = menu->addMenu(tr("Sleep timer"));
+    const std::pair<const char *, int> sleepChoices[] = {
+        {QT_TR_NOOP("After this song"), SleepTimer::AfterThisSong},
+        {QT_TR_NOOP("In 15 minutes"), SleepTimer::In15Minutes},
+        {QT_TR_NOOP("In 30 minutes"), SleepTimer::In30Minutes},
+        {QT_TR_NOOP("In 60 minutes"), SleepTimer::In60Minutes},
+        {QT_TR_NOOP("Off"), SleepTimer::Off}};
+    for (const auto &choice : sleepChoices) {
+        const auto chosen = (SleepTimer::Choice)choice.second;
+        connect(sleepMenu->addAction(tr(choice.first)), &QAction::triggered, this,
+                [this, chosen] { sleep->choose(chosen); });
+    }
     connect(menu->addAction(tr("Options")), SIGNAL(triggered()), this, SLOT(showOptionsDialog()));
     menu->addSeparator();
     connect(menu->addAction(tr("Exit")), SIGNAL(triggered()), this, SLOT(close()));
@@ -126,6 +139,7 @@ void MainWidget::buildFlows()
     polling = new PollingFlow(serverSession, panel, seeker, this);
     connect(polling, &PollingFlow::tickEnded, this, &MainWidget::firstTickEnded);
     commands = new CommandFlow(serverSession, notice, this);
+    sleep = new SleepTimer(serverSession, polling, commands, this);
     changes = new ChangeFollower(serverSession, polling, this);
     changes->setEnabled(readFollowChanges());
     presence = new WindowPresence(this, this);

@@ -29,6 +29,7 @@ class QAction;
 class QListWidgetItem;
 class QMenu;
 class Session;
+class SleepTimer;
 class WindowPresence;
 
 class MainWidget : public QStackedWidget
@@ -45,6 +46,8 @@ public:
     CoverFlow *covers() const { return coverFlow; }
     // Following the server's change notices instead of polling, when the settings ask for it.
     ChangeFollower *follower() const { return changes; }
+    // The menu's sleep timer.
+    SleepTimer *sleepTimer() const { return sleep; }
     // The one-line notice between the panel and the soft keys, optionally with Retry.
     void showNotice(const QString &text, bool offerRetry = false);
     void clearNotice();
@@ -127,6 +130,7 @@ private:
     CoverFlow *coverFlow = nullptr;
     ChangeFollower *changes = nullptr;
     WindowPresence *presence = nullptr;
+    SleepTimer *sleep = nullptr;
     ConnectionSettings connectionSettings;
     // Set from Connect until the first tick after it has ended: the attempt owns the
     // connection until then, and Disconnect is ignored, as while a blocking open ran.

@@ -331,7 +331,7 @@ TEST_F(MainWidgetTest, MenuOffersItsEntriesInOrderAndRunsThem)
         EXPECT_TRUE(action->shortcut().isEmpty());
     }
     EXPECT_EQ(entries, (Lines{"Connect", "Disconnect", "Set MPD host", "Collection", "Search",
-                              "Playlists", "Now playing", "Options", "-", "Exit"}));
+                              "Playlists", "Now playing", "Sleep timer", "Options", "-", "Exit"}));
 
     runAttempt();
     ASSERT_TRUE(isConnected());
@@ -350,7 +350,7 @@ TEST_F(MainWidgetTest, MenuOffersItsEntriesInOrderAndRunsThem)
 
     widget->show();
     ASSERT_TRUE(widget->isVisible());
-    menu->actions()[9]->trigger();
+    menu->actions()[10]->trigger();
     EXPECT_FALSE(widget->isVisible());
 }
 
