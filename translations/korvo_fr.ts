@@ -650,6 +650,10 @@
         <source>No connection to the server</source>
         <translation>Pas de connexion au serveur</translation>
     </message>
+    <message>
+        <source>The playlist %1 was added, but the server refused to remove the earlier songs: %2</source>
+        <translation>La liste %1 a été ajoutée, mais le serveur a refusé de retirer les morceaux précédents&#xa0;: %2</translation>
+    </message>
 </context>
 <context>
     <name>QueueEdits</name>
@@ -798,11 +802,11 @@
     <name>SleepTimer</name>
     <message>
         <source>Sleep timer: pausing after this song</source>
-        <translation>Minuterie de sommeil : pause après ce morceau</translation>
+        <translation>Minuterie de sommeil&#xa0;: pause après ce morceau</translation>
     </message>
     <message>
         <source>Sleep timer: pausing in %1 min</source>
-        <translation>Minuterie de sommeil : pause dans %1 min</translation>
+        <translation>Minuterie de sommeil&#xa0;: pause dans %1&#xa0;min</translation>
     </message>
 </context>
 <context>

@@ -10,6 +10,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "tests/support/loopback.h"
+
 const std::string FakeServer::closeReply = std::string("\0close\0", 7);
 
 struct FakeServer::Step {
@@ -24,18 +26,7 @@ struct FakeServer::Step {
 
 FakeServer::FakeServer(int port) : steps(new std::vector<Step>)
 {
-    listenFd = socket(AF_INET, SOCK_STREAM, 0);
-    int on = 1;
-    setsockopt(listenFd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons((uint16_t)port);
-    bind(listenFd, (sockaddr *)&address, sizeof address);
-    listen(listenFd, 8);
-    socklen_t length = sizeof address;
-    getsockname(listenFd, (sockaddr *)&address, &length);
-    listenPort = ntohs(address.sin_port);
+    listenFd = listenOnLoopback(port, 8, &listenPort);
 }
 
 FakeServer::~FakeServer()
@@ -205,13 +196,7 @@ bool FakeServer::waitSidesClosed(int timeoutMs) const
 
 void FakeServer::acceptSides()
 {
-    while (!stopping) {
-        pollfd wait{listenFd, POLLIN, 0};
-        if (poll(&wait, 1, 20) <= 0)
-            continue;
-        const int fd = accept(listenFd, nullptr, nullptr);
-        if (fd < 0)
-            continue;
+    for (int fd; (fd = acceptUntil(listenFd, stopping)) >= 0;) {
         std::lock_guard<std::mutex> lock(mutex);
         // While the script has no connection, the one that comes is the script's.
         if (!mainConnected && handedFd < 0) {
@@ -223,24 +208,6 @@ void FakeServer::acceptSides()
         sideOpen++;
         sideWorkers.emplace_back([this, fd] { serveSide(fd); });
     }
-}
-
-static bool sendOn(int fd, const std::string &bytes, const std::atomic<bool> &stopping)
-{
-    size_t sent = 0;
-    while (sent < bytes.size() && !stopping) {
-        pollfd wait{fd, POLLOUT, 0};
-        if (poll(&wait, 1, 20) <= 0)
-            continue;
-        ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN)
-                continue;
-            return false;
-        }
-        sent += (size_t)n;
-    }
-    return sent == bytes.size();
 }
 
 std::string FakeServer::replyFromTable(const std::string &line)
@@ -283,7 +250,7 @@ static std::vector<std::string> idleFilter(const std::string &line)
 void FakeServer::serveSide(int fd)
 {
     std::string unread;
-    bool open = sendOn(fd, sideGreeting, stopping);
+    bool open = sendUntil(fd, sideGreeting, stopping);
     size_t seen;
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -313,7 +280,7 @@ void FakeServer::serveSide(int fd)
             if (!reply.empty()) {
                 waiting = false;
                 idling--;
-                open = sendOn(fd, reply, stopping);
+                open = sendUntil(fd, reply, stopping);
                 continue;
             }
         }
@@ -341,7 +308,7 @@ void FakeServer::serveSide(int fd)
                     open = false;
                     break;
                 }
-                open = sendOn(fd, changes(true), stopping);
+                open = sendUntil(fd, changes(true), stopping);
                 continue;
             }
             if (line == "noidle")
@@ -353,7 +320,7 @@ void FakeServer::serveSide(int fd)
                     refusal = idleReply;
                 }
                 if (!refusal.empty()) {
-                    open = sendOn(fd, refusal, stopping);
+                    open = sendUntil(fd, refusal, stopping);
                     continue;
                 }
                 filter = idleFilter(line);
@@ -363,7 +330,7 @@ void FakeServer::serveSide(int fd)
                 continue;
             }
             const std::string reply = sideHandler ? sideHandler(line) : replyFromTable(line);
-            open = reply != closeReply && sendOn(fd, reply, stopping);
+            open = reply != closeReply && sendUntil(fd, reply, stopping);
         }
     }
     if (waiting)
@@ -461,18 +428,12 @@ bool FakeServer::acceptConnection()
         pending.clear();
         return true;
     }
-    while (!stopping) {
-        pollfd wait{listenFd, POLLIN, 0};
-        if (poll(&wait, 1, 20) > 0) {
-            clientFd = accept(listenFd, nullptr, nullptr);
-            if (clientFd >= 0) {
-                accepted++;
-                pending.clear();
-                return true;
-            }
-        }
-    }
-    return false;
+    clientFd = acceptUntil(listenFd, stopping);
+    if (clientFd < 0)
+        return false;
+    accepted++;
+    pending.clear();
+    return true;
 }
 
 void FakeServer::closeClient()
@@ -502,7 +463,7 @@ bool FakeServer::readSome(int waitMs)
 
 bool FakeServer::sendAll(const std::string &bytes)
 {
-    return sendOn(clientFd, bytes, stopping);
+    return sendUntil(clientFd, bytes, stopping);
 }
 
 // Takes the next whole line (without its line feed) out of `pending`, reading as needed.
