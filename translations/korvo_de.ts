@@ -204,6 +204,17 @@
     </message>
 </context>
 <context>
+    <name>LyricsView</name>
+    <message>
+        <source>Lyrics</source>
+        <translation>Liedtext</translation>
+    </message>
+    <message>
+        <source>No lyrics for this song</source>
+        <translation>Kein Liedtext für diesen Titel</translation>
+    </message>
+</context>
+<context>
     <name>MainWidget</name>
     <message>
         <source>&quot;%1&quot;</source>
@@ -382,6 +393,10 @@
     <message>
         <source>Pause</source>
         <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Lyrics</source>
+        <translation>Liedtext</translation>
     </message>
 </context>
 <context>

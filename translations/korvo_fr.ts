@@ -204,6 +204,17 @@
     </message>
 </context>
 <context>
+    <name>LyricsView</name>
+    <message>
+        <source>Lyrics</source>
+        <translation>Paroles</translation>
+    </message>
+    <message>
+        <source>No lyrics for this song</source>
+        <translation>Pas de paroles pour ce morceau</translation>
+    </message>
+</context>
+<context>
     <name>MainWidget</name>
     <message>
         <source>&quot;%1&quot;</source>
@@ -382,6 +393,10 @@
     <message>
         <source>Pause</source>
         <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Lyrics</source>
+        <translation>Paroles</translation>
     </message>
 </context>
 <context>

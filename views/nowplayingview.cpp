@@ -12,6 +12,7 @@
 #include "views/durationtext.h"
 #include "views/icons.h"
 #include "views/lineelider.h"
+#include "views/lyricsview.h"
 #include "views/progressseeker.h"
 
 // The bar's scale and the buttons' icons, as on the main screen.
@@ -52,6 +53,9 @@ NowPlayingView::NowPlayingView(QWidget *parent) : QFrame(parent)
     coverArea = new CoverArea(this);
     coverArea->setAccessibleName(tr("Cover"));
     layout->addWidget(coverArea, 1);
+    lyricsView = new LyricsView(this);
+    lyricsView->hide();
+    layout->addWidget(lyricsView, 1);
 
     titleLabel = songLine(this, tr("Title"));
     QFont big = titleLabel->font();
@@ -100,9 +104,19 @@ NowPlayingView::NowPlayingView(QWidget *parent) : QFrame(parent)
     connect(playButton, &QPushButton::clicked, this, &NowPlayingView::playPauseClicked);
     connect(nextButton, &QPushButton::clicked, this, &NowPlayingView::nextClicked);
 
+    auto *lowest = new QHBoxLayout;
+    lyricsButton = new QPushButton(tr("Lyrics"), this);
+    lyricsButton->setCheckable(true);
+    connect(lyricsButton, &QPushButton::toggled, this, [this](bool shown) {
+        coverArea->setVisible(!shown);
+        lyricsView->setVisible(shown);
+        emit lyricsToggled(shown);
+    });
     backButton = new QPushButton(tr("Back"), this);
     connect(backButton, &QPushButton::clicked, this, &NowPlayingView::backRequested);
-    layout->addWidget(backButton);
+    lowest->addWidget(lyricsButton, 1);
+    lowest->addWidget(backButton, 1);
+    layout->addLayout(lowest);
 
     clearTime();
 }

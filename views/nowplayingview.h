@@ -7,6 +7,7 @@
 #include <QImage>
 
 class CoverArea;
+class LyricsView;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -48,6 +49,9 @@ public:
     QPushButton *playButton;
     QPushButton *nextButton;
     QPushButton *backButton;
+    // "Lyrics": the song's lyrics in the cover's place, and the cover again.
+    QPushButton *lyricsButton;
+    LyricsView *lyricsView;
 
 signals:
     void previousClicked();
@@ -58,6 +62,8 @@ signals:
     void seekRequested(double fraction);
     // Back, or the back key (Escape): the main screen again.
     void backRequested();
+    // The lyrics were asked for, or put away.
+    void lyricsToggled(bool shown);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

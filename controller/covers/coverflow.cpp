@@ -119,6 +119,7 @@ void CoverFlow::openNowPlaying()
         connect(page, &NowPlayingView::seekRequested, this, &CoverFlow::seekRequested);
         connect(page, &NowPlayingView::backRequested, this, &CoverFlow::closeNowPlaying);
         stack->addWidget(page);
+        emit pageOpened(page);
     }
     page->setCover(covers->cover());
     feedPage();

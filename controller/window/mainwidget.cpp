@@ -14,6 +14,7 @@
 #include "controller/library/collectionflow.h"
 #include "controller/library/librarymenu.h"
 #include "controller/library/playlisteditor.h"
+#include "controller/lyrics/lyricsflow.h"
 #include "controller/notice/noticeflow.h"
 #include "controller/queue/playlistqueue.h"
 #include "controller/queue/queueedits.h"
@@ -33,6 +34,7 @@
 #include "views/feedbackoverlay.h"
 #include "views/generalui.h"
 #include "views/noticebar.h"
+#include "views/nowplayingview.h"
 #include "views/playlistmenu.h"
 #include "views/progressseeker.h"
 
@@ -161,6 +163,8 @@ void MainWidget::buildFlows()
     connect(coverFlow, &CoverFlow::playPauseClicked, this, &MainWidget::playPause);
     connect(coverFlow, &CoverFlow::nextClicked, this, &MainWidget::nextSong);
     connect(coverFlow, &CoverFlow::seekRequested, this, &MainWidget::seekTo);
+    lyricsFlow = new LyricsFlow(serverSession, polling, this);
+    connect(coverFlow, &CoverFlow::pageOpened, lyricsFlow, &LyricsFlow::attach);
 
     collection = new CollectionFlow(serverSession, this, this);
     connect(collection, &CollectionFlow::dialogBuilt, library, &LibraryMenu::bindCollection);
@@ -174,6 +178,7 @@ void MainWidget::buildFlows()
     connect(options, &OptionsFlow::pauseOnSuspendChanged, mpris, &MprisBridge::setPauseOnSuspend);
     connect(options, &OptionsFlow::coverWebPortChanged, coverFlow, &CoverFlow::reloadSettings);
     connect(options, &OptionsFlow::followChangesChanged, changes, &ChangeFollower::setEnabled);
+    connect(options, &OptionsFlow::lyricsWebUrlChanged, lyricsFlow, &LyricsFlow::reloadSettings);
 
     editor = new PlaylistEditor(serverSession, commands, panel->playlistView, this, this);
     connect(entryMenu, SIGNAL(clearRequested()), editor, SLOT(confirmClear()));

@@ -14,6 +14,7 @@ class CommandFlow;
 class CoverFlow;
 class FeedbackOverlay;
 class LibraryMenu;
+class LyricsFlow;
 class GeneralUI;
 class HostFlow;
 class MprisBridge;
@@ -48,6 +49,8 @@ public:
     ChangeFollower *follower() const { return changes; }
     // The menu's sleep timer.
     SleepTimer *sleepTimer() const { return sleep; }
+    // The lyrics on the now-playing page.
+    LyricsFlow *lyrics() const { return lyricsFlow; }
     // The one-line notice between the panel and the soft keys, optionally with Retry.
     void showNotice(const QString &text, bool offerRetry = false);
     void clearNotice();
@@ -131,6 +134,7 @@ private:
     ChangeFollower *changes = nullptr;
     WindowPresence *presence = nullptr;
     SleepTimer *sleep = nullptr;
+    LyricsFlow *lyricsFlow = nullptr;
     ConnectionSettings connectionSettings;
     // Set from Connect until the first tick after it has ended: the attempt owns the
     // connection until then, and Disconnect is ignored, as while a blocking open ran.
