@@ -1,13 +1,16 @@
 // What following the server's change notices saves against polling, on the fake server:
 // the commands on the main connection and the process's CPU time over a minute with the
 // server paused, and how soon another client's change shows. Run one mode per process
-// (both at once is fine): korvo_followbench poll|follow [seconds]
+// (both at once is fine): korvo_followbench poll|follow [seconds] [mopidy]. Against mopidy
+// (the demo server, started here) the commands are counted by a proxy in front of it, and the
+// change is another client's volume, shown once the tick after its notice has read it.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -20,7 +23,9 @@
 #include "controller/session/session.h"
 #include "controller/window/mainwidget.h"
 #include "tests/app/eventloop.h"
+#include "tests/app/lineproxy.h"
 #include "tests/app/testapplication.h"
+#include "tests/support/demoserver.h"
 #include "tests/support/fakeserver.h"
 #include "views/generalui.h"
 
@@ -65,15 +70,31 @@ int main(int argc, char **argv)
     QTemporaryDir settingsDir;
     makeTestApplication(argc, argv, settingsDir);
 
+    const bool onMopidy = argc > 3 && strcmp(argv[3], "mopidy") == 0;
     FakeServer server;
-    server.setAnswer("status", status("pause", 1));
-    server.setAnswer("currentsong", song("A"));
-    server.setAnswer("playlistinfo \"-1\"", song("A"));
-    server.serveSideConnections();
-    server.greet().serveTable();
-    server.start();
-    writeServerAddress({QStringLiteral("127.0.0.1"), server.port()});
+    DemoServer demo;
+    std::unique_ptr<LineProxy> proxy;
+    if (onMopidy) {
+        std::string why;
+        if (!demo.start(&why)) {
+            fprintf(stderr, "no mopidy: %s\n", why.c_str());
+            return 1;
+        }
+        proxy.reset(new LineProxy(demo.port()));
+        writeServerAddress({QStringLiteral("127.0.0.1"), proxy->port()});
+    } else {
+        server.setAnswer("status", status("pause", 1));
+        server.setAnswer("currentsong", song("A"));
+        server.setAnswer("playlistinfo \"-1\"", song("A"));
+        server.serveSideConnections();
+        server.greet().serveTable();
+        server.start();
+        writeServerAddress({QStringLiteral("127.0.0.1"), server.port()});
+    }
     QSettings().setValue("Connection/followChanges", follow);
+    auto mainCommands = [&]() -> size_t {
+        return onMopidy ? proxy->linesOf(0).size() : server.receivedLines().size();
+    };
 
     MainWidget widget;
     widget.resize(480, 800);
@@ -86,21 +107,43 @@ int main(int argc, char **argv)
     }
     // The connect's own reads are not counted.
     runFor(1500);
-    server.clearReceived();
+    if (onMopidy)
+        proxy->clear();
+    else
+        server.clearReceived();
     const double cpuBefore = cpuSeconds();
     runFor(seconds * 1000);
     const double cpu = cpuSeconds() - cpuBefore;
-    const size_t commands = server.receivedLines().size();
+    const size_t commands = mainCommands();
 
-    // Another client's change: the time from the server's new state to the label's.
-    server.setAnswer("currentsong", song("Z"));
-    server.setAnswer("status", status("play", 1));
+    // Another client's change: the time from the server's new state to the window's.
     QElapsedTimer shown;
-    shown.start();
-    server.announce("player");
-    runUntil([&] { return panel->infoLabel->text().contains("Z"); }, 5000);
-    printf("%s: %zu commands on the main connection in %d s paused, CPU %.3f s on the window's "
+    if (onMopidy) {
+        QTcpSocket other;
+        other.connectToHost(QStringLiteral("127.0.0.1"), (quint16)demo.port());
+        other.waitForConnected(5000);
+        other.waitForReadyRead(5000);
+        other.readAll();
+        const size_t before = proxy->linesOf(0).count("currentsong");
+        shown.start();
+        other.write("setvol \"31\"\n");
+        other.waitForBytesWritten(5000);
+        runUntil(
+            [&] {
+                return (size_t)proxy->linesOf(0).count("currentsong") > before &&
+                       widget.session()->isIdle();
+            },
+            5000);
+    } else {
+        server.setAnswer("currentsong", song("Z"));
+        server.setAnswer("status", status("play", 1));
+        shown.start();
+        server.announce("player");
+        runUntil([&] { return panel->infoLabel->text().contains("Z"); }, 5000);
+    }
+    printf("%s%s: %zu commands on the main connection in %d s paused, CPU %.3f s on the window's "
            "thread, change shown after %lld ms\n",
-           follow ? "follow" : "poll", commands, seconds, cpu, (long long)shown.elapsed());
+           follow ? "follow" : "poll", onMopidy ? " (mopidy)" : "", commands, seconds, cpu,
+           (long long)shown.elapsed());
     return 0;
 }
