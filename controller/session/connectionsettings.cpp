@@ -145,44 +145,6 @@ int readCoverWebPort()
     return defaultCoverWebPort;
 }
 
-void writeCoverWebPort(int port)
-{
-    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
-    restrictSettingsFile(settings);
-    settings.setValue(coverWebPortKey, port);
-    settings.sync();
-}
-
-bool readPauseOnSuspend()
-{
-    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
-    return readSwitch(settings, pauseOnSuspendKey, false);
-}
-
-void writePauseOnSuspend(bool allowed)
-{
-    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
-    // The same file may hold the server's password.
-    restrictSettingsFile(settings);
-    settings.setValue(pauseOnSuspendKey, allowed);
-    settings.sync();
-}
-
-bool readPlaylistDetails()
-{
-    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
-    return readSwitch(settings, playlistDetailsKey, false);
-}
-
-void writePlaylistDetails(bool on)
-{
-    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
-    // The same file may hold the server's password.
-    restrictSettingsFile(settings);
-    settings.setValue(playlistDetailsKey, on);
-    settings.sync();
-}
-
 // One key of korvo's settings, written into a file kept private first: the same file may
 // hold the server's password.
 static void writeSetting(const char *key, const QVariant &value)
@@ -193,10 +155,37 @@ static void writeSetting(const char *key, const QVariant &value)
     settings.sync();
 }
 
+void writeCoverWebPort(int port)
+{
+    writeSetting(coverWebPortKey, port);
+}
+
+bool readPauseOnSuspend()
+{
+    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
+    return readSwitch(settings, pauseOnSuspendKey, false);
+}
+
+void writePauseOnSuspend(bool allowed)
+{
+    writeSetting(pauseOnSuspendKey, allowed);
+}
+
+bool readPlaylistDetails()
+{
+    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
+    return readSwitch(settings, playlistDetailsKey, false);
+}
+
+void writePlaylistDetails(bool on)
+{
+    writeSetting(playlistDetailsKey, on);
+}
+
 bool readFollowChanges()
 {
     QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
-    return settings.value(followChangesKey, false).toBool();
+    return readSwitch(settings, followChangesKey, false);
 }
 
 void writeFollowChanges(bool on)

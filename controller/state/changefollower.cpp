@@ -22,18 +22,8 @@ struct Changes {
 
 // The status and the current song of a read while the window is hidden.
 struct HiddenRead {
-    HiddenRead() : song([this](MpdEntity *entity) { take(entity); }) {}
-    ~HiddenRead() { mpdReleaseEntity(first); }
-    void take(MpdEntity *entity)
-    {
-        if (first == nullptr)
-            first = entity;
-        else
-            mpdReleaseEntity(entity);
-    }
     StatusAnswer status;
-    EntityAnswer song;
-    MpdEntity *first = nullptr;
+    SongReply song;
 };
 
 } // namespace
@@ -196,12 +186,12 @@ void ChangeFollower::readWhileHidden()
             if (!result.ok() || !read->status.finish().isEmpty())
                 return;
             side->command(
-                "currentsong\n", [read](const MpdItem &item) { read->song.add(item); },
+                "currentsong\n", [read](const MpdItem &item) { read->song.entries.add(item); },
                 [this, read, epoch](const RequestResult &result) {
                     if (!result.ok() || epoch != connectionEpoch || !session->isReady() ||
-                        !read->song.finish().isEmpty())
+                        !read->song.entries.finish().isEmpty())
                         return;
-                    const MpdEntity *entity = read->first;
+                    const MpdEntity *entity = read->song.first;
                     const bool isSong = entity != nullptr && entity->kind == MpdEntitySong;
                     polling->showRead(read->status.status(), isSong ? entity->song : nullptr);
                 });

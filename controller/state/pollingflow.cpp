@@ -51,21 +51,6 @@ QString timeText(int elapsed, int total)
     return clockText(elapsed, withHours) + " / " + clockText(total, withHours);
 }
 
-// The first entry of the current song's answer; the answer holds one at most.
-struct SongReply {
-    SongReply() : entries([this](MpdEntity *entity) { take(entity); }) {}
-    ~SongReply() { mpdReleaseEntity(first); }
-    void take(MpdEntity *entity)
-    {
-        if (first == nullptr)
-            first = entity;
-        else
-            mpdReleaseEntity(entity);
-    }
-    MpdEntity *first = nullptr;
-    EntityAnswer entries;
-};
-
 } // namespace
 
 PollingFlow::PollingFlow(Session *session, GeneralUI *panel, ProgressSeeker *seeker,
