@@ -175,6 +175,10 @@
         <source>Random off</source>
         <translation>Aléatoire désactivé</translation>
     </message>
+    <message>
+        <source>Phone %1%</source>
+        <translation>Téléphone %1&#xa0;%</translation>
+    </message>
 </context>
 <context>
     <name>GeneralUI</name>
@@ -218,7 +222,7 @@
     <name>MainWidget</name>
     <message>
         <source>&quot;%1&quot;</source>
-        <translation>« %1 »</translation>
+        <translation>«&#xa0;%1&#xa0;»</translation>
     </message>
     <message>
         <source>MPD host</source>
@@ -258,7 +262,7 @@
     </message>
     <message>
         <source>Connecting to &quot;%1&quot;...</source>
-        <translation>Connexion à « %1 »…</translation>
+        <translation>Connexion à «&#xa0;%1&#xa0;»…</translation>
     </message>
     <message>
         <source>Connected</source>
@@ -293,8 +297,8 @@
         <translation>Listes enregistrées</translation>
     </message>
     <message>
-        <source>%1. korvo asks the server every second instead.</source>
-        <translation>%1. korvo interroge plutôt le serveur chaque seconde.</translation>
+        <source>Listen on this phone</source>
+        <translation>Écouter sur ce téléphone</translation>
     </message>
     <message>
         <source>Now playing</source>
@@ -323,6 +327,10 @@
     <message>
         <source>Off</source>
         <translation>Désactivée</translation>
+    </message>
+    <message>
+        <source>%1. korvo asks the server every second instead.</source>
+        <translation>%1. korvo interroge plutôt le serveur chaque seconde.</translation>
     </message>
 </context>
 <context>
@@ -393,6 +401,10 @@
     <message>
         <source>Pause</source>
         <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Listen on this phone</source>
+        <translation>Écouter sur ce téléphone</translation>
     </message>
     <message>
         <source>Lyrics</source>
@@ -478,6 +490,22 @@
         <translation>Détails des morceaux dans la liste de lecture</translation>
     </message>
     <message>
+        <source>Listening</source>
+        <translation>Écoute</translation>
+    </message>
+    <message>
+        <source>Stream address</source>
+        <translation>Adresse du flux</translation>
+    </message>
+    <message>
+        <source>http://host:8000/</source>
+        <translation>http://hôte:8000/</translation>
+    </message>
+    <message>
+        <source>Use %1</source>
+        <translation>Utiliser %1</translation>
+    </message>
+    <message>
         <source>Consume</source>
         <translation>Consommer</translation>
     </message>
@@ -495,11 +523,11 @@
     </message>
     <message>
         <source>Save battery: follow the server&apos;s changes</source>
-        <translation>Économiser la batterie : suivre les changements du serveur</translation>
+        <translation>Économiser la batterie : suivre les changements du serveur</translation>
     </message>
     <message>
         <source>Empty is off</source>
-        <translation>Vide : désactivé</translation>
+        <translation>Vide : désactivé</translation>
     </message>
     <message>
         <source>Lyrics web service</source>
@@ -814,14 +842,21 @@
     </message>
 </context>
 <context>
+    <name>SleepInhibitor</name>
+    <message>
+        <source>Playing the server&apos;s stream</source>
+        <translation>Lecture du flux du serveur</translation>
+    </message>
+</context>
+<context>
     <name>SleepTimer</name>
     <message>
         <source>Sleep timer: pausing after this song</source>
-        <translation>Minuterie de sommeil&#xa0;: pause après ce morceau</translation>
+        <translation>Minuterie de sommeil : pause après ce morceau</translation>
     </message>
     <message>
         <source>Sleep timer: pausing in %1 min</source>
-        <translation>Minuterie de sommeil&#xa0;: pause dans %1&#xa0;min</translation>
+        <translation>Minuterie de sommeil : pause dans %1 min</translation>
     </message>
 </context>
 <context>
@@ -829,6 +864,33 @@
     <message>
         <source>Menu</source>
         <translation>Menu</translation>
+    </message>
+</context>
+<context>
+    <name>StreamPlayer</name>
+    <message>
+        <source>There is no stream address: set it in Options</source>
+        <translation>Aucune adresse de flux&#xa0;: indiquez-la dans les Options</translation>
+    </message>
+    <message>
+        <source>The stream address &quot;%1&quot; is not a web address such as http://host:8000/</source>
+        <translation>L’adresse de flux «&#xa0;%1&#xa0;» n’est pas une adresse web comme http://hôte:8000/</translation>
+    </message>
+    <message>
+        <source>it is not an audio stream</source>
+        <translation>ce n’est pas un flux audio</translation>
+    </message>
+    <message>
+        <source>it cannot be played</source>
+        <translation>il ne peut pas être lu</translation>
+    </message>
+    <message>
+        <source>The stream from %1 was lost. Retrying in %2 s</source>
+        <translation>Le flux de %1 a été perdu. Nouvel essai dans %2&#xa0;s</translation>
+    </message>
+    <message>
+        <source>The stream from %1 cannot be played: %2. Retrying in %3 s</source>
+        <translation>Le flux de %1 ne peut pas être lu&#xa0;: %2. Nouvel essai dans %3&#xa0;s</translation>
     </message>
 </context>
 </TS>

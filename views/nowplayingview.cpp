@@ -6,8 +6,10 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "platform/fingersize.h"
 #include "views/coverarea.h"
 #include "views/durationtext.h"
 #include "views/icons.h"
@@ -104,7 +106,6 @@ NowPlayingView::NowPlayingView(QWidget *parent) : QFrame(parent)
     connect(playButton, &QPushButton::clicked, this, &NowPlayingView::playPauseClicked);
     connect(nextButton, &QPushButton::clicked, this, &NowPlayingView::nextClicked);
 
-    auto *lowest = new QHBoxLayout;
     lyricsButton = new QPushButton(tr("Lyrics"), this);
     lyricsButton->setCheckable(true);
     connect(lyricsButton, &QPushButton::toggled, this, [this](bool shown) {
@@ -112,13 +113,33 @@ NowPlayingView::NowPlayingView(QWidget *parent) : QFrame(parent)
         lyricsView->setVisible(shown);
         emit lyricsToggled(shown);
     });
+    // Beside Back, as an icon: on a small screen the cover keeps its room.
+    listenButton = new QPushButton(this);
+    listenButton->setCheckable(true);
+    listenButton->setIcon(loadIcon(QStringLiteral("audio-headphones")));
+    listenButton->setIconSize(QSize(fingerHeight - 8, fingerHeight - 8));
+    listenButton->setAccessibleName(tr("Listen on this phone"));
+    listenButton->setToolTip(tr("Listen on this phone"));
+    listenButton->setMinimumSize(transportIconSide + transportMinimumPadding,
+                                 fingerHeightFor(listenButton));
+    connect(listenButton, &QPushButton::toggled, this, &NowPlayingView::listenToggled);
+
     backButton = new QPushButton(tr("Back"), this);
     connect(backButton, &QPushButton::clicked, this, &NowPlayingView::backRequested);
-    lowest->addWidget(lyricsButton, 1);
-    lowest->addWidget(backButton, 1);
-    layout->addLayout(lowest);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(lyricsButton, 1);
+    bottom->addWidget(backButton, 1);
+    bottom->addWidget(listenButton);
+    layout->addLayout(bottom);
 
     clearTime();
+}
+
+void NowPlayingView::setListening(bool on)
+{
+    // Shown as it is, without telling the controller what it already knows.
+    const QSignalBlocker quiet(listenButton);
+    listenButton->setChecked(on);
 }
 
 void NowPlayingView::setCover(const QImage &image)

@@ -34,6 +34,8 @@ public:
     void clearTime();
     // The play button offers pause while the server plays, play otherwise.
     void showPlaying(bool playing);
+    // Whether the server's stream plays on this device while the server plays.
+    void setListening(bool on);
 
     // Read and written directly, as the main screen's children are.
     CoverArea *coverArea;
@@ -48,6 +50,7 @@ public:
     QPushButton *stopButton;
     QPushButton *playButton;
     QPushButton *nextButton;
+    QPushButton *listenButton;
     QPushButton *backButton;
     // "Lyrics": the song's lyrics in the cover's place, and the cover again.
     QPushButton *lyricsButton;
@@ -60,6 +63,8 @@ signals:
     void nextClicked();
     // The finger lifted on the bar at this point of the song, from 0 (start) to 1 (end).
     void seekRequested(double fraction);
+    // The user turned listening on this device on or off.
+    void listenToggled(bool on);
     // Back, or the back key (Escape): the main screen again.
     void backRequested();
     // The lyrics were asked for, or put away.

@@ -31,6 +31,8 @@ public:
               QObject *parent = nullptr);
     ~CoverFlow() override;
 
+    // The page's "Listen on this phone" shows this.
+    void setListening(bool on);
     // The now-playing page while it is open, else null.
     NowPlayingView *nowPlaying() const;
     CoverFetcher *fetcher() const { return covers; }
@@ -59,6 +61,7 @@ signals:
     void seekRequested(double fraction);
     // The page was made, as it opens; it lives until it closes.
     void pageOpened(NowPlayingView *page);
+    void listenToggled(bool on);
 
 private:
     void connectionOpened();
@@ -77,6 +80,7 @@ private:
     CoverWeb *fallback;
     CoverFetcher *covers;
     QPointer<NowPlayingView> page;
+    bool listening = false;
 };
 
 #endif

@@ -21,6 +21,12 @@ static bool acceptableTimeout(const QString &text)
     return isNumber && isValidTimeout(seconds);
 }
 
+// A host as a URL names it: an IPv6 address in brackets.
+static QString streamHost(const QString &host)
+{
+    return host.contains(QLatin1Char(':')) ? QStringLiteral("[%1]").arg(host) : host;
+}
+
 OptionsFlow::OptionsFlow(Session *session, CommandFlow *commands, PollingFlow *polling,
                          QWidget *window, QObject *parent)
     : QObject(parent), session(session), commands(commands), polling(polling), window(window)
@@ -64,6 +70,8 @@ void OptionsFlow::run(bool atPassword)
     dialog.setFollowChanges(storedFollowChanges);
     const QString storedLyricsUrl = readLyricsWebUrl();
     dialog.setLyricsWebUrl(storedLyricsUrl);
+    const QString storedStream = readStreamUrl();
+    dialog.setStreamAddress(storedStream);
 
     connect(&dialog, SIGNAL(volumeRequested(int)), this, SLOT(setVolume(int)));
     connect(&dialog, SIGNAL(repeatRequested(bool)), this, SLOT(setRepeat(bool)));
@@ -102,6 +110,10 @@ void OptionsFlow::run(bool atPassword)
     if (dialog.lyricsWebUrl() != storedLyricsUrl) {
         writeLyricsWebUrl(dialog.lyricsWebUrl());
         emit lyricsWebUrlChanged();
+    }
+    if (dialog.streamAddress() != storedStream) {
+        writeStreamUrl(dialog.streamAddress());
+        emit streamAddressChanged(dialog.streamAddress());
     }
     ConnectionSettings chosen;
     chosen.reconnect = dialog.reconnect();
@@ -148,10 +160,17 @@ void OptionsFlow::refresh()
                 return;
             answer->finish();
             QList<OptionsDialog::Output> outputs;
-            for (const OutputAnswer::Output &output : answer->outputs)
+            bool streams = false;
+            for (const OutputAnswer::Output &output : answer->outputs) {
                 if (output.id >= 0)
                     outputs.append({output.id, QString::fromUtf8(output.name), output.enabled});
+                streams = streams || output.plugin == "httpd";
+            }
             optionsDialog->setOutputs(outputs);
+            // MPD's httpd output streams on port 8000 unless its configuration says otherwise.
+            optionsDialog->setStreamSuggestion(
+                streams ? QStringLiteral("http://%1:8000/").arg(streamHost(session->host()))
+                        : QString());
         });
 }
 

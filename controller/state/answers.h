@@ -97,6 +97,8 @@ public:
         int id;
         QByteArray name;
         bool enabled;
+        // Empty where the server does not name it.
+        QByteArray plugin;
     };
     OutputAnswer();
     ~OutputAnswer();

@@ -15,6 +15,7 @@ class CoverFlow;
 class FeedbackOverlay;
 class LibraryMenu;
 class LyricsFlow;
+class ListenFlow;
 class GeneralUI;
 class HostFlow;
 class MprisBridge;
@@ -88,12 +89,15 @@ private slots:
     void showSeekTarget(double fraction);
     void showOptionsDialog();
     void showPasswordOption();
+    // "Listen on this phone", from the menu or the now-playing page.
+    void setListening(bool on);
 
 private:
     void setConnected(bool on);
     void buildMenu();
     void wirePanel();
     void buildFlows();
+    void buildListening();
 
     QString host;
     int port = 0;
@@ -127,6 +131,9 @@ private:
     // The menu's entries of the library, which turn off on a server that lacks them.
     QAction *searchEntry = nullptr;
     QAction *playlistsEntry = nullptr;
+    // The server's stream played on this device, and the menu's entry that turns it on.
+    ListenFlow *listen = nullptr;
+    QAction *listenEntry = nullptr;
     // The media player on the session bus: lock screens, media keys, playerctl.
     MprisBridge *mpris = nullptr;
     // The current song's cover and the full-screen now-playing page.

@@ -323,7 +323,8 @@ TEST_F(MainWidgetTest, MenuOffersItsEntriesInOrderAndRunsThem)
         EXPECT_TRUE(action->shortcut().isEmpty());
     }
     EXPECT_EQ(entries, (Lines{"Connect", "Disconnect", "Set MPD host", "Collection", "Search",
-                              "Playlists", "Now playing", "Sleep timer", "Options", "-", "Exit"}));
+                              "Playlists", "Now playing", "Sleep timer",
+                              "Listen on this phone", "Options", "-", "Exit"}));
 
     runAttempt();
     ASSERT_TRUE(isConnected());
@@ -342,7 +343,7 @@ TEST_F(MainWidgetTest, MenuOffersItsEntriesInOrderAndRunsThem)
 
     widget->show();
     ASSERT_TRUE(widget->isVisible());
-    menu->actions()[10]->trigger();
+    menu->actions().last()->trigger();
     EXPECT_FALSE(widget->isVisible());
 }
 
