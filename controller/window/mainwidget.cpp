@@ -14,10 +14,10 @@
 #include "controller/library/collectionflow.h"
 #include "controller/library/librarymenu.h"
 #include "controller/library/playlisteditor.h"
-#include "controller/lyrics/lyricsflow.h"
 #include "controller/listen/listenflow.h"
 #include "controller/listen/sleepinhibitor.h"
 #include "controller/listen/streamplayer.h"
+#include "controller/lyrics/lyricsflow.h"
 #include "controller/notice/noticeflow.h"
 #include "controller/queue/playlistqueue.h"
 #include "controller/queue/queueedits.h"
@@ -86,6 +86,10 @@ void MainWidget::buildMenu()
             SLOT(showCollectionDialog()));
     searchEntry = menu->addAction(tr("Search"));
     playlistsEntry = menu->addAction(tr("Playlists"));
+    listenEntry = menu->addAction(tr("Listen on this phone"));
+    listenEntry->setCheckable(true);
+    connect(listenEntry, &QAction::triggered, this, &MainWidget::setListening);
+    connect(menu->addAction(tr("Options")), SIGNAL(triggered()), this, SLOT(showOptionsDialog()));
     // The now-playing page of every song, with a cover or without.
     connect(menu->addAction(tr("Now playing")), &QAction::triggered, this, [this] {
         if (serverSession->isReady())
@@ -103,10 +107,6 @@ void MainWidget::buildMenu()
         connect(sleepMenu->addAction(tr(choice.first)), &QAction::triggered, this,
                 [this, chosen] { sleep->choose(chosen); });
     }
-    listenEntry = menu->addAction(tr("Listen on this phone"));
-    listenEntry->setCheckable(true);
-    connect(listenEntry, &QAction::triggered, this, &MainWidget::setListening);
-    connect(menu->addAction(tr("Options")), SIGNAL(triggered()), this, SLOT(showOptionsDialog()));
     menu->addSeparator();
     connect(menu->addAction(tr("Exit")), SIGNAL(triggered()), this, SLOT(close()));
 }

@@ -323,8 +323,8 @@ TEST_F(MainWidgetTest, MenuOffersItsEntriesInOrderAndRunsThem)
         EXPECT_TRUE(action->shortcut().isEmpty());
     }
     EXPECT_EQ(entries, (Lines{"Connect", "Disconnect", "Set MPD host", "Collection", "Search",
-                              "Playlists", "Now playing", "Sleep timer",
-                              "Listen on this phone", "Options", "-", "Exit"}));
+                              "Playlists", "Listen on this phone", "Options", "Now playing",
+                              "Sleep timer", "-", "Exit"}));
 
     runAttempt();
     ASSERT_TRUE(isConnected());
