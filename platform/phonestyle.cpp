@@ -32,6 +32,10 @@ int PhoneStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWid
     // desktop's gesture.
     if (hint == SH_ItemView_ActivateItemOnSingleClick)
         return 1;
+    // A menu taller than a small screen scrolls in one column, rather than laying its last
+    // entries out in a second column beyond the screen's edge.
+    if (hint == SH_Menu_Scrollable)
+        return 1;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 
