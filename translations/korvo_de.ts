@@ -856,7 +856,7 @@
     </message>
     <message>
         <source>Sleep timer: pausing in %1 min</source>
-        <translation>Einschlaftimer: Pause in %1 min</translation>
+        <translation>Einschlaftimer: Pause in %1&#xa0;min</translation>
     </message>
 </context>
 <context>

@@ -523,11 +523,11 @@
     </message>
     <message>
         <source>Save battery: follow the server&apos;s changes</source>
-        <translation>Économiser la batterie : suivre les changements du serveur</translation>
+        <translation>Économiser la batterie&#xa0;: suivre les changements du serveur</translation>
     </message>
     <message>
         <source>Empty is off</source>
-        <translation>Vide : désactivé</translation>
+        <translation>Vide&#xa0;: désactivé</translation>
     </message>
     <message>
         <source>Lyrics web service</source>
@@ -852,11 +852,11 @@
     <name>SleepTimer</name>
     <message>
         <source>Sleep timer: pausing after this song</source>
-        <translation>Minuterie de sommeil : pause après ce morceau</translation>
+        <translation>Minuterie de sommeil&#xa0;: pause après ce morceau</translation>
     </message>
     <message>
         <source>Sleep timer: pausing in %1 min</source>
-        <translation>Minuterie de sommeil : pause dans %1 min</translation>
+        <translation>Minuterie de sommeil&#xa0;: pause dans %1&#xa0;min</translation>
     </message>
 </context>
 <context>

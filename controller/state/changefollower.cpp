@@ -114,7 +114,13 @@ void ChangeFollower::waited(const QByteArrayList &changes, const RequestResult &
             emit refused(result);
         return;
     }
-    wait();
+    // The next wait is queued from outside this answer's handler, so that it goes behind
+    // whatever the side connection has to send meanwhile (a request made from a handler goes
+    // first).
+    QTimer::singleShot(0, this, [this, epoch] {
+        if (epoch == connectionEpoch && following && session->isReady())
+            wait();
+    });
     // A wait ended by another request on the side connection may have seen nothing.
     if (changes.isEmpty())
         return;

@@ -143,9 +143,6 @@ private:
     SleepTimer *sleep = nullptr;
     LyricsFlow *lyricsFlow = nullptr;
     ConnectionSettings connectionSettings;
-    // Set from Connect until the first tick after it has ended: the attempt owns the
-    // connection until then, and Disconnect is ignored, as while a blocking open ran.
-    bool attemptInProgress = false;
 };
 
 #endif

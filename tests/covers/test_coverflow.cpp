@@ -83,11 +83,7 @@ protected:
         }
         std::shared_ptr<FakeCovers> covers = pictures;
         server.serveSideConnections(
-            [covers](const std::string &line) {
-                std::string reply;
-                return covers->answer(line, &reply) ? reply : std::string("OK\n");
-            },
-            greeting);
+            [covers](const std::string &line) { return covers->answerOrOk(line); }, greeting);
         server.start();
         storeServer("127.0.0.1", server.port());
     }
