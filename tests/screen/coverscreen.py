@@ -79,17 +79,24 @@ class CoverScreen:
         self.assertLessEqual(x + width, left + area_width, what)
         self.assertLessEqual(y + height, top + area_height, what)
 
-    def test_the_cover_shows_a_tap_opens_the_page_everything_fits_and_back_returns(self):
-        screen = (0, 0, self.WIDTH, self.HEIGHT)
+    def start_playing(self, with_cover):
+        """The fake server with its covers folder, the song's picture in it or not, and korvo
+        connected to it, showing the song."""
         folder = tempfile.mkdtemp(dir=self.session.directory)
-        with open(os.path.join(folder, "a.ogg"), "wb") as picture:
-            picture.write(png(300, 300, COLOUR))
+        if with_cover:
+            with open(os.path.join(folder, "a.ogg"), "wb") as picture:
+                picture.write(png(300, 300, COLOUR))
         server = self.session.fake_server(standard_answers(), options=["--covers", folder])
         server.start()
         self.addCleanup(server.stop)
         korvo = self.session.korvo(server.port)
         self.addCleanup(korvo.stop)
         korvo.wait_for_label(PLAYING_LABEL)
+        return server, korvo
+
+    def test_the_cover_shows_a_tap_opens_the_page_everything_fits_and_back_returns(self):
+        screen = (0, 0, self.WIDTH, self.HEIGHT)
+        server, korvo = self.start_playing(with_cover=True)
 
         # The cover, drawn at the label's trailing edge.
         cover = wait_until(lambda: (self.showing(korvo, "push button", "Cover") or [None])[0],
@@ -155,13 +162,7 @@ class CoverScreen:
     def test_a_song_without_a_cover_has_its_page_from_a_tap_on_the_label(self):
         screen = (0, 0, self.WIDTH, self.HEIGHT)
         # A covers folder without the song's picture: the server has none to give.
-        folder = tempfile.mkdtemp(dir=self.session.directory)
-        server = self.session.fake_server(standard_answers(), options=["--covers", folder])
-        server.start()
-        self.addCleanup(server.stop)
-        korvo = self.session.korvo(server.port)
-        self.addCleanup(korvo.stop)
-        korvo.wait_for_label(PLAYING_LABEL)
+        server, korvo = self.start_playing(with_cover=False)
         wait_until(lambda: 'readpicture "a.ogg" "0"' in server.lines(),
                    what="the cover to be asked for")
         self.assertEqual(self.showing(korvo, "push button", "Cover"), [])
