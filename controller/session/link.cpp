@@ -11,8 +11,7 @@
 #include "protocol/opening.h"
 #include "protocol/queue.h"
 
-static const MpdRequestHandlers handlers = {&LinkRequest::onItem, &Link::onDone,
-                                            &Link::onCompose};
+static const MpdRequestHandlers handlers = {&LinkRequest::onItem, &Link::onDone, &Link::onCompose};
 
 Link::Link(QObject *parent)
     : QObject(parent), opening(new LinkOpening(this)), socket(new SocketWatch(this))

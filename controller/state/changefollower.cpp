@@ -51,10 +51,11 @@ void ChangeFollower::setEnabled(bool on)
         follow();
         return;
     }
-    // The wait under way ends with the side connection's next request, or its next notice,
-    // which is then dropped.
+    // The wait under way ends with the side connection's next request, which this one is,
+    // and its answer is dropped.
     following = false;
     ++connectionEpoch;
+    session->side()->command("ping\n", nullptr, nullptr);
     keepalive.stop();
     localClock->setRunning(false);
     polling->setTimed(true);
@@ -63,6 +64,7 @@ void ChangeFollower::setEnabled(bool on)
 void ChangeFollower::connectionMade()
 {
     ++connectionEpoch;
+    sideFailures = 0;
     tickAgain = false;
     missed = false;
     if (enabled)
@@ -103,9 +105,22 @@ void ChangeFollower::waited(const QByteArrayList &changes, const RequestResult &
 {
     if (epoch != connectionEpoch || !following || !session->isReady())
         return;
+    // A side connection that failed (another of its reads met an answer it could not take,
+    // or the server dropped it) opens again with the next wait, which may have missed a
+    // change: one tick catches up. Failing again and again, it leaves the rest to the polling.
+    if (!result.ok() && !result.refused() && ++sideFailures <= mostSideFailures) {
+        QTimer::singleShot(retryMs, this, [this, epoch] {
+            if (epoch != connectionEpoch || !following || !session->isReady())
+                return;
+            wait();
+            if (!hidden)
+                tickNow();
+        });
+        return;
+    }
     if (!result.ok()) {
-        // A server that will not wait, or a side connection that failed, leaves the
-        // connection to the polling; only a refusal has words to show.
+        // A server that will not wait leaves the connection to the polling; only a refusal
+        // has words to show.
         following = false;
         keepalive.stop();
         localClock->setRunning(false);
@@ -114,6 +129,7 @@ void ChangeFollower::waited(const QByteArrayList &changes, const RequestResult &
             emit refused(result);
         return;
     }
+    sideFailures = 0;
     // The next wait is queued from outside this answer's handler, so that it goes behind
     // whatever the side connection has to send meanwhile (a request made from a handler goes
     // first).

@@ -25,6 +25,9 @@ class ChangeFollower : public QObject
     Q_OBJECT
 public:
     static const int keepaliveMs = 30 * 1000;
+    // A failed side connection is waited on again this long after, this many times in a row.
+    static const int retryMs = 2000;
+    static const int mostSideFailures = 3;
     // What the side connection waits for.
     static constexpr const char *idleLine = "idle player mixer options playlist output\n";
 
@@ -73,6 +76,7 @@ private:
     bool missed = false;
     // Counts the connections, so that a wait of an earlier one is not taken for this one's.
     int connectionEpoch = 0;
+    int sideFailures = 0;
 };
 
 #endif

@@ -204,6 +204,31 @@ TEST_F(FollowTest, ServerRefusingIdleGetsPollingWithANotice)
     EXPECT_TRUE(isConnected());
 }
 
+// A side connection lost during a wait opens again with the next wait, and one tick catches
+// up with what its notices may have missed.
+TEST_F(FollowTest, ALostSideConnectionWaitsAgainAndCatchesUp)
+{
+    server.setIdleReply(FakeServer::closeReply);
+    server.serveSideConnections();
+    startTableServer();
+    createAndConnect();
+    ASSERT_TRUE(isConnected());
+    ASSERT_TRUE(waitUntil(
+        [this] { return server.sideConnections() >= 1 && server.openSideConnections() == 0; }));
+    server.setIdleReply(std::string());
+    server.clearReceived();
+    EXPECT_TRUE(waitUntil([this] { return server.idlersNow() == 1; }, 10000));
+    EXPECT_TRUE(waitUntil([this] { return !server.receivedLines().empty(); }, 5000));
+    settle();
+    EXPECT_EQ(server.receivedLines()[0], "status");
+    // And it follows again.
+    server.clearReceived();
+    server.setAnswer("currentsong", currentSongAnswer(threeSongs()[2], 2));
+    server.announce("player");
+    EXPECT_TRUE(waitUntil([this] { return label().find("Song C") != std::string::npos; }));
+    EXPECT_TRUE(isConnected());
+}
+
 // Without the key nothing waits: no side connection opens and the ticks come every second.
 TEST_F(FollowTest, WithoutTheKeyThePollingStays)
 {

@@ -320,7 +320,7 @@ void FakeServer::serveSide(int fd)
                     refusal = idleReply;
                 }
                 if (!refusal.empty()) {
-                    open = sendUntil(fd, refusal, stopping);
+                    open = refusal != closeReply && sendUntil(fd, refusal, stopping);
                     continue;
                 }
                 filter = idleFilter(line);

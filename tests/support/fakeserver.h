@@ -76,7 +76,8 @@ public:
     // "OK" and gets no answer when nothing waits; any other line during a wait closes the
     // connection and counts in idleBreaches(), as Mopidy closes it. Safe from any thread.
     void announce(const std::string &subsystem);
-    // Answers every "idle" line with this reply instead (a server that refuses to wait).
+    // Answers every "idle" line with this reply instead (a server that refuses to wait), or
+    // closes the connection for closeReply; an empty reply waits again.
     void setIdleReply(const std::string &reply);
     // Side connections that waited, and those waiting now.
     int idleWaits() const { return waitsSeen.load(); }
