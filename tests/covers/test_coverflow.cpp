@@ -9,7 +9,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
-#include <QMenu>
 #include <QStackedWidget>
 #include <QTest>
 #include <algorithm>
@@ -19,10 +18,10 @@
 #include "controller/covers/coverflow.h"
 #include "controller/covers/coverweb.h"
 #include "controller/session/connectionsettings.h"
-#include "platform/qsoftmenubar.h"
 #include "tests/app/coverpictures.h"
 #include "tests/app/httpserver.h"
 #include "tests/app/mainwidget_fixture.h"
+#include "tests/app/menuentries.h"
 #include "tests/app/optionsprobe.h"
 #include "tests/support/fakecovers.h"
 #include "views/coverarea.h"
@@ -410,8 +409,7 @@ TEST_P(NowPlayingPage, TheLabelAndTheMenuOpenThePageOfASongWithoutACover)
     QTest::mouseClick(page->backButton, Qt::LeftButton);
     EXPECT_EQ(widget->covers()->nowPlaying(), nullptr);
 
-    QMenu *menu = QSoftMenuBar::menuFor(panel, QSoftMenuBar::AnyFocus);
-    for (QAction *action : menu->actions())
+    for (QAction *action : softMenuEntries(panel))
         if (action->text() == "Now playing")
             action->trigger();
     page = widget->covers()->nowPlaying();
