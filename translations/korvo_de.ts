@@ -208,6 +208,17 @@
     </message>
 </context>
 <context>
+    <name>LyricsView</name>
+    <message>
+        <source>Lyrics</source>
+        <translation>Liedtext</translation>
+    </message>
+    <message>
+        <source>No lyrics for this song</source>
+        <translation>Kein Liedtext für diesen Titel</translation>
+    </message>
+</context>
+<context>
     <name>MainWidget</name>
     <message>
         <source>&quot;%1&quot;</source>
@@ -301,6 +312,38 @@
         <source>Listen on this phone</source>
         <translation>Auf diesem Telefon hören</translation>
     </message>
+    <message>
+        <source>Now playing</source>
+        <translation>Läuft gerade</translation>
+    </message>
+    <message>
+        <source>Sleep timer</source>
+        <translation>Einschlaftimer</translation>
+    </message>
+    <message>
+        <source>After this song</source>
+        <translation>Nach diesem Titel</translation>
+    </message>
+    <message>
+        <source>In 15 minutes</source>
+        <translation>In 15 Minuten</translation>
+    </message>
+    <message>
+        <source>In 30 minutes</source>
+        <translation>In 30 Minuten</translation>
+    </message>
+    <message>
+        <source>In 60 minutes</source>
+        <translation>In 60 Minuten</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>%1. korvo asks the server every second instead.</source>
+        <translation>%1. korvo fragt den Server stattdessen jede Sekunde.</translation>
+    </message>
 </context>
 <context>
     <name>NameDialog</name>
@@ -385,6 +428,10 @@
     <message>
         <source>Listen on this phone</source>
         <translation>Auf diesem Telefon hören</translation>
+    </message>
+    <message>
+        <source>Lyrics</source>
+        <translation>Liedtext</translation>
     </message>
 </context>
 <context>
@@ -480,6 +527,34 @@
     <message>
         <source>Use %1</source>
         <translation>%1 verwenden</translation>
+    </message>
+    <message>
+        <source>Consume</source>
+        <translation>Verbrauchen</translation>
+    </message>
+    <message>
+        <source>Single</source>
+        <translation>Einzeln</translation>
+    </message>
+    <message>
+        <source>Crossfade</source>
+        <translation>Überblenden</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1&#xa0;s</translation>
+    </message>
+    <message>
+        <source>Save battery: follow the server&apos;s changes</source>
+        <translation>Akku sparen: den Änderungen des Servers folgen</translation>
+    </message>
+    <message>
+        <source>Empty is off</source>
+        <translation>Leer ist aus</translation>
+    </message>
+    <message>
+        <source>Lyrics web service</source>
+        <translation>Liedtext-Webdienst</translation>
     </message>
 </context>
 <context>
@@ -802,6 +877,17 @@
     <message>
         <source>Playing the server&apos;s stream</source>
         <translation>Spielt den Stream des Servers</translation>
+    </message>
+</context>
+<context>
+    <name>SleepTimer</name>
+    <message>
+        <source>Sleep timer: pausing after this song</source>
+        <translation>Einschlaftimer: Pause nach diesem Titel</translation>
+    </message>
+    <message>
+        <source>Sleep timer: pausing in %1 min</source>
+        <translation>Einschlaftimer: Pause in %1&#xa0;min</translation>
     </message>
 </context>
 <context>
