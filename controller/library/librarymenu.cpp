@@ -5,11 +5,11 @@
 #include <QWidget>
 
 #include "controller/library/collectionaddall.h"
-#include "controller/remote/commandflow.h"
 #include "controller/library/playlistsflow.h"
-#include "controller/state/pollingflow.h"
 #include "controller/library/searchflow.h"
+#include "controller/remote/commandflow.h"
 #include "controller/session/session.h"
+#include "controller/state/pollingflow.h"
 #include "platform/qtopiaapplication.h"
 #include "views/collectiondialog.h"
 #include "views/playlistsdialog.h"
@@ -31,6 +31,7 @@ LibraryMenu::LibraryMenu(Session *session, CommandFlow *commands, PollingFlow *p
     connect(playlists, &PlaylistsFlow::notice, this, &LibraryMenu::tell);
     connect(addAll, &CollectionAddAll::notice, this, &LibraryMenu::tell);
     connect(search, &SearchFlow::songAdded, this, &LibraryMenu::overtaken);
+    connect(search, &SearchFlow::songPlaying, this, &LibraryMenu::overtaken);
     connect(search, &SearchFlow::allAdded, this, &LibraryMenu::overtaken);
     connect(playlists, &PlaylistsFlow::succeeded, this, &LibraryMenu::overtaken);
     connect(addAll, &CollectionAddAll::artistAdded, this, &LibraryMenu::overtaken);

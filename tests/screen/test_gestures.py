@@ -121,7 +121,7 @@ class Gestures(unittest.TestCase):
 
         self.korvo.click(self.korvo.find("menu item", "Clear playlist"))
         self.korvo.find("dialog", "Clear playlist")
-        buttons = [extents_of(self.korvo.find("push button", name)) for name in ("OK", "Cancel")]
+        buttons = [extents_of(self.korvo.find("push button", name)) for name in ("Clear", "Cancel")]
         for x, y, width, height in buttons:
             self.assertGreaterEqual(height, FINGER)
         self.korvo.tap("push button", "Cancel")
