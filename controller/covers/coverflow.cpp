@@ -5,12 +5,12 @@
 #include <QScreen>
 #include <QStackedWidget>
 
-#include "controller/session/connectionsettings.h"
 #include "controller/covers/covercache.h"
 #include "controller/covers/coverfetcher.h"
 #include "controller/covers/coverweb.h"
-#include "controller/state/pollingflow.h"
+#include "controller/session/connectionsettings.h"
 #include "controller/session/session.h"
+#include "controller/state/pollingflow.h"
 #include "views/coverwidget.h"
 #include "views/generalui.h"
 #include "views/nowplayingview.h"
@@ -74,6 +74,13 @@ void CoverFlow::reloadSettings()
     fallback->setPort(readCoverWebPort());
 }
 
+void CoverFlow::setServerName(const QString &name)
+{
+    serverName = name;
+    if (page != nullptr)
+        page->setServerName(name);
+}
+
 // Every connection may be to another server, or to one that has changed: the cover
 // commands are tried again on its side connection, which opens with the first read.
 void CoverFlow::connectionOpened()
@@ -113,6 +120,7 @@ void CoverFlow::openNowPlaying()
         connect(page, &NowPlayingView::backRequested, this, &CoverFlow::closeNowPlaying);
         stack->addWidget(page);
     }
+    page->setServerName(serverName);
     page->setCover(covers->cover());
     feedPage();
     showPage(page);

@@ -5,11 +5,11 @@
 #include <QWidget>
 
 #include "controller/library/collectionaddall.h"
-#include "controller/remote/commandflow.h"
 #include "controller/library/playlistsflow.h"
-#include "controller/state/pollingflow.h"
 #include "controller/library/searchflow.h"
+#include "controller/remote/commandflow.h"
 #include "controller/session/session.h"
+#include "controller/state/pollingflow.h"
 #include "platform/qtopiaapplication.h"
 #include "views/collectiondialog.h"
 #include "views/playlistsdialog.h"
@@ -56,6 +56,20 @@ void LibraryMenu::connectionOpened()
     search->connectionChanged();
     playlists->connectionChanged();
     addAll->connectionChanged();
+}
+
+void LibraryMenu::forgetServer()
+{
+    if (searchView != nullptr) {
+        searchView->close();
+        searchView->searchField->clear();
+        searchView->setResults({}, 0);
+        searchView->setStatus(QString());
+    }
+    if (playlistsView != nullptr) {
+        playlistsView->close();
+        playlistsView->setPlaylists({});
+    }
 }
 
 void LibraryMenu::statusShown()

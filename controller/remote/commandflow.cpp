@@ -18,7 +18,9 @@ void CommandFlow::connectionMade()
 
 void CommandFlow::original(Requester::Sender send)
 {
+    ++underWay;
     session->main()->request(std::move(send), nullptr, [this](const RequestResult &result) {
+        --underWay;
         // Every other error has ended the connection already.
         if (result.refused())
             session->fail(result);
@@ -27,7 +29,9 @@ void CommandFlow::original(Requester::Sender send)
 
 void CommandFlow::added(Requester::Sender send, Done done)
 {
+    ++underWay;
     session->main()->request(std::move(send), nullptr, [this, done](const RequestResult &result) {
+        --underWay;
         if (result.refused())
             showTransient(refusalText(result), result.needsPassword());
         else if (result.ok())

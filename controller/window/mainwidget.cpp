@@ -10,21 +10,22 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "controller/library/collectionflow.h"
-#include "controller/remote/commandflow.h"
 #include "controller/covers/coverflow.h"
-#include "controller/session/diagnostics.h"
-#include "controller/remote/hostflow.h"
+#include "controller/library/collectionflow.h"
 #include "controller/library/librarymenu.h"
-#include "controller/remote/mprisbridge.h"
-#include "controller/notice/noticeflow.h"
-#include "controller/remote/optionsflow.h"
 #include "controller/library/playlisteditor.h"
+#include "controller/notice/noticeflow.h"
 #include "controller/queue/playlistqueue.h"
-#include "controller/state/pollingflow.h"
 #include "controller/queue/queueedits.h"
-#include "controller/session/session.h"
+#include "controller/remote/commandflow.h"
+#include "controller/remote/hostflow.h"
+#include "controller/remote/mprisbridge.h"
+#include "controller/remote/optionsflow.h"
 #include "controller/remote/volumekeys.h"
+#include "controller/servers/serversflow.h"
+#include "controller/session/diagnostics.h"
+#include "controller/session/session.h"
+#include "controller/state/pollingflow.h"
 #include "platform/qsoftmenubar.h"
 #include "platform/qtopiaapplication.h"
 #include "views/feedbackoverlay.h"
@@ -32,6 +33,7 @@
 #include "views/noticebar.h"
 #include "views/playlistmenu.h"
 #include "views/progressseeker.h"
+#include "views/serverswitcher.h"
 
 MainWidget::MainWidget(QWidget *parent, Qt::WindowFlags flags) : QStackedWidget(parent)
 {
@@ -48,6 +50,12 @@ MainWidget::MainWidget(QWidget *parent, Qt::WindowFlags flags) : QStackedWidget(
     setCurrentWidget(panel);
     // Not a page of the stack: it docks below the panel while it has something to say.
     notice = new NoticeBar(this);
+    // The saved servers are read first: the keys of a single server become the first one
+    // before anything reads the current server's settings.
+    serverList = new ServersFlow(this);
+    // The switcher stands on the soft-key bar, beside Menu, so that the panel's widgets keep
+    // their places.
+    QSoftMenuBar::addKey(this, serverList->switcher());
     buildMenu();
     wirePanel();
     buildFlows();
@@ -58,6 +66,11 @@ MainWidget::MainWidget(QWidget *parent, Qt::WindowFlags flags) : QStackedWidget(
     connectionSettings = readConnectionSettings();
     serverSession->setTimeout(connectionSettings.timeout);
     notices->setReconnect(connectionSettings.reconnect, false);
+
+    connect(serverList, &ServersFlow::switchRequested, this, &MainWidget::switchServer);
+    connect(serverList, &ServersFlow::currentEdited, this, &MainWidget::currentServerEdited);
+    connect(serverList, &ServersFlow::serversChanged, this, &MainWidget::showServerName);
+    showServerName();
 
     setConnected(false);
     setServer(configuredHost, configuredPort);
@@ -144,6 +157,7 @@ void MainWidget::buildFlows()
             &MainWidget::reloadConnectionSettings);
     connect(options, &OptionsFlow::pauseOnSuspendChanged, mpris, &MprisBridge::setPauseOnSuspend);
     connect(options, &OptionsFlow::coverWebPortChanged, coverFlow, &CoverFlow::reloadSettings);
+    connect(options, &OptionsFlow::coverWebPortChanged, serverList, &ServersFlow::reload);
 
     editor = new PlaylistEditor(serverSession, commands, panel->playlistView, this, this);
     connect(entryMenu, SIGNAL(clearRequested()), editor, SLOT(confirmClear()));
@@ -200,6 +214,12 @@ void MainWidget::sessionConnected()
 void MainWidget::firstTickEnded()
 {
     attemptInProgress = false;
+    if (!droppedNotice.isEmpty()) {
+        commands->showTransient(droppedNotice);
+        droppedNotice.clear();
+    }
+    if (switchPending)
+        QTimer::singleShot(0, this, &MainWidget::switchServer);
 }
 
 void MainWidget::doDisconnect()
@@ -218,6 +238,8 @@ void MainWidget::sessionDisconnected()
     queue->reset();
     setConnected(false);
     panel->infoLabel->setText(tr("Not connected"));
+    if (switchPending)
+        QTimer::singleShot(0, this, &MainWidget::switchServer);
 }
 
 void MainWidget::setConnected(bool on)
@@ -265,6 +287,8 @@ void MainWidget::reloadConnectionSettings()
     notices->setReconnect(connectionSettings.reconnect, attemptInProgress);
     if (connectionSettings.password != earlierPassword)
         notices->passwordChanged(attemptInProgress);
+    // The password and the cover web port are the current server's.
+    serverList->reload();
 }
 
 // The dialogs' slots: each flow builds and runs its own dialog.
@@ -276,9 +300,59 @@ void MainWidget::showHostInputDialog()
 
 void MainWidget::addressChosen(const QString &host, int port)
 {
+    const QString earlierHost = configuredHost;
     configuredHost = host;
     configuredPort = port;
     setServer(configuredHost, configuredPort);
+    serverList->addressChanged(earlierHost);
+}
+
+void MainWidget::switchServer()
+{
+    // The attempt under way owns the connection until it has decided.
+    if (attemptInProgress) {
+        switchPending = true;
+        return;
+    }
+    switchPending = false;
+    const SavedServer &server = serverList->current();
+    if (commands->commandsUnderWay() > 0 && serverSession->isReady())
+        droppedNotice =
+            tr("A command for %1 was dropped on the switch to %2").arg(switcherName, server.name);
+    // As the user's Disconnect: the old server's retries and notice end with it.
+    notices->userDisconnected();
+    serverSession->close();
+    library->forgetServer();
+    collection->forgetServer();
+
+    configuredHost = server.host;
+    configuredPort = server.port;
+    setServer(configuredHost, configuredPort);
+    connectionSettings = readConnectionSettings();
+    coverFlow->reloadSettings();
+    showServerName();
+    doConnect();
+}
+
+void MainWidget::currentServerEdited()
+{
+    const SavedServer &server = serverList->current();
+    configuredHost = server.host;
+    configuredPort = server.port;
+    setServer(configuredHost, configuredPort);
+    reloadConnectionSettings();
+    coverFlow->reloadSettings();
+    showServerName();
+}
+
+// The title names the server once there is another to tell it from; with one it stays
+// the program's name.
+void MainWidget::showServerName()
+{
+    switcherName = serverList->current().name;
+    setWindowTitle(serverList->list().size() > 1 ? tr("%1 - korvo").arg(switcherName)
+                                                 : QStringLiteral("korvo"));
+    coverFlow->setServerName(switcherName);
 }
 
 void MainWidget::showCollectionDialog()

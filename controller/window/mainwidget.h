@@ -27,6 +27,7 @@ class ProgressSeeker;
 class QAction;
 class QListWidgetItem;
 class QMenu;
+class ServersFlow;
 class Session;
 
 class MainWidget : public QStackedWidget
@@ -41,6 +42,8 @@ public:
     Session *session() const { return serverSession; }
     // The current song's cover and the full-screen now-playing page.
     CoverFlow *covers() const { return coverFlow; }
+    // The saved servers, those found on the network, and the "Server" switcher.
+    ServersFlow *servers() const { return serverList; }
     // The one-line notice between the panel and the soft keys, optionally with Retry.
     void showNotice(const QString &text, bool offerRetry = false);
     void clearNotice();
@@ -78,6 +81,12 @@ private slots:
     void showSeekTarget(double fraction);
     void showOptionsDialog();
     void showPasswordOption();
+    // Another server is the current one: the old one's connection ends, and nothing of it
+    // stays on screen, before the new one's begins.
+    void switchServer();
+    // The current server's fields were edited: they apply at the next connection.
+    void currentServerEdited();
+    void showServerName();
 
 private:
     void setConnected(bool on);
@@ -122,6 +131,14 @@ private:
     // The current song's cover and the full-screen now-playing page.
     CoverFlow *coverFlow = nullptr;
     ConnectionSettings connectionSettings;
+    ServersFlow *serverList = nullptr;
+    // The current server's name as the switcher shows it.
+    QString switcherName;
+    // A switch asked for while an attempt was deciding; it follows once the attempt has.
+    bool switchPending = false;
+    // What the notice says once the new server's first tick has ended, when a switch cut
+    // off commands given to the old one.
+    QString droppedNotice;
     // Set from Connect until the first tick after it has ended: the attempt owns the
     // connection until then, and Disconnect is ignored, as while a blocking open ran.
     bool attemptInProgress = false;
