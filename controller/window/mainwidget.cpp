@@ -71,6 +71,7 @@ MainWidget::MainWidget(QWidget *parent, Qt::WindowFlags flags) : QStackedWidget(
     connect(serverList, &ServersFlow::currentEdited, this, &MainWidget::currentServerEdited);
     connect(serverList, &ServersFlow::serversChanged, this, &MainWidget::showServerName);
     showServerName();
+    sessionServerName = serverList->current().name;
 
     setConnected(false);
     setServer(configuredHost, configuredPort);
@@ -213,6 +214,9 @@ void MainWidget::sessionConnected()
 
 void MainWidget::firstTickEnded()
 {
+    // The last tick of a connection that a switch closed ends while the next attempt runs.
+    if (!serverSession->isReady())
+        return;
     attemptInProgress = false;
     if (!droppedNotice.isEmpty()) {
         commands->showTransient(droppedNotice);
@@ -317,14 +321,15 @@ void MainWidget::switchServer()
     switchPending = false;
     const SavedServer &server = serverList->current();
     if (commands->commandsUnderWay() > 0 && serverSession->isReady())
-        droppedNotice =
-            tr("A command for %1 was dropped on the switch to %2").arg(switcherName, server.name);
+        droppedNotice = tr("A command for %1 was dropped on the switch to %2")
+                            .arg(sessionServerName, server.name);
     // As the user's Disconnect: the old server's retries and notice end with it.
     notices->userDisconnected();
     serverSession->close();
     library->forgetServer();
     collection->forgetServer();
 
+    sessionServerName = server.name;
     configuredHost = server.host;
     configuredPort = server.port;
     setServer(configuredHost, configuredPort);

@@ -132,8 +132,10 @@ private:
     CoverFlow *coverFlow = nullptr;
     ConnectionSettings connectionSettings;
     ServersFlow *serverList = nullptr;
-    // The current server's name as the switcher shows it.
+    // The current server's name as the switcher shows it, and the name of the server the
+    // session goes to, which a switch changes a moment later.
     QString switcherName;
+    QString sessionServerName;
     // A switch asked for while an attempt was deciding; it follows once the attempt has.
     bool switchPending = false;
     // What the notice says once the new server's first tick has ended, when a switch cut
