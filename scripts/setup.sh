@@ -21,8 +21,9 @@
 # The build compiles the translations with Qt's linguist tools (CMake files and programs).
 korvo_build=(cmake g++ make pkg-config qt6-base-dev libqt6svg6 libgl-dev qt6-tools-dev qt6-l10n-tools)
 korvo_server=(mopidy mopidy-mpd mopidy-local gstreamer1.0-plugins-good sox flac python3)
-# The media player's tests start a session bus of their own (dbus-daemon).
-korvo_tests=(libgtest-dev libbenchmark-dev dbus-daemon)
+# The media player's tests start a session bus of their own (dbus-daemon); the servers' test
+# a system bus with Avahi on it, in a namespace of its own (unshare, ip, mount).
+korvo_tests=(libgtest-dev libbenchmark-dev dbus-daemon avahi-daemon avahi-utils util-linux iproute2 mount)
 korvo_fuzzer=(cmake make clang libclang-rt-14-dev)
 # cpack's package step reads the program's libraries (dpkg-shlibdeps) and file types (file).
 korvo_packaging=(dpkg-dev file)
