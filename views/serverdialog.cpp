@@ -29,6 +29,15 @@ ServerDialog::ServerDialog(QWidget *parent, const QString &title, const ServerFi
     setModal(true);
     auto *layout = new QVBoxLayout(this);
 
+    // The reason a refused form was kept open, above the fields and outside their scrolling,
+    // so that it is seen however far the form has scrolled.
+    problemLine = new QLabel(this);
+    problemLine->setObjectName(QStringLiteral("korvo_serverproblem"));
+    problemLine->setTextFormat(Qt::PlainText);
+    problemLine->setWordWrap(true);
+    problemLine->hide();
+    layout->addWidget(problemLine);
+
     // On a small screen the form scrolls, by finger too (the phone's style gives every
     // scroll area that), and the buttons stay below it.
     auto *scroll = new QScrollArea(this);
@@ -39,19 +48,13 @@ ServerDialog::ServerDialog(QWidget *parent, const QString &title, const ServerFi
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
 
-    // The reason a refused form was kept open, above the fields where it is seen first.
-    problemLine = new QLabel(content);
-    problemLine->setObjectName(QStringLiteral("korvo_serverproblem"));
-    problemLine->setTextFormat(Qt::PlainText);
-    problemLine->setWordWrap(true);
-    problemLine->hide();
-    column->addWidget(problemLine);
 
     auto *form = new QFormLayout;
     form->setContentsMargins(0, 0, 0, 0);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    // On a narrow screen, or with a language's longer words, a field goes below its label.
-    form->setRowWrapPolicy(QFormLayout::WrapLongRows);
+    // Each field below its label, as wide as the form: on a phone's narrow screen a field
+    // beside its label would have room for a few characters only.
+    form->setRowWrapPolicy(QFormLayout::WrapAllRows);
     column->addLayout(form);
     column->addStretch(1);
 

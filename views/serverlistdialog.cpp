@@ -1,6 +1,7 @@
 #include "views/serverlistdialog.h"
 
 #include <QDialogButtonBox>
+#include <QFont>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -8,7 +9,6 @@
 
 #include "platform/qtopiaapplication.h"
 #include "views/entrymenu.h"
-#include "views/icons.h"
 #include "views/twolinedelegate.h"
 
 static const int fingerTargetHeight = 40;
@@ -76,15 +76,21 @@ void ServerListDialog::setRows(const QList<ServerRow> &saved, const QList<Server
     for (int i = 0; i < saved.size(); ++i) {
         const ServerRow &row = saved.at(i);
         QListWidgetItem *item = addRow(row.name, Saved, i);
-        item->setData(TwoLineDelegate::secondLineRole, row.address);
-        item->setIcon(loadIcon(row.current ? QStringLiteral("media-playlist-current")
-                                           : QStringLiteral("media-playlist-none")));
-        item->setData(Qt::AccessibleDescriptionRole,
-                      row.current ? tr("%1, current server").arg(row.address) : row.address);
-        if (row.current)
+        // The current one is marked in words, which a screen reader reads too, and in bold.
+        const QString second =
+            row.current ? tr("%1, current server").arg(row.address) : row.address;
+        item->setData(TwoLineDelegate::secondLineRole, second);
+        item->setData(Qt::AccessibleDescriptionRole, second);
+        if (row.current) {
+            QFont bold = list->font();
+            bold.setBold(true);
+            item->setFont(bold);
             currentRow = i;
+        }
     }
-    addRow(tr("On the network"), Heading, -1);
+    QFont italic = list->font();
+    italic.setItalic(true);
+    addRow(tr("On the network"), Heading, -1)->setFont(italic);
     if (found.isEmpty())
         addRow(tr("No servers found on the network"), Note, -1);
     for (int i = 0; i < found.size(); ++i) {
