@@ -812,6 +812,10 @@
         <source>none</source>
         <translation>keine</translation>
     </message>
+    <message>
+        <source>The host must be a name of at most 253 characters, without control characters.</source>
+        <translation>Der Host muss ein Name mit höchstens 253 Zeichen sein, ohne Steuerzeichen.</translation>
+    </message>
 </context>
 <context>
     <name>ServerListDialog</name>

@@ -812,6 +812,10 @@
         <source>none</source>
         <translation>aucune</translation>
     </message>
+    <message>
+        <source>The host must be a name of at most 253 characters, without control characters.</source>
+        <translation>L’hôte doit être un nom d’au plus 253 caractères, sans caractère de contrôle.</translation>
+    </message>
 </context>
 <context>
     <name>ServerListDialog</name>

@@ -15,6 +15,10 @@ QString serverProblem(const SavedServer &server, const QList<SavedServer> &other
         return sentence(QT_TRANSLATE_NOOP("ServerDialog", "The server needs a name."));
     if (server.host.trimmed().isEmpty())
         return sentence(QT_TRANSLATE_NOOP("ServerDialog", "The server needs a host."));
+    if (!isValidHostName(server.host.trimmed()))
+        return sentence(QT_TRANSLATE_NOOP("ServerDialog",
+                                          "The host must be a name of at most 253 characters, "
+                                          "without control characters."));
     if (server.port < 1 || server.port > 65535)
         return sentence(
             QT_TRANSLATE_NOOP("ServerDialog", "The port must be a number from 1 to 65535."));

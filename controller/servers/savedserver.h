@@ -19,8 +19,8 @@ struct SavedServer {
 };
 
 // Why `server` cannot be saved beside `others` (the list without the entry being edited):
-// an empty name or host, a port outside 1-65535, a cover web port outside 0-65535, or a name
-// that another server has. Empty when it can.
+// an empty name or host, a host that is no host name, a port outside 1-65535, a cover web port
+// outside 0-65535, or a name that another server has. Empty when it can.
 QString serverProblem(const SavedServer &server, const QList<SavedServer> &others);
 
 #endif

@@ -44,7 +44,10 @@ static bool readPort(const QSettings &settings, const QString &key, int fallback
 static SavedServer currentFromKeys(const QSettings &settings)
 {
     SavedServer server;
-    server.host = settings.value(hostKey, server.host).toString();
+    // The address's reader says so on standard error when the host is no host name.
+    const QString host = settings.value(hostKey, server.host).toString();
+    if (isValidHostName(host))
+        server.host = host;
     server.port = settings.value(portKey, server.port).toInt();
     server.password = settings.value(passwordKey).toString();
     int webPort = defaultCoverWebPort;
@@ -69,6 +72,8 @@ static QString entryProblem(const QSettings &settings, SavedServer &server)
     server.host = settings.value(hostField).toString().trimmed();
     if (server.host.isEmpty())
         return QStringLiteral("no host");
+    if (!isValidHostName(server.host))
+        return QStringLiteral("a host that is no host name");
     if (!readPort(settings, portField, server.port, server.port))
         return QStringLiteral("a port that is no number");
     server.password = settings.value(passwordField).toString();
