@@ -12,8 +12,8 @@ import tempfile
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from korvoscreen import (_atspi, extents_of, name_of, screenshot, standard_answers,  # noqa: E402
-                         states_of, wait_until)
+from korvoscreen import (SizedScreen, _atspi, extents_of, name_of, screenshot,  # noqa: E402
+                         standard_answers, states_of, wait_until)
 
 PLAYING_LABEL = 'Song A\nArtist - "Album"'
 COLOUR = (200, 40, 40)
@@ -46,29 +46,12 @@ def near(pixel, colour, tolerance=24):
     return all(abs(a - b) <= tolerance for a, b in zip(pixel, colour))
 
 
-class CoverScreen:
+class CoverScreen(SizedScreen):
     """A unittest.TestCase mixin; the module sets WIDTH, HEIGHT and its session."""
-
-    WIDTH = HEIGHT = 0
-
-    @property
-    def session(self):
-        return sys.modules[type(self).__module__].session
-
-    def shot(self, name):
-        picture = screenshot()
-        folder = os.environ.get("KORVO_SCREEN_SHOTS")
-        if folder:
-            os.makedirs(folder, exist_ok=True)
-            picture.save(os.path.join(folder, "%s-%dx%d.png" % (name, self.WIDTH, self.HEIGHT)))
-        return picture
 
     def middle(self, picture, node):
         x, y, width, height = extents_of(node)
         return picture.pixel(x + width // 2, y + height // 2)
-
-    def showing(self, korvo, role, name=None):
-        return [node for node in korvo.nodes(role, name) if "showing" in states_of(node)]
 
     def assertInside(self, node, area):
         x, y, width, height = extents_of(node)

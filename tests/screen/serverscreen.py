@@ -11,8 +11,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from korvoscreen import (_atspi, extents_of, name_of, screenshot, standard_answers,  # noqa: E402
-                         states_of, wait_until)
+from korvoscreen import (SizedScreen, _atspi, extents_of, name_of,  # noqa: E402
+                         standard_answers, wait_until)
 
 FINGER = 40
 XK_END, XK_BACKSPACE, XK_ESCAPE = 0xff57, 0xff08, 0xff1b
@@ -43,25 +43,8 @@ def servers_settings(kitchen_port):
             "2\\host=127.0.0.1\n2\\port=%d\n2\\password=pw-kitchen\n" % kitchen_port)
 
 
-class ServerScreen:
+class ServerScreen(SizedScreen):
     """A unittest.TestCase mixin; the module sets WIDTH, HEIGHT and its session."""
-
-    WIDTH = HEIGHT = 0
-
-    @property
-    def session(self):
-        return sys.modules[type(self).__module__].session
-
-    def shot(self, name):
-        picture = screenshot()
-        folder = os.environ.get("KORVO_SCREEN_SHOTS")
-        if folder:
-            os.makedirs(folder, exist_ok=True)
-            picture.save(os.path.join(folder, "%s-%dx%d.png" % (name, self.WIDTH, self.HEIGHT)))
-        return picture
-
-    def showing(self, korvo, role, name=None):
-        return [node for node in korvo.nodes(role, name) if "showing" in states_of(node)]
 
     def assertOnScreen(self, node, finger=True):
         x, y, width, height = extents_of(node)
