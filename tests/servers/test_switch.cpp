@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <algorithm>
 #include <thread>
 
 #include "controller/servers/serversflow.h"
@@ -168,6 +169,32 @@ TEST_F(SwitchTest, ACommandUnderWayIsDroppedWithANoticeAndNeverReachesTheOtherSe
     }));
     for (const std::string &line : kitchen.receivedLines())
         EXPECT_NE(line, "next");
+}
+
+// An attempt owns the connection until it has decided: a switch asked for meanwhile follows
+// it, and the attempt's end is not taken for the new server's.
+TEST_F(SwitchTest, ASwitchDuringAnAttemptFollowsOnceTheAttemptHasDecided)
+{
+    // The study takes the connection and never greets; the attempt waits out its time-out.
+    server.stopReading();
+    server.start();
+    kitchen.greet().serve(answers("pw-kitchen", "Kitchen song"));
+    kitchen.start();
+    storeTwoServers("pw-kitchen");
+    output.start();
+    createWidget();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(widget->session()->isAttempting());
+    switchTo("Kitchen");
+    ASSERT_TRUE(waitUntil([&] { return shows("Kitchen song"); }, 10000));
+    settle();
+    const Lines printed = output.stopLines();
+    ASSERT_GE(printed.size(), 4u);
+    EXPECT_EQ(Lines(printed.end() - 4, printed.end()),
+              (Lines{"Connected==0", "Trying to connect...", "Connect()", "Connected==1"}));
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), "Trying to connect..."), 2);
+    EXPECT_EQ(kitchen.receivedLines().front(), "password \"pw-kitchen\"");
+    EXPECT_EQ(noticeText(), QString());
 }
 
 TEST_F(SwitchTest, TheListAddsAServerAndRefusesBadInputInTheFormWithASentence)
