@@ -260,6 +260,39 @@ TEST_F(SwitchTest, TheListAddsAServerAndRefusesBadInputInTheFormWithASentence)
     EXPECT_EQ(commandsBesidesPolling(), Lines{});
 }
 
+// "Set MPD host" edits the current server, as it edited the one server; a server still named
+// after its host takes the new host's name, one named by the user keeps its name.
+TEST_F(SwitchTest, SetMpdHostEditsTheCurrentServerAndItsNameWhenItWasItsHost)
+{
+    const auto setHost = [this](const QString &host) {
+        ASSERT_TRUE(withModalDialog([this] { widget->showHostInputDialog(); },
+                                    [&](QDialog *dialog) {
+                                        const auto edits = dialog->findChildren<QLineEdit *>();
+                                        ASSERT_EQ(edits.size(), 2);
+                                        edits[0]->setText(host);
+                                        dialog->accept();
+                                    }));
+    };
+    startServers();
+    storeServer("127.0.0.1", server.port());
+    createAndConnect();
+    ASSERT_EQ(widget->servers()->current().name, QStringLiteral("127.0.0.1"));
+    setHost("music.example");
+    EXPECT_EQ(widget->servers()->switcher()->serverName(), QStringLiteral("music.example"));
+    EXPECT_EQ(widget->servers()->current().host, QStringLiteral("music.example"));
+    // Connected as before, to the old address, until the next Connect.
+    EXPECT_TRUE(isConnected());
+
+    widget.reset();
+    clearTestSettings();
+    storeTwoServers("pw-kitchen");
+    createAndConnect();
+    setHost("study.example");
+    EXPECT_EQ(widget->servers()->current().name, QStringLiteral("Study"));
+    EXPECT_EQ(widget->servers()->current().host, QStringLiteral("study.example"));
+    EXPECT_EQ(QSettings().value("Host/hostname").toString(), QStringLiteral("study.example"));
+}
+
 // Today's settings file, with a password and a cover web port: one server, and the same
 // wire, standard output, label and file as before there were saved servers.
 TEST_F(SwitchTest, TheSingleServersSettingsKeepTheWireAndStandardOutputAsTheyWere)
