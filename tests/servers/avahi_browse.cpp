@@ -204,6 +204,7 @@ TEST_F(AvahiTest, APublishedServerShowsWithinThreeSecondsOnceAndConnectsInOneTap
     clock.start();
     ASSERT_TRUE(publish(publisher, "Living room", livingRoom.port()));
     ASSERT_TRUE(runUntil([&] { return rowsNamed("Living room") > 0; }, 10000));
+    RecordProperty("foundMs", static_cast<int>(clock.elapsed()));
     EXPECT_LT(clock.elapsed(), 3000);
     // Announced on IPv4 and IPv6, it is one server; its second line is the resolved host.
     QTest::qWait(500);

@@ -113,6 +113,7 @@ TEST_F(SwitchTest, TwoTapsSwitchToTheOtherServerWithItsOwnPasswordAndItsFirstSta
     // No row of the old server stays while the new one's are read.
     EXPECT_EQ(entryTexts(), Lines{});
     ASSERT_TRUE(waitUntil([&] { return shows("Kitchen song"); }));
+    RecordProperty("firstStatusMs", static_cast<int>(clock.elapsed()));
     EXPECT_LT(clock.elapsed(), 1000);
     settle();
     EXPECT_EQ(output.stopLines(), (Lines{"Disconnect()", "Connected==0", "Trying to connect...",
