@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <thread>
 
+#include "controller/covers/coverflow.h"
 #include "controller/servers/serversflow.h"
 #include "tests/app/mainwidget_fixture.h"
 #include "tests/app/modaldialog.h"
 #include "views/entrymenu.h"
+#include "views/nowplayingview.h"
 #include "views/serverdialog.h"
 #include "views/serverlistdialog.h"
 #include "views/serverswitcher.h"
@@ -105,6 +107,10 @@ TEST_F(SwitchTest, TwoTapsSwitchToTheOtherServerWithItsOwnPasswordAndItsFirstSta
     ASSERT_TRUE(waitUntil([&] { return shows("Study song"); }));
     EXPECT_EQ(widget->windowTitle(), QStringLiteral("Study - korvo"));
     EXPECT_EQ(widget->servers()->switcher()->serverName(), QStringLiteral("Study"));
+    widget->covers()->openNowPlaying();
+    ASSERT_NE(widget->covers()->nowPlaying(), nullptr);
+    EXPECT_EQ(widget->covers()->nowPlaying()->serverLabel->text(), QStringLiteral("Study"));
+    widget->covers()->closeNowPlaying();
 
     output.start();
     QElapsedTimer clock;
@@ -125,6 +131,9 @@ TEST_F(SwitchTest, TwoTapsSwitchToTheOtherServerWithItsOwnPasswordAndItsFirstSta
               (Lines{"password \"pw-kitchen\"", "status", "currentsong", "playlistinfo \"-1\""}));
     EXPECT_EQ(widget->windowTitle(), QStringLiteral("Kitchen - korvo"));
     EXPECT_EQ(widget->servers()->switcher()->serverName(), QStringLiteral("Kitchen"));
+    widget->covers()->openNowPlaying();
+    EXPECT_EQ(widget->covers()->nowPlaying()->serverLabel->text(), QStringLiteral("Kitchen"));
+    widget->covers()->closeNowPlaying();
     EXPECT_EQ(noticeText(), QString());
 
     // And back: the study wants no password, and gets none.
