@@ -242,6 +242,7 @@ void MainWidget::sessionDisconnected()
     queue->reset();
     setConnected(false);
     panel->infoLabel->setText(tr("Not connected"));
+    droppedNotice.clear();
     if (switchPending)
         QTimer::singleShot(0, this, &MainWidget::switchServer);
 }
@@ -320,14 +321,16 @@ void MainWidget::switchServer()
     }
     switchPending = false;
     const SavedServer &server = serverList->current();
-    if (commands->commandsUnderWay() > 0 && serverSession->isReady())
-        droppedNotice = tr("A command for %1 was dropped on the switch to %2")
-                            .arg(sessionServerName, server.name);
+    const bool dropsCommands = commands->commandsUnderWay() > 0 && serverSession->isReady();
     // As the user's Disconnect: the old server's retries and notice end with it.
     notices->userDisconnected();
     serverSession->close();
     library->forgetServer();
     collection->forgetServer();
+    // Said once the new server's first tick has ended; an attempt that fails says why instead.
+    if (dropsCommands)
+        droppedNotice = tr("A command for %1 was dropped on the switch to %2")
+                            .arg(sessionServerName, server.name);
 
     sessionServerName = server.name;
     configuredHost = server.host;
