@@ -16,8 +16,11 @@ static const int anyProtocol = -1;
 // A resolve that the network does not answer ends after this long.
 static const int resolveTimeoutMs = 5000;
 
-ServerBrowser::ServerBrowser(QObject *parent) : QObject(parent), bus(QDBusConnection::systemBus())
+ServerBrowser::ServerBrowser(QObject *parent) : QObject(parent) {}
+
+QDBusConnection ServerBrowser::bus()
 {
+    return QDBusConnection::systemBus();
 }
 
 void ServerBrowser::start()
@@ -25,20 +28,23 @@ void ServerBrowser::start()
     if (started)
         return;
     started = true;
-    if (!bus.isConnected())
+    QDBusConnection system = bus();
+    if (!system.isConnected())
         return;
     // Heard before the browser exists, so that no announcement is missed; messages of other
     // browsers are told apart by their path.
-    bus.connect(QString::fromLatin1(avahiService), QString(), QString::fromLatin1(browserInterface),
-                QStringLiteral("ItemNew"), this, SLOT(itemNew(QDBusMessage)));
-    bus.connect(QString::fromLatin1(avahiService), QString(), QString::fromLatin1(browserInterface),
-                QStringLiteral("ItemRemove"), this, SLOT(itemRemove(QDBusMessage)));
+    system.connect(QString::fromLatin1(avahiService), QString(),
+                   QString::fromLatin1(browserInterface), QStringLiteral("ItemNew"), this,
+                   SLOT(itemNew(QDBusMessage)));
+    system.connect(QString::fromLatin1(avahiService), QString(),
+                   QString::fromLatin1(browserInterface), QStringLiteral("ItemRemove"), this,
+                   SLOT(itemRemove(QDBusMessage)));
     QDBusMessage call = QDBusMessage::createMethodCall(
         QString::fromLatin1(avahiService), QStringLiteral("/"),
         QString::fromLatin1(serverInterface), QStringLiteral("ServiceBrowserNew"));
     call << anyInterface << anyProtocol << QString::fromLatin1(serviceType) << QString()
          << static_cast<uint>(0);
-    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+    auto *watcher = new QDBusPendingCallWatcher(system.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, &ServerBrowser::browserMade);
 }
 
@@ -128,7 +134,7 @@ void ServerBrowser::resolve(const QString &key, int interface, int protocol)
         QString::fromLatin1(serverInterface), QStringLiteral("ResolveService"));
     call << interface << protocol << service.name << service.type << service.domain << anyProtocol
          << static_cast<uint>(0);
-    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, resolveTimeoutMs), this);
+    auto *watcher = new QDBusPendingCallWatcher(bus().asyncCall(call, resolveTimeoutMs), this);
     watcher->setProperty("serviceKey", key);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, &ServerBrowser::resolved);
 }

@@ -61,7 +61,8 @@ private:
     bool fromOurBrowser(const QDBusMessage &message);
     void resolve(const QString &key, int interface, int protocol);
 
-    QDBusConnection bus;
+    // The system bus, reached only once browsing begins.
+    static QDBusConnection bus();
     bool started = false;
     QString browserPath;
     // Signals that came before the browser's path was known: the daemon may announce the
