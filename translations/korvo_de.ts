@@ -175,6 +175,10 @@
         <source>Random off</source>
         <translation>Zufällig aus</translation>
     </message>
+    <message>
+        <source>Phone %1%</source>
+        <translation>Telefon %1%</translation>
+    </message>
 </context>
 <context>
     <name>GeneralUI</name>
@@ -282,6 +286,10 @@
         <translation>Gespeicherte Listen</translation>
     </message>
     <message>
+        <source>Listen on this phone</source>
+        <translation>Auf diesem Telefon hören</translation>
+    </message>
+    <message>
         <source>A command for %1 was dropped on the switch to %2</source>
         <translation>Ein Befehl an %1 wurde beim Wechsel zu %2 verworfen</translation>
     </message>
@@ -358,6 +366,10 @@
     <message>
         <source>Pause</source>
         <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Listen on this phone</source>
+        <translation>Auf diesem Telefon hören</translation>
     </message>
     <message>
         <source>Server</source>
@@ -441,6 +453,22 @@
     <message>
         <source>Song details in the playlist</source>
         <translation>Titeldetails in der Wiedergabeliste</translation>
+    </message>
+    <message>
+        <source>Listening</source>
+        <translation>Hören</translation>
+    </message>
+    <message>
+        <source>Stream address</source>
+        <translation>Stream-Adresse</translation>
+    </message>
+    <message>
+        <source>http://host:8000/</source>
+        <translation>http://host:8000/</translation>
+    </message>
+    <message>
+        <source>Use %1</source>
+        <translation>%1 verwenden</translation>
     </message>
 </context>
 <context>
@@ -761,6 +789,10 @@
         <translation>Der Server braucht einen Host.</translation>
     </message>
     <message>
+        <source>The host must be a name of at most 253 characters, without control characters.</source>
+        <translation>Der Host muss ein Name mit höchstens 253 Zeichen sein, ohne Steuerzeichen.</translation>
+    </message>
+    <message>
         <source>The port must be a number from 1 to 65535.</source>
         <translation>Der Port muss eine Zahl von 1 bis 65535 sein.</translation>
     </message>
@@ -812,10 +844,6 @@
         <source>none</source>
         <translation>keine</translation>
     </message>
-    <message>
-        <source>The host must be a name of at most 253 characters, without control characters.</source>
-        <translation>Der Host muss ein Name mit höchstens 253 Zeichen sein, ohne Steuerzeichen.</translation>
-    </message>
 </context>
 <context>
     <name>ServerListDialog</name>
@@ -864,10 +892,44 @@
     </message>
 </context>
 <context>
+    <name>SleepInhibitor</name>
+    <message>
+        <source>Playing the server&apos;s stream</source>
+        <translation>Spielt den Stream des Servers</translation>
+    </message>
+</context>
+<context>
     <name>SoftKeyBar</name>
     <message>
         <source>Menu</source>
         <translation>Menü</translation>
+    </message>
+</context>
+<context>
+    <name>StreamPlayer</name>
+    <message>
+        <source>There is no stream address: set it in Options</source>
+        <translation>Es gibt keine Stream-Adresse: Sie lässt sich in den Optionen festlegen</translation>
+    </message>
+    <message>
+        <source>The stream address &quot;%1&quot; is not a web address such as http://host:8000/</source>
+        <translation>Die Stream-Adresse „%1“ ist keine Webadresse wie http://host:8000/</translation>
+    </message>
+    <message>
+        <source>it is not an audio stream</source>
+        <translation>es ist kein Audiostream</translation>
+    </message>
+    <message>
+        <source>it cannot be played</source>
+        <translation>er lässt sich nicht abspielen</translation>
+    </message>
+    <message>
+        <source>The stream from %1 was lost. Retrying in %2 s</source>
+        <translation>Der Stream von %1 ist abgerissen. Neuer Versuch in %2 s</translation>
+    </message>
+    <message>
+        <source>The stream from %1 cannot be played: %2. Retrying in %3 s</source>
+        <translation>Der Stream von %1 lässt sich nicht abspielen: %2. Neuer Versuch in %3 s</translation>
     </message>
 </context>
 </TS>

@@ -175,6 +175,10 @@
         <source>Random off</source>
         <translation>Aléatoire désactivé</translation>
     </message>
+    <message>
+        <source>Phone %1%</source>
+        <translation>Téléphone %1&#xa0;%</translation>
+    </message>
 </context>
 <context>
     <name>GeneralUI</name>
@@ -207,7 +211,7 @@
     <name>MainWidget</name>
     <message>
         <source>&quot;%1&quot;</source>
-        <translation>« %1 »</translation>
+        <translation>«&#xa0;%1&#xa0;»</translation>
     </message>
     <message>
         <source>MPD host</source>
@@ -247,7 +251,7 @@
     </message>
     <message>
         <source>Connecting to &quot;%1&quot;...</source>
-        <translation>Connexion à « %1 »…</translation>
+        <translation>Connexion à «&#xa0;%1&#xa0;»…</translation>
     </message>
     <message>
         <source>Connected</source>
@@ -280,6 +284,10 @@
     <message>
         <source>Playlists</source>
         <translation>Listes enregistrées</translation>
+    </message>
+    <message>
+        <source>Listen on this phone</source>
+        <translation>Écouter sur ce téléphone</translation>
     </message>
     <message>
         <source>A command for %1 was dropped on the switch to %2</source>
@@ -358,6 +366,10 @@
     <message>
         <source>Pause</source>
         <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Listen on this phone</source>
+        <translation>Écouter sur ce téléphone</translation>
     </message>
     <message>
         <source>Server</source>
@@ -441,6 +453,22 @@
     <message>
         <source>Song details in the playlist</source>
         <translation>Détails des morceaux dans la liste de lecture</translation>
+    </message>
+    <message>
+        <source>Listening</source>
+        <translation>Écoute</translation>
+    </message>
+    <message>
+        <source>Stream address</source>
+        <translation>Adresse du flux</translation>
+    </message>
+    <message>
+        <source>http://host:8000/</source>
+        <translation>http://hôte:8000/</translation>
+    </message>
+    <message>
+        <source>Use %1</source>
+        <translation>Utiliser %1</translation>
     </message>
 </context>
 <context>
@@ -761,6 +789,10 @@
         <translation>Le serveur doit avoir un hôte.</translation>
     </message>
     <message>
+        <source>The host must be a name of at most 253 characters, without control characters.</source>
+        <translation>L’hôte doit être un nom d’au plus 253 caractères, sans caractère de contrôle.</translation>
+    </message>
+    <message>
         <source>The port must be a number from 1 to 65535.</source>
         <translation>Le port doit être un nombre de 1 à 65535.</translation>
     </message>
@@ -812,10 +844,6 @@
         <source>none</source>
         <translation>aucune</translation>
     </message>
-    <message>
-        <source>The host must be a name of at most 253 characters, without control characters.</source>
-        <translation>L’hôte doit être un nom d’au plus 253 caractères, sans caractère de contrôle.</translation>
-    </message>
 </context>
 <context>
     <name>ServerListDialog</name>
@@ -864,10 +892,44 @@
     </message>
 </context>
 <context>
+    <name>SleepInhibitor</name>
+    <message>
+        <source>Playing the server&apos;s stream</source>
+        <translation>Lecture du flux du serveur</translation>
+    </message>
+</context>
+<context>
     <name>SoftKeyBar</name>
     <message>
         <source>Menu</source>
         <translation>Menu</translation>
+    </message>
+</context>
+<context>
+    <name>StreamPlayer</name>
+    <message>
+        <source>There is no stream address: set it in Options</source>
+        <translation>Aucune adresse de flux&#xa0;: indiquez-la dans les Options</translation>
+    </message>
+    <message>
+        <source>The stream address &quot;%1&quot; is not a web address such as http://host:8000/</source>
+        <translation>L’adresse de flux «&#xa0;%1&#xa0;» n’est pas une adresse web comme http://hôte:8000/</translation>
+    </message>
+    <message>
+        <source>it is not an audio stream</source>
+        <translation>ce n’est pas un flux audio</translation>
+    </message>
+    <message>
+        <source>it cannot be played</source>
+        <translation>il ne peut pas être lu</translation>
+    </message>
+    <message>
+        <source>The stream from %1 was lost. Retrying in %2 s</source>
+        <translation>Le flux de %1 a été perdu. Nouvel essai dans %2&#xa0;s</translation>
+    </message>
+    <message>
+        <source>The stream from %1 cannot be played: %2. Retrying in %3 s</source>
+        <translation>Le flux de %1 ne peut pas être lu&#xa0;: %2. Nouvel essai dans %3&#xa0;s</translation>
     </message>
 </context>
 </TS>

@@ -35,6 +35,8 @@ public:
     void showPlaying(bool playing);
     // The name of the server that plays, on the page's first line.
     void setServerName(const QString &name);
+    // Whether the server's stream plays on this device while the server plays.
+    void setListening(bool on);
 
     // Read and written directly, as the main screen's children are.
     QLabel *serverLabel;
@@ -50,6 +52,7 @@ public:
     QPushButton *stopButton;
     QPushButton *playButton;
     QPushButton *nextButton;
+    QPushButton *listenButton;
     QPushButton *backButton;
 
 signals:
@@ -59,6 +62,8 @@ signals:
     void nextClicked();
     // The finger lifted on the bar at this point of the song, from 0 (start) to 1 (end).
     void seekRequested(double fraction);
+    // The user turned listening on this device on or off.
+    void listenToggled(bool on);
     // Back, or the back key (Escape): the main screen again.
     void backRequested();
 

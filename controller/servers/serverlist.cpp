@@ -53,7 +53,7 @@ static SavedServer currentFromKeys(const QSettings &settings)
     int webPort = defaultCoverWebPort;
     if (readPort(settings, webPortKey, defaultCoverWebPort, webPort) && isValidWebPort(webPort))
         server.coverWebPort = webPort;
-    server.streamAddress = settings.value(streamKey).toString();
+    server.streamAddress = settings.value(streamKey).toString().trimmed();
     return server;
 }
 
