@@ -61,6 +61,7 @@ protected:
         settings.setValue("Servers/2/host", "127.0.0.1");
         settings.setValue("Servers/2/port", kitchen.port());
         settings.setValue("Servers/2/password", kitchenPassword);
+        settings.setValue("Servers/2/stream", "http://127.0.0.1:8000/kitchen");
         settings.sync();
     }
 
@@ -131,6 +132,11 @@ TEST_F(SwitchTest, TwoTapsSwitchToTheOtherServerWithItsOwnPasswordAndItsFirstSta
               (Lines{"password \"pw-kitchen\"", "status", "currentsong", "playlistinfo \"-1\""}));
     EXPECT_EQ(widget->windowTitle(), QStringLiteral("Kitchen - korvo"));
     EXPECT_EQ(widget->servers()->switcher()->serverName(), QStringLiteral("Kitchen"));
+    // Its stream is the one to listen to now, where listening reads it.
+    EXPECT_EQ(widget->servers()->currentStreamAddress(),
+              QStringLiteral("http://127.0.0.1:8000/kitchen"));
+    EXPECT_EQ(QSettings().value("Stream/url").toString(),
+              QStringLiteral("http://127.0.0.1:8000/kitchen"));
     widget->covers()->openNowPlaying();
     EXPECT_EQ(widget->covers()->nowPlaying()->serverLabel->text(), QStringLiteral("Kitchen"));
     widget->covers()->closeNowPlaying();
@@ -145,6 +151,7 @@ TEST_F(SwitchTest, TwoTapsSwitchToTheOtherServerWithItsOwnPasswordAndItsFirstSta
         EXPECT_EQ(line.find("password"), std::string::npos) << line;
     EXPECT_EQ(noticeText(), QString());
     EXPECT_EQ(QSettings().value("Host/password").toString(), QString());
+    EXPECT_EQ(QSettings().value("Stream/url").toString(), QString());
 }
 
 TEST_F(SwitchTest, TheNoticeNeverShowsTheOtherServersRefusal)
