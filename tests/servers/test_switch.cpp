@@ -9,11 +9,13 @@
 #include <thread>
 
 #include "controller/covers/coverflow.h"
+#include "controller/library/librarymenu.h"
 #include "controller/servers/serversflow.h"
 #include "tests/app/mainwidget_fixture.h"
 #include "tests/app/modaldialog.h"
 #include "views/entrymenu.h"
 #include "views/nowplayingview.h"
+#include "views/searchdialog.h"
 #include "views/serverdialog.h"
 #include "views/serverlistdialog.h"
 #include "views/serverswitcher.h"
@@ -152,6 +154,30 @@ TEST_F(SwitchTest, TwoTapsSwitchToTheOtherServerWithItsOwnPasswordAndItsFirstSta
     EXPECT_EQ(noticeText(), QString());
     EXPECT_EQ(QSettings().value("Host/password").toString(), QString());
     EXPECT_EQ(QSettings().value("Stream/url").toString(), QString());
+}
+
+// What the library dialogs showed of the old server goes with the switch.
+TEST_F(SwitchTest, TheLibraryDialogsForgetTheOldServer)
+{
+    startServers();
+    storeTwoServers("pw-kitchen");
+    createAndConnect();
+    ASSERT_TRUE(waitUntil([&] { return shows("Study song"); }));
+    auto *library = widget->findChild<LibraryMenu *>();
+    ASSERT_NE(library, nullptr);
+    library->showSearch();
+    SearchDialog *search = library->searchDialog();
+    ASSERT_NE(search, nullptr);
+    search->searchField->setText("study");
+    search->setResults({{"Study song", "Artist", "Album"}}, 1);
+    search->hide();
+    ASSERT_EQ(search->resultList->count(), 1);
+
+    switchTo("Kitchen");
+    ASSERT_TRUE(waitUntil([&] { return shows("Kitchen song"); }));
+    EXPECT_EQ(search->resultList->count(), 0);
+    EXPECT_EQ(search->searchField->text(), QString());
+    EXPECT_FALSE(search->isVisible());
 }
 
 TEST_F(SwitchTest, TheNoticeNeverShowsTheOtherServersRefusal)
