@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "controller/session/answeritems.h"
+#include "controller/session/refusaltext.h"
 #include "controller/session/requester.h"
 #include "views/searchdialog.h"
 
@@ -138,7 +139,7 @@ void SearchFlow::searchDone(const QString &words, const RequestResult &result)
         return;
     }
     if (result.refused()) {
-        const QString text = tr("The server refused the search: %1").arg(refusalMessage(result));
+        const QString text = tr("The server refused the search: %1").arg(refusalText(result));
         emit searchFailed(text);
         emit notice(text);
         if (result.unknownCommand()) {
@@ -166,7 +167,7 @@ void SearchFlow::refused(const QString &what, const RequestResult &result)
 {
     // A lost link is the session's to tell.
     if (result.refused())
-        emit notice(tr("The server refused to add %1: %2").arg(what, refusalMessage(result)));
+        emit notice(tr("The server refused to add %1: %2").arg(what, refusalText(result)));
 }
 
 void SearchFlow::add(int row)
@@ -240,7 +241,9 @@ void SearchFlow::addWithId(const QByteArray &file, const QString &title, int pos
                 self->refused(QStringLiteral("\"%1\"").arg(title), result);
                 return;
             }
-            emit self->songAdded(title);
+            // Play now says so once the song plays; without its id it could only be added.
+            if (!playIt || *id < 0)
+                emit self->songAdded(title);
             if (*id < 0)
                 return;
             const int songId = *id;
@@ -251,15 +254,17 @@ void SearchFlow::addWithId(const QByteArray &file, const QString &title, int pos
                     [self, title](const RequestResult &moved) {
                         if (self != nullptr && moved.refused())
                             emit self->notice(tr("The server refused to move \"%1\": %2")
-                                                  .arg(title, refusalMessage(moved)));
+                                                  .arg(title, refusalText(moved)));
                     });
             if (playIt)
                 requester->request(
                     [songId](MpdConnection *conn) { mpdSendPlayId(conn, songId); }, nullptr,
                     [self, title](const RequestResult &played) {
-                        if (self != nullptr && played.refused())
+                        if (self != nullptr && played.ok())
+                            emit self->songPlaying(title);
+                        else if (self != nullptr && played.refused())
                             emit self->notice(tr("The server refused to play \"%1\": %2")
-                                                  .arg(title, refusalMessage(played)));
+                                                  .arg(title, refusalText(played)));
                     });
         });
 }
@@ -300,5 +305,6 @@ void SearchFlow::bind(SearchDialog *dialog)
     connect(this, &SearchFlow::searchFailed, dialog, &SearchDialog::setStatus);
     connect(this, &SearchFlow::notice, dialog, &SearchDialog::showInfo);
     connect(this, &SearchFlow::songAdded, dialog, &SearchDialog::showAdded);
+    connect(this, &SearchFlow::songPlaying, dialog, &SearchDialog::showPlaying);
     connect(this, &SearchFlow::allAdded, dialog, &SearchDialog::showAllAdded);
 }

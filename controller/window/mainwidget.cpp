@@ -84,23 +84,38 @@ MainWidget::MainWidget(QWidget *parent, Qt::WindowFlags flags) : QStackedWidget(
     QTimer::singleShot(0, this, SLOT(doConnect()));
 }
 
+// The menu has two levels, so that each of its menus fits a 240x320 screen in one column:
+// seven finger-sized rows at most. The top keeps the original entries in their order, and
+// the added ones go into the group they belong to, one line each: "Music" for finding and
+// queueing songs, "Playback" for what plays and how.
 void MainWidget::buildMenu()
 {
     menu = QSoftMenuBar::menuFor(panel, QSoftMenuBar::AnyFocus);
-    connect(menu->addAction(tr("Connect")), SIGNAL(triggered()), this, SLOT(doConnect()));
-    connect(menu->addAction(tr("Disconnect")), SIGNAL(triggered()), this, SLOT(doDisconnect()));
-    connect(menu->addAction(tr("Set MPD host")), SIGNAL(triggered()), this,
-            SLOT(showHostInputDialog()));
-    connect(menu->addAction(tr("Collection")), SIGNAL(triggered()), this,
-            SLOT(showCollectionDialog()));
-    searchEntry = menu->addAction(tr("Search"));
-    playlistsEntry = menu->addAction(tr("Playlists"));
-    listenEntry = menu->addAction(tr("Listen on this phone"));
+    addEntry(menu, tr("Connect"), SLOT(doConnect()));
+    addEntry(menu, tr("Disconnect"), SLOT(doDisconnect()));
+    addEntry(menu, tr("Set MPD host"), SLOT(showHostInputDialog()));
+    addEntry(menu, tr("Collection"), SLOT(showCollectionDialog()));
+
+    QMenu *music = menu->addMenu(tr("Music"));
+    searchEntry = addEntry(music, tr("Search"));
+    playlistsEntry = addEntry(music, tr("Playlists"));
+
+    QMenu *playback = menu->addMenu(tr("Playback"));
+    listenEntry = addEntry(playback, tr("Listen on this phone"));
     listenEntry->setCheckable(true);
     connect(listenEntry, &QAction::triggered, this, &MainWidget::setListening);
-    connect(menu->addAction(tr("Options")), SIGNAL(triggered()), this, SLOT(showOptionsDialog()));
+    addEntry(playback, tr("Options"), SLOT(showOptionsDialog()));
+
     menu->addSeparator();
-    connect(menu->addAction(tr("Exit")), SIGNAL(triggered()), this, SLOT(close()));
+    addEntry(menu, tr("Exit"), SLOT(close()));
+}
+
+QAction *MainWidget::addEntry(QMenu *group, const QString &text, const char *slot)
+{
+    QAction *entry = group->addAction(text);
+    if (slot != nullptr)
+        connect(entry, SIGNAL(triggered()), this, slot);
+    return entry;
 }
 
 // The panel's buttons and list, and the controls on its own widgets: a held press or a
@@ -235,14 +250,14 @@ void MainWidget::setServer(const QString &host, int port)
 
 void MainWidget::doConnect()
 {
-    if (serverSession->state() != Session::State::Disconnected || attemptInProgress)
+    if (serverSession->state() != Session::State::Disconnected ||
+        serverSession->attempt() != Session::Attempt::None)
         return;
     notices->attemptStarting();
 
     serverSession->setServer(host, port);
     serverSession->setPassword(connectionSettings.password);
     serverSession->setTimeout(connectionSettings.timeout);
-    attemptInProgress = true;
     serverSession->open();
     panel->infoLabel->setText(tr("Connecting to \"%1\"...").arg(host));
 }
@@ -260,7 +275,7 @@ void MainWidget::firstTickEnded()
     // The last tick of a connection that a switch closed ends while the next attempt runs.
     if (!serverSession->isReady())
         return;
-    attemptInProgress = false;
+    serverSession->settle();
     if (!droppedNotice.isEmpty()) {
         commands->showTransient(droppedNotice);
         droppedNotice.clear();
@@ -272,7 +287,7 @@ void MainWidget::firstTickEnded()
 void MainWidget::doDisconnect()
 {
     // The attempt owns the connection until it has finished.
-    if (attemptInProgress)
+    if (serverSession->attempt() != Session::Attempt::None)
         return;
     // The user's Disconnect ends the retries and the notice, connected or not.
     notices->userDisconnected();
@@ -281,7 +296,6 @@ void MainWidget::doDisconnect()
 
 void MainWidget::sessionDisconnected()
 {
-    attemptInProgress = false;
     queue->reset();
     setConnected(false);
     panel->infoLabel->setText(tr("Not connected"));
@@ -332,9 +346,10 @@ void MainWidget::reloadConnectionSettings()
     connectionSettings = readConnectionSettings();
     // A longer time-out is what keeps a slow server's connection: it bounds the next wait.
     serverSession->setTimeout(connectionSettings.timeout);
-    notices->setReconnect(connectionSettings.reconnect, attemptInProgress);
+    const bool attempting = serverSession->attempt() != Session::Attempt::None;
+    notices->setReconnect(connectionSettings.reconnect, attempting);
     if (connectionSettings.password != earlierPassword)
-        notices->passwordChanged(attemptInProgress);
+        notices->passwordChanged(attempting);
     // The password and the cover web port are the current server's.
     serverList->reload();
 }
@@ -358,7 +373,7 @@ void MainWidget::addressChosen(const QString &host, int port)
 void MainWidget::switchServer()
 {
     // The attempt under way owns the connection until it has decided.
-    if (attemptInProgress) {
+    if (serverSession->attempt() != Session::Attempt::None) {
         switchPending = true;
         return;
     }

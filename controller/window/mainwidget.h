@@ -94,6 +94,9 @@ private slots:
 private:
     void setConnected(bool on);
     void buildMenu();
+    // An entry at the end of the menu or of one of its groups, its triggered() wired to the
+    // slot of this window when one is given.
+    QAction *addEntry(QMenu *group, const QString &text, const char *slot = nullptr);
     void wirePanel();
     void buildFlows();
     void buildListening();
@@ -148,9 +151,6 @@ private:
     // What the notice says once the new server's first tick has ended, when a switch cut
     // off commands given to the old one.
     QString droppedNotice;
-    // Set from Connect until the first tick after it has ended: the attempt owns the
-    // connection until then, and Disconnect is ignored, as while a blocking open ran.
-    bool attemptInProgress = false;
 };
 
 #endif
