@@ -311,6 +311,17 @@
     </message>
 </context>
 <context>
+    <name>NameDialog</name>
+    <message>
+        <source>A name cannot hold a line break or another control character.</source>
+        <translation>Ein Name darf keinen Zeilenumbruch und kein anderes Steuerzeichen enthalten.</translation>
+    </message>
+    <message>
+        <source>A name can have at most %1 characters.</source>
+        <translation>Ein Name darf höchstens %1 Zeichen lang sein.</translation>
+    </message>
+</context>
+<context>
     <name>NoticeBar</name>
     <message>
         <source>Retry</source>
@@ -761,6 +772,10 @@
     <message>
         <source>Found song</source>
         <translation>Gefundener Titel</translation>
+    </message>
+    <message>
+        <source>A search cannot hold a line break or another control character.</source>
+        <translation>Eine Suche darf keinen Zeilenumbruch und kein anderes Steuerzeichen enthalten.</translation>
     </message>
     <message>
         <source>Playing &quot;%1&quot;</source>

@@ -311,6 +311,17 @@
     </message>
 </context>
 <context>
+    <name>NameDialog</name>
+    <message>
+        <source>A name cannot hold a line break or another control character.</source>
+        <translation>Un nom ne peut contenir ni saut de ligne ni autre caractère de contrôle.</translation>
+    </message>
+    <message>
+        <source>A name can have at most %1 characters.</source>
+        <translation>Un nom peut compter au plus %1 caractères.</translation>
+    </message>
+</context>
+<context>
     <name>NoticeBar</name>
     <message>
         <source>Retry</source>
@@ -761,6 +772,10 @@
     <message>
         <source>Found song</source>
         <translation>Morceau trouvé</translation>
+    </message>
+    <message>
+        <source>A search cannot hold a line break or another control character.</source>
+        <translation>Une recherche ne peut contenir ni saut de ligne ni autre caractère de contrôle.</translation>
     </message>
     <message>
         <source>Playing &quot;%1&quot;</source>
