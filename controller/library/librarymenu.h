@@ -40,6 +40,10 @@ public:
     SearchDialog *searchDialog() const { return searchView; }
     PlaylistsDialog *playlistsDialog() const { return playlistsView; }
 
+    // Another server is the current one: the dialogs close, and nothing of the old server's
+    // stays in them (results, playlists, the words searched for).
+    void forgetServer();
+
 public slots:
     void showSearch();
     void showPlaylists();
