@@ -341,14 +341,16 @@
         <translation>Aus</translation>
     </message>
     <message>
-        <source>%1. korvo asks the server every second instead.</source>
-        <translation>%1. korvo fragt den Server stattdessen jede Sekunde.</translation>
         <source>A command for %1 was dropped on the switch to %2</source>
         <translation>Ein Befehl an %1 wurde beim Wechsel zu %2 verworfen</translation>
     </message>
     <message>
         <source>%1 - korvo</source>
         <translation>%1 - korvo</translation>
+    </message>
+    <message>
+        <source>%1. korvo asks the server every second instead.</source>
+        <translation>%1. korvo fragt den Server stattdessen jede Sekunde.</translation>
     </message>
 </context>
 <context>
@@ -436,10 +438,12 @@
         <translation>Auf diesem Telefon hören</translation>
     </message>
     <message>
-        <source>Lyrics</source>
-        <translation>Liedtext</translation>
         <source>Server</source>
         <translation>Server</translation>
+    </message>
+    <message>
+        <source>Lyrics</source>
+        <translation>Liedtext</translation>
     </message>
 </context>
 <context>

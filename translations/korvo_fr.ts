@@ -341,14 +341,16 @@
         <translation>Désactivée</translation>
     </message>
     <message>
-        <source>%1. korvo asks the server every second instead.</source>
-        <translation>%1. korvo interroge plutôt le serveur chaque seconde.</translation>
         <source>A command for %1 was dropped on the switch to %2</source>
         <translation>Une commande pour %1 a été abandonnée lors du passage à %2</translation>
     </message>
     <message>
         <source>%1 - korvo</source>
         <translation>%1 - korvo</translation>
+    </message>
+    <message>
+        <source>%1. korvo asks the server every second instead.</source>
+        <translation>%1. korvo interroge plutôt le serveur chaque seconde.</translation>
     </message>
 </context>
 <context>
@@ -436,10 +438,12 @@
         <translation>Écouter sur ce téléphone</translation>
     </message>
     <message>
-        <source>Lyrics</source>
-        <translation>Paroles</translation>
         <source>Server</source>
         <translation>Serveur</translation>
+    </message>
+    <message>
+        <source>Lyrics</source>
+        <translation>Paroles</translation>
     </message>
 </context>
 <context>
