@@ -3,11 +3,11 @@
 #include <QList>
 #include <memory>
 
-#include "controller/state/answers.h"
 #include "controller/remote/commandflow.h"
 #include "controller/session/connectionsettings.h"
-#include "controller/state/pollingflow.h"
 #include "controller/session/session.h"
+#include "controller/state/answers.h"
+#include "controller/state/serverstate.h"
 
 #include "platform/qsoftmenubar.h"
 #include "platform/qtopiaapplication.h"
@@ -21,9 +21,10 @@ static bool acceptableTimeout(const QString &text)
     return isNumber && isValidTimeout(seconds);
 }
 
-OptionsFlow::OptionsFlow(Session *session, CommandFlow *commands, PollingFlow *polling,
+OptionsFlow::OptionsFlow(Session *session, CommandFlow *commands, ServerState *serverState,
                          QWidget *window, QObject *parent)
-    : QObject(parent), session(session), commands(commands), polling(polling), window(window)
+    : QObject(parent), session(session), commands(commands), serverState(serverState),
+      window(window)
 {
 }
 
@@ -108,7 +109,7 @@ void OptionsFlow::refresh()
     optionsDialog->setPlaybackEnabled(connected);
     if (!connected)
         return;
-    const MpdStatus &status = polling->status();
+    const MpdStatus &status = serverState->status();
     optionsDialog->setVolume(status.volume);
     optionsDialog->setRepeat(status.repeat != 0);
     optionsDialog->setRandom(status.random != 0);

@@ -27,7 +27,9 @@ class ProgressSeeker;
 class QAction;
 class QListWidgetItem;
 class QMenu;
+class ServerState;
 class Session;
+class StatusDisplay;
 
 class MainWidget : public QStackedWidget
 {
@@ -101,7 +103,9 @@ private:
     int keyVolume = -1;
     PlaylistMenu *entryMenu = nullptr;
     Session *serverSession = nullptr;
-    // The polling timer, the last status and the playlist view's state live in the flow.
+    // The last status and current song; the panel painted from them; the tick that reads them.
+    ServerState *serverState = nullptr;
+    StatusDisplay *display = nullptr;
     PollingFlow *polling = nullptr;
     CommandFlow *commands = nullptr;
     // The collection dialog and the artist and album chosen in it live in the flow.

@@ -5,6 +5,8 @@
 
 #include "controller/remote/commandflow.h"
 #include "controller/state/pollingflow.h"
+#include "controller/state/serverstate.h"
+#include "controller/state/statusdisplay.h"
 #include "views/feedbackoverlay.h"
 #include "views/generalui.h"
 
@@ -20,15 +22,15 @@ void MainWidget::updatePlaylist()
 
 void MainWidget::showSeekTarget(double fraction)
 {
-    polling->showSeekTarget(fraction);
+    display->showSeekTarget(fraction);
 }
 
 // The seek goes to the current song, at the point of its length where the finger lifted.
 void MainWidget::seekTo(double fraction)
 {
-    if (!connected || !polling->canSeek())
+    if (!connected || !serverState->canSeek())
         return;
-    const MpdStatus &status = polling->status();
+    const MpdStatus &status = serverState->status();
     const int song = status.song;
     const int seconds = qRound(fraction * status.timeTotal);
     commands->feature("seek",
@@ -61,7 +63,7 @@ void MainWidget::playPause()
 {
     if (!connected)
         return;
-    switch (polling->status().state) {
+    switch (serverState->status().state) {
     case MpdStatePlay:
         commands->original([](MpdConnection *conn) { mpdSendPauseMode(conn, 1); });
         break;
@@ -106,14 +108,15 @@ void MainWidget::stepVolumeByKey(int direction)
 {
     if (!connected)
         return;
-    if (polling->status().volume < 0) {
+    if (serverState->status().volume < 0) {
         commands->showTransient(tr("This server has no volume control"));
         return;
     }
     commands->dropTransient();
     const char *change = direction > 0 ? "+5" : "-5";
     // The server keeps the volume within 0 to 100, and so does the sign of it.
-    const int from = feedback->isVisible() && keyVolume >= 0 ? keyVolume : polling->status().volume;
+    const int from =
+        feedback->isVisible() && keyVolume >= 0 ? keyVolume : serverState->status().volume;
     keyVolume = qBound(0, from + 5 * direction, 100);
     commands->feature(
         "volume", [change](MpdConnection *conn) { mpdSendVolumeText(conn, change); },
