@@ -151,7 +151,8 @@ int QueueLoader::firstToRead(int from, int to) const
 bool QueueLoader::nextWindow(Window *window) const
 {
     const int count = rows->count();
-    if (count == 0)
+    // Every row known: nothing to look for, at each status, along a long queue.
+    if (count == 0 || rows->loadedCount() == count)
         return false;
     int first = 0;
     int last = -1;

@@ -39,6 +39,10 @@ public:
     // read does: a queue of at most wholeReadLimit songs, or a server that refused the
     // windowed reads. Going from a big queue to a small one hands the view back.
     bool followStatus(int playlistLength, long long version);
+    // The window's whole read is rebuilding the record and the view: what is asked now
+    // would land in rows that are no longer the ones it was asked for, so it is dropped.
+    // Reading goes on at the next status for whatever the whole read left unknown.
+    void wholeReadStarted() { stopReading(); }
     // Forgets all it knows and stops, for a new connection. Leaves the rows and the view
     // alone; the caller empties them with the view.
     void reset();

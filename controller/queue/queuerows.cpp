@@ -14,33 +14,65 @@ bool QueueRows::isLoaded(int row) const
 
 const QueueRows::Song *QueueRows::songAt(int row) const
 {
-    return isLoaded(row) ? songById(ids[(size_t)row]) : nullptr;
+    return isLoaded(row) ? &rowSongs[(size_t)row] : nullptr;
 }
 
 const QueueRows::Song *QueueRows::songById(int id) const
 {
     if (id < 0)
         return nullptr;
-    auto found = songs.constFind(id);
-    return found == songs.constEnd() ? nullptr : &found.value();
+    const int row = rowOf(id);
+    if (isLoaded(row))
+        return &rowSongs[(size_t)row];
+    auto found = spare.constFind(id);
+    return found == spare.constEnd() ? nullptr : &found.value();
 }
 
 void QueueRows::clear()
 {
     ids.clear();
     rowSeconds.clear();
+    rowSongs.clear();
     rowById.clear();
-    songs.clear();
+    spare.clear();
     loaded = 0;
     total = 0;
     recordVersion = -1;
 }
 
+void QueueRows::reserve(int length)
+{
+    if (length <= count())
+        return;
+    ids.reserve((size_t)length);
+    rowSeconds.reserve((size_t)length);
+    rowSongs.reserve((size_t)length);
+    rowById.reserve(length);
+}
+
 void QueueRows::append(const QueueSong &song)
 {
+    const int row = count();
+    // The usual case, a song in no other row: one look-up that makes its entry, since a
+    // whole read appends every song of the queue.
+    const qsizetype before = rowById.size();
+    int *slot = song.id >= 0 ? &rowById[song.id] : nullptr;
+    if (slot != nullptr && rowById.size() != before) {
+        *slot = row;
+        if (!spare.isEmpty())
+            spare.remove(song.id);
+        ids.push_back(song.id);
+        rowSeconds.push_back(song.seconds);
+        rowSongs.push_back(Song{song.text, song.artist, song.seconds});
+        loaded++;
+        if (song.seconds > 0)
+            total += song.seconds;
+        return;
+    }
     ids.push_back(-1);
     rowSeconds.push_back(notLoaded);
-    setSong(count() - 1, song);
+    rowSongs.emplace_back();
+    setSong(row, song);
 }
 
 void QueueRows::resize(int length)
@@ -51,6 +83,7 @@ void QueueRows::resize(int length)
         setId(row, -1);
     ids.resize((size_t)length, -1);
     rowSeconds.resize((size_t)length, notLoaded);
+    rowSongs.resize((size_t)length);
 }
 
 bool QueueRows::setId(int row, int id)
@@ -67,7 +100,6 @@ bool QueueRows::setId(int row, int id)
             // The song has moved here; its old row holds something not yet known.
             unaccount(other);
             ids[(size_t)other] = -1;
-            rowSeconds[(size_t)other] = notLoaded;
         }
         rowById.insert(id, row);
     }
@@ -84,7 +116,7 @@ void QueueRows::setSong(int row, const QueueSong &song)
     const int holder = rowOf(song.id);
     if (holder >= 0)
         unaccount(holder);
-    songs.insert(song.id, Song{song.text, song.artist, song.seconds});
+    spare.insert(song.id, Song{song.text, song.artist, song.seconds});
     if (holder >= 0)
         account(holder);
     setId(row, song.id);
@@ -92,14 +124,9 @@ void QueueRows::setSong(int row, const QueueSong &song)
 
 void QueueRows::pruneSongs()
 {
-    if (songs.size() <= 2 * (qsizetype)ids.size() + 64)
-        return;
-    for (auto it = songs.begin(); it != songs.end();) {
-        if (rowById.contains(it.key()))
-            ++it;
-        else
-            it = songs.erase(it);
-    }
+    // Every spare song is in no row; they go once they outnumber the rows.
+    if (spare.size() > (qsizetype)ids.size() + 64)
+        spare.clear();
 }
 
 void QueueRows::unaccount(int row)
@@ -111,15 +138,25 @@ void QueueRows::unaccount(int row)
     if (seconds > 0)
         total -= seconds;
     rowSeconds[(size_t)row] = notLoaded;
+    const int id = ids[(size_t)row];
+    if (id >= 0)
+        spare.insert(id, std::move(rowSongs[(size_t)row]));
+    rowSongs[(size_t)row] = Song();
 }
 
 void QueueRows::account(int row)
 {
-    const Song *song = songById(ids[(size_t)row]);
-    if (song == nullptr)
+    const int id = ids[(size_t)row];
+    if (id < 0 || rowSeconds[(size_t)row] != notLoaded)
         return;
-    rowSeconds[(size_t)row] = song->seconds;
+    auto found = spare.find(id);
+    if (found == spare.end())
+        return;
+    rowSongs[(size_t)row] = std::move(found.value());
+    spare.erase(found);
+    const int seconds = rowSongs[(size_t)row].seconds;
+    rowSeconds[(size_t)row] = seconds;
     loaded++;
-    if (song->seconds > 0)
-        total += song->seconds;
+    if (seconds > 0)
+        total += seconds;
 }

@@ -43,7 +43,9 @@ public:
 
     // Forgets every row and every song, as for a new connection or a rebuild.
     void clear();
-    // A rebuild from the whole playlist: the song becomes the next row.
+    // A rebuild from the whole playlist: room for `length` rows, and each song becomes the
+    // next row.
+    void reserve(int length);
     void append(const QueueSong &song);
 
     // The queue has `length` rows: rows past it are gone, new ones are unknown.
@@ -57,8 +59,9 @@ public:
     void pruneSongs();
 
 private:
-    // The row's part of the loaded count and of the total, taken out before it changes
-    // and put back after.
+    // The row's song leaves it for the songs known by id alone, and its part of the loaded
+    // count and of the total is taken out; and back: the song known by the row's id comes
+    // into the row.
     void unaccount(int row);
     void account(int row);
 
@@ -69,8 +72,13 @@ private:
     // Each row's song length, or notLoaded: what the count and the total hold of the row,
     // and whether it is loaded, without a look-up by id.
     std::vector<int> rowSeconds;
+    // The song of each loaded row, kept with its row: a whole read of a long queue makes one
+    // entry per song here and one in rowById, and nothing else.
+    std::vector<Song> rowSongs;
     QHash<int, int> rowById;
-    QHash<int, Song> songs;
+    // Songs known by id that are in no loaded row (moved, or past the end), so that a song
+    // that comes back needs no second read.
+    QHash<int, Song> spare;
     int loaded = 0;
     long long total = 0;
     long long recordVersion = -1;

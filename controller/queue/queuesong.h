@@ -7,7 +7,8 @@
 struct MpdSong;
 
 struct QueueSong {
-    // The entry of a song record that the protocol client read (the whole read's songs).
+    // The entry of a song record that the protocol client's builder made: every entry of
+    // the list, whole read or window, is made here.
     static QueueSong fromSong(const MpdSong *song);
 
     // Queue position and song id, -1 when the answer named none.

@@ -1,25 +1,14 @@
 #include "controller/state/pollingflow.h"
 
-#include <QListWidget>
 #include <memory>
-#include <vector>
 
 #include "controller/queue/playlistqueue.h"
-#include "controller/session/diagnostics.h"
 #include "controller/session/session.h"
 #include "controller/state/answers.h"
 #include "controller/state/serverstate.h"
-#include "controller/state/statusdisplay.h"
 
 namespace
 {
-
-// An entry shows the title, or the path of a song without one.
-QString entryText(const MpdSong *song)
-{
-    const char *text = song->title != nullptr ? song->title : song->file;
-    return QString::fromUtf8(text).simplified();
-}
 
 // The first entry of the current song's answer; the answer holds one at most.
 struct SongReply {
@@ -38,9 +27,8 @@ struct SongReply {
 
 } // namespace
 
-PollingFlow::PollingFlow(Session *session, ServerState *state, StatusDisplay *display,
-                         QListWidget *view, QObject *parent)
-    : QObject(parent), session(session), state(state), display(display), view(view)
+PollingFlow::PollingFlow(Session *session, ServerState *state, QObject *parent)
+    : QObject(parent), session(session), state(state)
 {
     connect(&timer, &QTimer::timeout, this, &PollingFlow::tick);
     // The window builds the flow right after the display and before every other reader of
@@ -160,67 +148,16 @@ void PollingFlow::updatePlaylist()
     rebuild([] {});
 }
 
-// Entries of a rebuild not yet in the view. The view lays itself out again over all its rows
-// at each turn of the event loop after rows were added, so they go in in large batches rather
-// than at every slice of the answer: how often the view is laid out then depends on the
-// playlist's length alone, not on how the bytes arrive.
-struct PendingEntries {
-    static const size_t batchRows = 4096;
-    ~PendingEntries() { qDeleteAll(items); }
-    void flushInto(QListWidget *view)
-    {
-        for (QListWidgetItem *item : items)
-            view->addItem(item);
-        items.clear();
-    }
-    std::vector<QListWidgetItem *> items;
-};
-
 void PollingFlow::rebuild(const std::function<void()> &after)
 {
-    if (!session->isReady())
+    if (queue == nullptr || !session->isReady()) {
+        after();
         return;
-    auto pending = std::make_shared<PendingEntries>();
-    QListWidget *view = this->view;
-    auto entries = std::make_shared<EntityAnswer>([this, view, pending](MpdEntity *entity) {
-        if (entity->kind == MpdEntitySong) {
-            const MpdSong *song = entity->song;
-            if (queue != nullptr)
-                queue->addWholeReadSong(song);
-            pending->items.push_back(
-                new QListWidgetItem(display->iconFor(song->pos), entryText(song)));
-            if (pending->items.size() >= PendingEntries::batchRows)
-                pending->flushInto(view);
-        } else {
-            Diagnostics::wrongType();
-        }
-        mpdReleaseEntity(entity);
+    }
+    queue->readWhole([this, after](const RequestResult &result, const QByteArray &unreadable) {
+        // A read that failed part-way ends the connection.
+        if (survived(result, unreadable))
+            queue->endWholeRead(state->status().playlistVersion);
+        after();
     });
-    session->main()->request(
-        [this, view](MpdConnection *conn) {
-            // No repaint and no layout per entry while tens of thousands of them come.
-            view->setUpdatesEnabled(false);
-            view->clear();
-            if (queue != nullptr)
-                queue->beginWholeRead();
-            mpdSendPlaylistInfo(conn, -1);
-        },
-        [entries](const MpdItem &item) { entries->add(item); },
-        [this, view, entries, pending, after](const RequestResult &result) {
-            const QByteArray error = result.ok() ? entries->finish() : QByteArray();
-            if (result.ok())
-                pending->flushInto(view);
-            else
-                entries->drop();
-            view->setUpdatesEnabled(true);
-            // A read that failed part-way ends the connection instead of leaving a shortened
-            // list behind.
-            if (survived(result, error)) {
-                if (queue != nullptr)
-                    queue->endWholeRead(state->status().playlistVersion);
-                if (QListWidgetItem *item = view->item(display->markedRow()))
-                    view->scrollToItem(item, QAbstractItemView::EnsureVisible);
-            }
-            after();
-        });
 }

@@ -12,9 +12,7 @@
 class PlaylistQueue;
 class ServerState;
 class StatusAnswer;
-class StatusDisplay;
 class Session;
-class QListWidget;
 struct RequestResult;
 
 class PollingFlow : public QObject
@@ -23,10 +21,8 @@ class PollingFlow : public QObject
 public:
     static const int intervalMs = 1000;
 
-    // Feeds `state`; `display` tells the rows' marks to the rebuilt view `view`. All
-    // outlive the flow.
-    PollingFlow(Session *session, ServerState *state, StatusDisplay *display, QListWidget *view,
-                QObject *parent = nullptr);
+    // Reads through `session`'s main connection and feeds `state`; both outlive the flow.
+    PollingFlow(Session *session, ServerState *state, QObject *parent = nullptr);
 
     // After a connect: one tick now and one every second, the first of which builds the
     // playlist view again whatever this one did.
@@ -35,8 +31,8 @@ public:
     void tick();
     // Rebuilds the playlist view from the server's whole playlist.
     void updatePlaylist();
-    // The queue that keeps the record of the rows' songs and reads big queues in windows;
-    // without one, every change of the version reads the whole playlist.
+    // The queue that keeps the view: it reads big queues in windows, and the whole
+    // playlist when the version of a small one changed. Without one the view is not kept.
     void setQueue(PlaylistQueue *playlistQueue) { queue = playlistQueue; }
 
 signals:
@@ -55,8 +51,6 @@ private:
 
     Session *session;
     ServerState *state;
-    StatusDisplay *display;
-    QListWidget *view;
     PlaylistQueue *queue = nullptr;
     QTimer timer;
     long long knownPlaylistVersion = 0;

@@ -122,7 +122,7 @@ void MainWidget::buildFlows()
     // every other reader of the state.
     serverState = new ServerState(this);
     display = new StatusDisplay(serverState, panel, seeker, this);
-    polling = new PollingFlow(serverSession, serverState, display, panel->playlistView, this);
+    polling = new PollingFlow(serverSession, serverState, this);
     connect(polling, &PollingFlow::tickEnded, this, &MainWidget::firstTickEnded);
     commands = new CommandFlow(serverSession, notice, this);
     library = new LibraryMenu(serverSession, commands, serverState, this);
