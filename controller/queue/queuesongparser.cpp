@@ -51,7 +51,7 @@ void QueueSongParser::hand(MpdEntity *entity)
     if (entity == nullptr)
         return;
     if (entity->kind == MpdEntitySong)
-        handler(QueueSong::fromSong(entity->song));
+        handler(QueueSong::fromSong(entity->song, &artists));
     else if (other)
         other();
     mpdReleaseEntity(entity);

@@ -37,6 +37,7 @@ private:
     SongHandler handler;
     OtherHandler other;
     MpdEntityBuilder *builder;
+    QueueSong::ArtistMemo artists;
 };
 
 // The "cpos" and "Id" pairs of a "plchangesposid" answer, one handler call per position.
