@@ -60,8 +60,12 @@ void PlaylistQueue::readWhole(WholeReadDone done)
         [] { Diagnostics::wrongType(); });
     QueueLoader *windows = reader.get();
     const int length = statusLength;
+    Requester *link = main;
     main->request(
-        [filler, rows, windows, length](MpdConnection *conn) {
+        [filler, rows, windows, length, link](MpdConnection *conn) {
+            // Read as the blocking loop reads it, which tests no error after it: a stream
+            // that breaks part-way is met by the next exchange.
+            link->leaveFailureToNext();
             // The view and the record are emptied when the read goes out, not before.
             windows->wholeReadStarted();
             filler->beginRebuild();

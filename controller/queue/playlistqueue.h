@@ -43,12 +43,13 @@ public:
     // queue the windowed reads do not keep, or when the window asks for it. The view and the
     // record are rebuilt from it. `done` hears how the answer ended, and the error of one
     // that the blocking reader would not take; the rows read so far stay in the view as long
-    // as the connection does.
+    // as the connection does. A failure of the stream does not end the connection at once:
+    // the next request meets it.
     using WholeReadDone =
         std::function<void(const RequestResult &result, const QByteArray &unreadable)>;
     void readWhole(WholeReadDone done);
-    // The window kept the connection after the whole read: the record reflects `version`,
-    // and the current song's row is brought on screen.
+    // After the whole read: the record reflects `version` (-1 for a read that ended
+    // part-way), and the current song's row is brought on screen.
     void endWholeRead(long long version);
 
     // "Playlist/details", off by default.

@@ -26,6 +26,8 @@ struct Link::Job {
     // The error of the first line that was neither a pair nor an answer's end: the blocking
     // readers stop there and report it, so the request ends with it.
     QByteArray unreadable;
+    // Its failure is left for the next request to meet (see leaveFailureToNext).
+    bool failureToNext = false;
 };
 
 static const MpdRequestHandlers jobHandlers = {&Link::onItem, &Link::onDone};
@@ -421,8 +423,9 @@ void Link::finish(MpdConnection *connection)
     }
 
     // Every error but a refusal by the server ends the connection; what a refusal does is
-    // the flow's to decide.
-    if (!result.ok() && !result.refused()) {
+    // the flow's to decide. A failure left to the next request leaves the queue closed when
+    // the stream broke, and the next request's send then fails with the report.
+    if (!result.ok() && !result.refused() && !job->failureToNext) {
         LinkFailure failure;
         failure.result = result;
         endWith(failure, true);
@@ -537,6 +540,12 @@ bool Link::isIdle() const
     if (current == Disconnected)
         return true;
     return current == Ready && inFlight == nullptr && waiting.empty();
+}
+
+void Link::leaveFailureToNext()
+{
+    if (inFlight != nullptr)
+        inFlight->failureToNext = true;
 }
 
 void Link::serverVersion(int version[3]) const

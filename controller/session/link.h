@@ -77,6 +77,7 @@ public:
                  bool binary = false) override;
     bool isReady() const override { return current == Ready; }
     void serverVersion(int version[3]) const override;
+    void leaveFailureToNext() override;
 
     // The queue's callbacks for a request's items and its end.
     static void onItem(void *user, const MpdItem *item);

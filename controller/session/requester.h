@@ -61,6 +61,11 @@ public:
     virtual bool isReady() const = 0;
     // The server's protocol version from its greeting, {0, 0, 0} before it.
     virtual void serverVersion(int version[3]) const = 0;
+    // Call from a request's sender: the request is read as a blocking loop that tests no
+    // error reads it, so its failure does not end the connection when it comes. A broken
+    // stream (a time-out, a closed connection) fails the next request instead, which ends
+    // the connection with the report; an unreadable line or a refusal is only the request's.
+    virtual void leaveFailureToNext() {}
 };
 
 #endif

@@ -155,9 +155,15 @@ void PollingFlow::rebuild(const std::function<void()> &after)
         return;
     }
     queue->readWhole([this, after](const RequestResult &result, const QByteArray &unreadable) {
-        // A read that failed part-way ends the connection.
-        if (survived(result, unreadable))
-            queue->endWholeRead(state->status().playlistVersion);
+        // An answer whose first line starts no entry is refused by the entity reader itself.
+        // Past that no error test follows the read, as on the blocking path: the entries
+        // read so far stay, a stream that broke is met by the next exchange, and a refusal
+        // or an unreadable line part-way goes unreported.
+        if (!unreadable.isEmpty() && !survived(result, unreadable)) {
+            after();
+            return;
+        }
+        queue->endWholeRead(result.ok() ? state->status().playlistVersion : -1);
         after();
     });
 }
