@@ -1,7 +1,8 @@
 #include "controller/queue/queuerows.h"
 
-int QueueRows::idAt(int row) const
+int QueueRows::idAt(int row)
 {
+    ensureIndex();
     if (row < 0 || row >= count())
         return -1;
     return ids[(size_t)row];
@@ -17,7 +18,13 @@ const QueueRows::Song *QueueRows::songAt(int row) const
     return isLoaded(row) ? &rowSongs[(size_t)row] : nullptr;
 }
 
-const QueueRows::Song *QueueRows::songById(int id) const
+int QueueRows::rowOf(int id)
+{
+    ensureIndex();
+    return rowById.value(id, -1);
+}
+
+const QueueRows::Song *QueueRows::songById(int id)
 {
     if (id < 0)
         return nullptr;
@@ -34,6 +41,7 @@ void QueueRows::clear()
     rowSeconds.clear();
     rowSongs.clear();
     rowById.clear();
+    indexed = true;
     spare.clear();
     loaded = 0;
     total = 0;
@@ -47,20 +55,14 @@ void QueueRows::reserve(int length)
     ids.reserve((size_t)length);
     rowSeconds.reserve((size_t)length);
     rowSongs.reserve((size_t)length);
-    rowById.reserve(length);
 }
 
 void QueueRows::append(const QueueSong &song)
 {
-    const int row = count();
-    // The usual case, a song in no other row: one look-up that makes its entry, since a
-    // whole read appends every song of the queue.
-    const qsizetype before = rowById.size();
-    int *slot = song.id >= 0 ? &rowById[song.id] : nullptr;
-    if (slot != nullptr && rowById.size() != before) {
-        *slot = row;
-        if (!spare.isEmpty())
-            spare.remove(song.id);
+    // A whole read appends every song of the queue to an empty record: no look-up by id per
+    // song, the index comes when it is first needed.
+    if (song.id >= 0 && (!indexed || (ids.empty() && spare.isEmpty()))) {
+        indexed = false;
         ids.push_back(song.id);
         rowSeconds.push_back(song.seconds);
         rowSongs.push_back(Song{song.text, song.artist, song.seconds});
@@ -69,10 +71,43 @@ void QueueRows::append(const QueueSong &song)
             total += song.seconds;
         return;
     }
+    const int row = count();
     ids.push_back(-1);
     rowSeconds.push_back(notLoaded);
     rowSongs.emplace_back();
     setSong(row, song);
+}
+
+void QueueRows::ensureIndex()
+{
+    if (indexed)
+        return;
+    indexed = true;
+    rowById.reserve(count());
+    for (int row = 0; row < count(); row++) {
+        const int id = ids[(size_t)row];
+        if (id < 0)
+            continue;
+        const qsizetype before = rowById.size();
+        int &holder = rowById[id];
+        if (rowById.size() != before) {
+            holder = row;
+            continue;
+        }
+        // An id twice in one answer: the later row holds the song, and the earlier one
+        // holds something not known, as appending with the index leaves them.
+        const int earlier = holder;
+        const int seconds = rowSeconds[(size_t)earlier];
+        if (seconds != notLoaded) {
+            loaded--;
+            if (seconds > 0)
+                total -= seconds;
+        }
+        rowSeconds[(size_t)earlier] = notLoaded;
+        rowSongs[(size_t)earlier] = Song();
+        ids[(size_t)earlier] = -1;
+        holder = row;
+    }
 }
 
 void QueueRows::resize(int length)
@@ -88,6 +123,7 @@ void QueueRows::resize(int length)
 
 bool QueueRows::setId(int row, int id)
 {
+    ensureIndex();
     if (row < 0 || row >= count() || ids[(size_t)row] == id)
         return false;
     unaccount(row);
