@@ -8,9 +8,9 @@
 #include <QVBoxLayout>
 
 #include "platform/fingersize.h"
-#include "platform/qtopiaapplication.h"
 #include "views/confirmdialog.h"
 #include "views/entrymenu.h"
+#include "views/fingerlist.h"
 #include "views/namedialog.h"
 #include "views/twolinedelegate.h"
 
@@ -29,12 +29,7 @@ PlaylistsDialog::PlaylistsDialog(QWidget *parent) : QDialog(parent)
     playlistList = new QListWidget(this);
     playlistList->setObjectName(QStringLiteral("korvo_playlists"));
     playlistList->setAccessibleName(tr("Stored playlists"));
-    QtopiaApplication::setStylusOperation(playlistList, QtopiaApplication::RightOnHold);
-    playlistList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    playlistList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    // Rows are laid out again when the width changes, so that none is wider than the list.
-    playlistList->setResizeMode(QListView::Adjust);
-    playlistList->setItemDelegate(new TwoLineDelegate(playlistList));
+    setUpFingerList(playlistList, true);
     layout->addWidget(playlistList, 1);
 
     tapMenu = new EntryMenu(playlistList, tr("Stored playlist"), false);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "controller/session/answeritems.h"
+#include "controller/session/refusaltext.h"
 #include "controller/session/requester.h"
 #include "views/playlistsdialog.h"
 
@@ -115,7 +116,7 @@ void PlaylistsFlow::refresh()
                     return;
                 }
                 const QString text = tr("The server refused to list the stored playlists: %1")
-                                         .arg(refusalMessage(result));
+                                         .arg(refusalText(result));
                 emit self->readingFailed(text);
                 emit self->notice(text);
                 if (result.unknownCommand()) {
@@ -176,7 +177,7 @@ void PlaylistsFlow::change(std::function<void(MpdConnection *)> send, const QStr
                     self->refresh();
             } else if (result.refused()) {
                 // A lost link is the session's to tell.
-                emit self->notice(refusedText.arg(name, refusalMessage(result)));
+                emit self->notice(refusedText.arg(name, refusalText(result)));
             }
         });
 }
@@ -211,7 +212,7 @@ void PlaylistsFlow::replaceQueue(const QString &name)
                              self->replaceAfter(name, *songs, *playing);
                          else if (result.refused())
                              emit self->notice(tr("The server refused to load the playlist %1: %2")
-                                                   .arg(name, refusalMessage(result)));
+                                                   .arg(name, refusalText(result)));
                      });
 }
 
@@ -243,10 +244,10 @@ void PlaylistsFlow::replaceAfter(const QString &name, int songs, bool playing)
                 emit self->notice(
                     tr("The playlist %1 was added, but the server refused to remove the "
                        "earlier songs: %2")
-                        .arg(name, refusalMessage(result)));
+                        .arg(name, refusalText(result)));
             } else if (result.refused()) {
                 emit self->notice(tr("The server refused to load the playlist %1: %2")
-                                      .arg(name, refusalMessage(result)));
+                                      .arg(name, refusalText(result)));
             }
         });
 }

@@ -84,7 +84,14 @@ void PollingFlow::endTick()
 
 void PollingFlow::statusRead(const StatusAnswer &answer, const RequestResult &result)
 {
-    if (!survived(result, result.ok() ? answer.finish() : QByteArray())) {
+    // At a line without a colon the blocking read of the status stops, and what follows,
+    // the answer's end included, stays unread: the status holds what came before it, and the
+    // next command is refused (and the connection ends with the report).
+    const bool unread = answer.leftUnread();
+    if (unread)
+        session->main()->leaveUnread();
+    const RequestResult read = unread && result.refused() ? RequestResult() : result;
+    if (!survived(read, read.ok() ? answer.finish() : QByteArray())) {
         endTick();
         return;
     }
@@ -155,15 +162,15 @@ void PollingFlow::rebuild(const std::function<void()> &after)
         return;
     }
     queue->readWhole([this, after](const RequestResult &result, const QByteArray &unreadable) {
-        // An answer whose first line starts no entry is refused by the entity reader itself.
-        // Past that no error test follows the read, as on the blocking path: the entries
-        // read so far stay, a stream that broke is met by the next exchange, and a refusal
-        // or an unreadable line part-way goes unreported.
-        if (!unreadable.isEmpty() && !survived(result, unreadable)) {
-            after();
-            return;
-        }
-        queue->endWholeRead(result.ok() ? state->status().playlistVersion : -1);
+        // No error test follows the read, as on the blocking path: the entries read so far
+        // stay, a stream that broke is met by the next exchange, and a refusal or an
+        // unreadable line part-way goes unreported. An answer whose first line starts no
+        // entry stops the entity reader there, with the rest of it unread: the next command
+        // is refused then.
+        if (!unreadable.isEmpty())
+            session->main()->leaveUnread();
+        queue->endWholeRead(result.ok() && unreadable.isEmpty() ? state->status().playlistVersion
+                                                                : -1);
         after();
     });
 }

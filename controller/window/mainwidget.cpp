@@ -14,6 +14,9 @@
 #include "controller/library/collectionflow.h"
 #include "controller/library/librarymenu.h"
 #include "controller/library/playlisteditor.h"
+#include "controller/listen/listenflow.h"
+#include "controller/listen/sleepinhibitor.h"
+#include "controller/listen/streamplayer.h"
 #include "controller/notice/noticeflow.h"
 #include "controller/queue/playlistqueue.h"
 #include "controller/queue/queueedits.h"
@@ -80,6 +83,9 @@ void MainWidget::buildMenu()
             SLOT(showCollectionDialog()));
     searchEntry = menu->addAction(tr("Search"));
     playlistsEntry = menu->addAction(tr("Playlists"));
+    listenEntry = menu->addAction(tr("Listen on this phone"));
+    listenEntry->setCheckable(true);
+    connect(listenEntry, &QAction::triggered, this, &MainWidget::setListening);
     connect(menu->addAction(tr("Options")), SIGNAL(triggered()), this, SLOT(showOptionsDialog()));
     menu->addSeparator();
     connect(menu->addAction(tr("Exit")), SIGNAL(triggered()), this, SLOT(close()));
@@ -167,6 +173,42 @@ void MainWidget::buildFlows()
             [this](const QString &text) { commands->showTransient(text); });
     connect(queue, &PlaylistQueue::edited, commands, &CommandFlow::dropTransient);
     connect(options, &OptionsFlow::playlistDetailsChanged, queue, &PlaylistQueue::setDetails);
+    buildListening();
+}
+
+// The server's stream on this device follows the server's play state from each status.
+void MainWidget::buildListening()
+{
+    auto *player = new StreamPlayer(this);
+    player->setVolume(readStreamVolume());
+    listen = new ListenFlow(player, new SleepInhibitor(this), this);
+    listen->setAddress(readStreamUrl());
+    connect(serverState, &ServerState::statusChanged, listen,
+            [this] { listen->followServer(serverState->status().state); });
+    connect(serverSession, &Session::disconnected, listen,
+            [this] { listen->followServer(MpdStateUnknown); });
+    connect(options, &OptionsFlow::streamAddressChanged, listen, &ListenFlow::setAddress);
+    connect(coverFlow, &CoverFlow::listenToggled, this, &MainWidget::setListening);
+    connect(listen, &ListenFlow::notice, commands, [this](const QString &text) {
+        if (text.isEmpty())
+            commands->dropTransient();
+        else
+            commands->showTransient(text);
+    });
+    connect(listen, &ListenFlow::listeningChanged, this, [this](bool on) {
+        listenEntry->setChecked(on);
+        coverFlow->setListening(on);
+    });
+    setListening(readListening());
+}
+
+void MainWidget::setListening(bool on)
+{
+    if (on != readListening())
+        writeListening(on);
+    listenEntry->setChecked(on);
+    coverFlow->setListening(on);
+    listen->setListening(on);
 }
 
 MainWidget::~MainWidget()
@@ -183,14 +225,14 @@ void MainWidget::setServer(const QString &host, int port)
 
 void MainWidget::doConnect()
 {
-    if (serverSession->state() != Session::State::Disconnected || attemptInProgress)
+    if (serverSession->state() != Session::State::Disconnected ||
+        serverSession->attempt() != Session::Attempt::None)
         return;
     notices->attemptStarting();
 
     serverSession->setServer(host, port);
     serverSession->setPassword(connectionSettings.password);
     serverSession->setTimeout(connectionSettings.timeout);
-    attemptInProgress = true;
     serverSession->open();
     panel->infoLabel->setText(tr("Connecting to \"%1\"...").arg(host));
 }
@@ -205,13 +247,13 @@ void MainWidget::sessionConnected()
 
 void MainWidget::firstTickEnded()
 {
-    attemptInProgress = false;
+    serverSession->settle();
 }
 
 void MainWidget::doDisconnect()
 {
     // The attempt owns the connection until it has finished.
-    if (attemptInProgress)
+    if (serverSession->attempt() != Session::Attempt::None)
         return;
     // The user's Disconnect ends the retries and the notice, connected or not.
     notices->userDisconnected();
@@ -220,7 +262,6 @@ void MainWidget::doDisconnect()
 
 void MainWidget::sessionDisconnected()
 {
-    attemptInProgress = false;
     queue->reset();
     setConnected(false);
     panel->infoLabel->setText(tr("Not connected"));
@@ -269,9 +310,10 @@ void MainWidget::reloadConnectionSettings()
     connectionSettings = readConnectionSettings();
     // A longer time-out is what keeps a slow server's connection: it bounds the next wait.
     serverSession->setTimeout(connectionSettings.timeout);
-    notices->setReconnect(connectionSettings.reconnect, attemptInProgress);
+    const bool attempting = serverSession->attempt() != Session::Attempt::None;
+    notices->setReconnect(connectionSettings.reconnect, attempting);
     if (connectionSettings.password != earlierPassword)
-        notices->passwordChanged(attemptInProgress);
+        notices->passwordChanged(attempting);
 }
 
 // The dialogs' slots: each flow builds and runs its own dialog.

@@ -3,6 +3,7 @@
 
 #include <QListWidget>
 
+#include "controller/listen/listenflow.h"
 #include "controller/remote/commandflow.h"
 #include "controller/state/pollingflow.h"
 #include "controller/state/serverstate.h"
@@ -58,25 +59,28 @@ void MainWidget::stopPlayback()
     commands->original(mpdSendStop);
 }
 
-// Decides on the state read at the last tick instead of asking the server first.
+// Decides on the state read at the last tick instead of asking the server first, when the
+// command's turn comes: a press while a tick is under way decides on what that tick reads.
 void MainWidget::playPause()
 {
     if (!connected)
         return;
-    switch (serverState->status().state) {
-    case MpdStatePlay:
-        commands->original([](MpdConnection *conn) { mpdSendPauseMode(conn, 1); });
-        break;
-    case MpdStatePause:
-        commands->original([](MpdConnection *conn) { mpdSendPauseMode(conn, 0); });
-        break;
-    case MpdStateStop:
-        commands->original(mpdSendPlay);
-        break;
-    default:
-        // Before the first status nothing is known, so nothing is sent.
-        break;
-    }
+    commands->original([this](MpdConnection *conn) {
+        switch (serverState->status().state) {
+        case MpdStatePlay:
+            mpdSendPauseMode(conn, 1);
+            break;
+        case MpdStatePause:
+            mpdSendPauseMode(conn, 0);
+            break;
+        case MpdStateStop:
+            mpdSendPlay(conn);
+            break;
+        default:
+            // Before the first status nothing is known, so nothing is sent.
+            break;
+        }
+    });
 }
 
 // The view lists the whole playlist in server order, so an entry's row is its position.
@@ -106,6 +110,13 @@ void MainWidget::volumeDown()
 // server and say why instead. The keys are the window's own: a refusal keeps the connection.
 void MainWidget::stepVolumeByKey(int direction)
 {
+    // While listening here, the keys are the phone's own volume, as for any player.
+    if (listen->isListening()) {
+        const int volume = listen->stepVolume(direction);
+        writeStreamVolume(volume);
+        feedback->showPhoneVolume(volume);
+        return;
+    }
     if (!connected)
         return;
     if (serverState->status().volume < 0) {

@@ -57,17 +57,10 @@ TEST_F(SessionTest, AStallWithinTheTimeOutKeepsTheLoopRunningAndTheNextCommandWa
     storeTimeout(10);
     std::atomic<int> statusCount{0};
     server.greet().serve([&](const std::string &line) -> std::string {
-        if (line == "status") {
-            // The second status (the test's own tick) stalls for five seconds.
-            if (++statusCount == 2)
-                std::this_thread::sleep_for(std::chrono::seconds(5));
-            return statusAnswer("play", 0, 10, 200, 1);
-        }
-        if (line == "currentsong")
-            return currentSongAnswer(threeSongs()[0]);
-        if (line == "playlistinfo \"-1\"")
-            return playlistAnswer(threeSongs());
-        return "OK\n";
+        // The second status (the test's own tick) stalls for five seconds.
+        if (line == "status" && ++statusCount == 2)
+            std::this_thread::sleep_for(std::chrono::seconds(5));
+        return threeSongReply(line, statusAnswer("play", 0, 10, 200, 1));
     });
     server.start();
     storeServer("127.0.0.1", server.port());
@@ -178,12 +171,16 @@ struct HungNameServer {
     }
     ~HungNameServer()
     {
+        release();
+        mpdResolver = saved;
+    }
+    static void release()
+    {
         {
             std::lock_guard<std::mutex> lock(mutex);
             released = true;
         }
         changed.notify_all();
-        mpdResolver = saved;
     }
     static int resolve(const char *, struct in_addr *)
     {
@@ -230,6 +227,12 @@ TEST(HostLookupThreads, RetriesOfAHungLookupShareItsThread)
     EXPECT_LE(threadCount(), before + 2);
     EXPECT_EQ(answers, 0);
     EXPECT_TRUE(lookup.isActive());
+
+    // The name server answers at last: the threads end before the test's name server and
+    // its lock go, so that none of them wakes into a process that is winding down.
+    lookup.cancel();
+    HungNameServer::release();
+    EXPECT_TRUE(runUntil([before] { return threadCount() <= before; }, 10000));
 }
 
 } // namespace
