@@ -286,8 +286,31 @@
         <translation>Gespeicherte Listen</translation>
     </message>
     <message>
+        <source>Music</source>
+        <translation>Musik</translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation>Wiedergabe</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Leeren</translation>
+    </message>
+    <message>
         <source>Listen on this phone</source>
         <translation>Auf diesem Telefon hören</translation>
+    </message>
+</context>
+<context>
+    <name>NameDialog</name>
+    <message>
+        <source>A name cannot hold a line break or another control character.</source>
+        <translation>Ein Name darf keinen Zeilenumbruch und kein anderes Steuerzeichen enthalten.</translation>
+    </message>
+    <message>
+        <source>A name can have at most %1 characters.</source>
+        <translation>Ein Name darf höchstens %1 Zeichen lang sein.</translation>
     </message>
 </context>
 <context>
@@ -737,6 +760,14 @@
     <message>
         <source>Found song</source>
         <translation>Gefundener Titel</translation>
+    </message>
+    <message>
+        <source>A search cannot hold a line break or another control character.</source>
+        <translation>Eine Suche darf keinen Zeilenumbruch und kein anderes Steuerzeichen enthalten.</translation>
+    </message>
+    <message>
+        <source>Playing &quot;%1&quot;</source>
+        <translation>„%1“ wird gespielt</translation>
     </message>
 </context>
 <context>

@@ -177,7 +177,7 @@
     </message>
     <message>
         <source>Phone %1%</source>
-        <translation>Téléphone %1 %</translation>
+        <translation>Téléphone %1&#xa0;%</translation>
     </message>
 </context>
 <context>
@@ -211,7 +211,7 @@
     <name>MainWidget</name>
     <message>
         <source>&quot;%1&quot;</source>
-        <translation>« %1 »</translation>
+        <translation>«&#xa0;%1&#xa0;»</translation>
     </message>
     <message>
         <source>MPD host</source>
@@ -251,7 +251,7 @@
     </message>
     <message>
         <source>Connecting to &quot;%1&quot;...</source>
-        <translation>Connexion à « %1 »…</translation>
+        <translation>Connexion à «&#xa0;%1&#xa0;»…</translation>
     </message>
     <message>
         <source>Connected</source>
@@ -286,8 +286,31 @@
         <translation>Listes enregistrées</translation>
     </message>
     <message>
+        <source>Music</source>
+        <translation>Musique</translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation>Lecture</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Vider</translation>
+    </message>
+    <message>
         <source>Listen on this phone</source>
         <translation>Écouter sur ce téléphone</translation>
+    </message>
+</context>
+<context>
+    <name>NameDialog</name>
+    <message>
+        <source>A name cannot hold a line break or another control character.</source>
+        <translation>Un nom ne peut contenir ni saut de ligne ni autre caractère de contrôle.</translation>
+    </message>
+    <message>
+        <source>A name can have at most %1 characters.</source>
+        <translation>Un nom peut compter au plus %1 caractères.</translation>
     </message>
 </context>
 <context>
@@ -738,6 +761,14 @@
         <source>Found song</source>
         <translation>Morceau trouvé</translation>
     </message>
+    <message>
+        <source>A search cannot hold a line break or another control character.</source>
+        <translation>Une recherche ne peut contenir ni saut de ligne ni autre caractère de contrôle.</translation>
+    </message>
+    <message>
+        <source>Playing &quot;%1&quot;</source>
+        <translation>Lecture de «&#xa0;%1&#xa0;»</translation>
+    </message>
 </context>
 <context>
     <name>SearchFlow</name>
@@ -784,11 +815,11 @@
     <name>StreamPlayer</name>
     <message>
         <source>There is no stream address: set it in Options</source>
-        <translation>Aucune adresse de flux : indiquez-la dans les Options</translation>
+        <translation>Aucune adresse de flux&#xa0;: indiquez-la dans les Options</translation>
     </message>
     <message>
         <source>The stream address &quot;%1&quot; is not a web address such as http://host:8000/</source>
-        <translation>L’adresse de flux « %1 » n’est pas une adresse web comme http://hôte:8000/</translation>
+        <translation>L’adresse de flux «&#xa0;%1&#xa0;» n’est pas une adresse web comme http://hôte:8000/</translation>
     </message>
     <message>
         <source>it is not an audio stream</source>
@@ -800,11 +831,11 @@
     </message>
     <message>
         <source>The stream from %1 was lost. Retrying in %2 s</source>
-        <translation>Le flux de %1 a été perdu. Nouvel essai dans %2 s</translation>
+        <translation>Le flux de %1 a été perdu. Nouvel essai dans %2&#xa0;s</translation>
     </message>
     <message>
         <source>The stream from %1 cannot be played: %2. Retrying in %3 s</source>
-        <translation>Le flux de %1 ne peut pas être lu : %2. Nouvel essai dans %3 s</translation>
+        <translation>Le flux de %1 ne peut pas être lu&#xa0;: %2. Nouvel essai dans %3&#xa0;s</translation>
     </message>
 </context>
 </TS>
