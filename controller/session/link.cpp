@@ -176,6 +176,7 @@ void Link::enqueue(LinkRequest *request, int flags)
         failLater(request);
         return;
     }
+    failureLeft = false;
     dispatch([&] {
         if (mpdQueueRequest(queue, &handlers, request, flags) != 0) {
             failLater(request);
@@ -231,9 +232,10 @@ void Link::onDone(void *user, const MpdAnswer *answer)
     failure.result = result;
     failure.notSent = answer->unsent;
     failure.stage = request->password ? LinkFailure::Password : LinkFailure::Exchange;
-    // Every error but a refusal by the server ends the connection; what a refusal does is
-    // the flow's to decide, but for the password's, which decides the attempt.
-    if (!result.ok() && (!result.refused() || request->password))
+    // Every error but a refusal by the server ends the connection, unless the request leaves
+    // it to the next one; what a refusal does is the flow's to decide, but for the password's.
+    link->failureLeft = request->failureToNext && !result.ok() && !result.refused();
+    if (!result.ok() && (!result.refused() || request->password) && !link->failureLeft)
         link->endWith(failure, true);
     else if (request->password)
         link->announce = true;
@@ -252,6 +254,7 @@ void Link::endWith(const LinkFailure &failure, bool signal)
     opening->cancel();
     socket->drop();
     announce = false;
+    failureLeft = false;
     setState(Disconnected);
     if (signal)
         emit failed(failure);
@@ -271,8 +274,8 @@ void Link::afterDispatch()
 {
     if (dispatching != 0)
         return;
-    if (current != Disconnected && mpdQueueClosed(queue)) {
-        // The queue closed on bytes that no request awaited.
+    if (current != Disconnected && mpdQueueClosed(queue) && !failureLeft) {
+        // The queue closed on bytes that no request awaited, or a request met a failure left.
         LinkFailure failure;
         failure.result = RequestResult::ofConnection(conn);
         endWith(failure, true);
@@ -322,12 +325,6 @@ bool Link::isIdle() const
     if (current == Disconnected)
         return true;
     return current == Ready && !announce && mpdQueuePending(queue) == 0;
-}
-
-void Link::serverVersion(int version[3]) const
-{
-    for (int i = 0; i < 3; i++)
-        version[i] = conn != nullptr ? conn->serverVersion[i] : 0;
 }
 
 bool Link::knows(const char *command) const

@@ -1,14 +1,26 @@
 #include "controller/session/linkrequest.h"
 
+#include "controller/session/link.h"
 #include "protocol/queue.h"
+
+LinkRequest *LinkRequest::composing = nullptr;
 
 void LinkRequest::onCompose(void *user, MpdConnection *conn)
 {
     LinkRequest *request = static_cast<LinkRequest *>(user);
+    LinkRequest *outer = composing;
+    composing = request;
     if (request->send != nullptr)
         request->send(conn);
     else
         mpdSendCommand(conn, request->lines.constData());
+    composing = outer;
+}
+
+void Link::leaveFailureToNext()
+{
+    if (LinkRequest::composing != nullptr && LinkRequest::composing->link == this)
+        LinkRequest::composing->failureToNext = true;
 }
 
 void LinkRequest::onItem(void *user, const MpdItem *item)
