@@ -161,15 +161,6 @@ void Link::command(const QByteArray &lines, ItemHandler item, DoneHandler done, 
             binary ? MpdRequestBinary : 0);
 }
 
-void Link::idle(const QByteArray &lines, ItemHandler item, DoneHandler done)
-{
-    auto *request = new LinkRequest(this, nullptr, lines, std::move(item), std::move(done));
-    request->idle = true;
-    // Alone: nothing else goes out while the server waits, for mopidy closes a connection
-    // that sends another command then.
-    enqueue(request, MpdRequestAlone);
-}
-
 void Link::enqueue(LinkRequest *request, int flags)
 {
     if (!allows(current, Queue)) {
@@ -187,31 +178,6 @@ void Link::enqueue(LinkRequest *request, int flags)
         else
             interruptIdle();
     });
-}
-
-void Link::interruptIdle()
-{
-    if (!isParked())
-        return;
-    waitingIdle->interrupted = true;
-    mpdQueueInterrupt(queue, "noidle\n");
-}
-
-bool Link::isParked() const
-{
-    return waitingIdle != nullptr && waitingIdle->written && !waitingIdle->interrupted;
-}
-
-void Link::onCompose(void *user, MpdConnection *conn)
-{
-    LinkRequest *request = static_cast<LinkRequest *>(user);
-    if (request->idle) {
-        // Requests made after the wait was queued go first: the wait ends at once, unwritten.
-        if (mpdQueuePending(request->link->queue) > 1)
-            return;
-        request->written = true;
-    }
-    LinkRequest::onCompose(user, conn);
 }
 
 void Link::onDone(void *user, const MpdAnswer *answer)
@@ -325,15 +291,4 @@ bool Link::isIdle() const
     if (current == Disconnected)
         return true;
     return current == Ready && !announce && mpdQueuePending(queue) == 0;
-}
-
-bool Link::knows(const char *command) const
-{
-    return record == nullptr || record->knows(command);
-}
-
-void Link::leaveUnread()
-{
-    if (queue != nullptr)
-        mpdQueueLeaveUnread(queue);
 }

@@ -1,6 +1,7 @@
 #include "controller/session/linkrequest.h"
 
 #include "controller/session/link.h"
+#include "controller/session/serverrecord.h"
 #include "protocol/queue.h"
 
 LinkRequest *LinkRequest::composing = nullptr;
@@ -15,6 +16,17 @@ void LinkRequest::onCompose(void *user, MpdConnection *conn)
     else
         mpdSendCommand(conn, request->lines.constData());
     composing = outer;
+}
+
+bool Link::knows(const char *command) const
+{
+    return record == nullptr || record->knows(command);
+}
+
+void Link::leaveUnread()
+{
+    if (queue != nullptr)
+        mpdQueueLeaveUnread(queue);
 }
 
 void Link::leaveFailureToNext()
