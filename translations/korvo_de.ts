@@ -732,6 +732,10 @@
         <source>The playlist %1 was added, but the server refused to remove the earlier songs: %2</source>
         <translation>Die Liste %1 wurde angehängt, aber der Server hat das Entfernen der bisherigen Titel abgelehnt: %2</translation>
     </message>
+    <message>
+        <source>A stored playlist&apos;s name is too long to read; it is left out</source>
+        <translation>Der Name einer gespeicherten Liste ist zu lang zum Lesen; sie wird ausgelassen</translation>
+    </message>
 </context>
 <context>
     <name>QueueEdits</name>

@@ -732,6 +732,10 @@
         <source>The playlist %1 was added, but the server refused to remove the earlier songs: %2</source>
         <translation>La liste %1 a été ajoutée, mais le serveur a refusé de retirer les morceaux précédents&#xa0;: %2</translation>
     </message>
+    <message>
+        <source>A stored playlist&apos;s name is too long to read; it is left out</source>
+        <translation>Le nom d’une liste enregistrée est trop long pour être lu&#xa0;; elle est omise</translation>
+    </message>
 </context>
 <context>
     <name>QueueEdits</name>
