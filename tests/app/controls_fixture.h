@@ -10,7 +10,7 @@
 #include "views/noticebar.h"
 
 // A status answer with the playback options as well.
-struct ServerState {
+struct FakeServerState {
     std::string state = "play";
     int song = 0;
     int elapsed = 10;
@@ -22,7 +22,7 @@ struct ServerState {
     std::string extra;
 };
 
-inline std::string stateAnswer(const ServerState &s)
+inline std::string stateAnswer(const FakeServerState &s)
 {
     std::string text =
         "volume: " + std::to_string(s.volume) + "\nrepeat: " + std::to_string(s.repeat) +
@@ -40,7 +40,7 @@ protected:
     using Lines = std::vector<std::string>;
 
     // Connects to a table server with the given state and forgets what the connect sent.
-    void connectWith(const ServerState &state)
+    void connectWith(const FakeServerState &state)
     {
         server.setAnswer("status", stateAnswer(state));
         startTableServer();
@@ -53,7 +53,7 @@ protected:
     }
 
     // One tick with the server's next state.
-    void tick(const ServerState &state)
+    void tick(const FakeServerState &state)
     {
         server.setAnswer("status", stateAnswer(state));
         widget->updateStatus();

@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         ControlsTest::SetUp();
-        connectWith(ServerState());
+        connectWith(FakeServerState());
         widget->resize(480, 800);
         widget->show();
         ASSERT_EQ(panel->playlistView->count(), 3);

@@ -41,7 +41,7 @@ TEST_F(StreamOptionsTest, AnHttpdOutputSuggestsTheServersStreamAndOkStoresIt)
     server.setAnswer("outputs", "outputid: 0\noutputname: My Pulse\nplugin: pulse\n"
                                 "outputenabled: 1\noutputid: 1\noutputname: Stream\n"
                                 "plugin: httpd\noutputenabled: 1\nOK\n");
-    connectWith(ServerState());
+    connectWith(FakeServerState());
     EXPECT_TRUE(withOptionsDialog(panel, [&](OptionsDialog *dialog) {
         ASSERT_NE(streamField(dialog), nullptr);
         EXPECT_EQ(streamField(dialog)->text(), QString());
@@ -64,7 +64,7 @@ TEST_F(StreamOptionsTest, OutputsWithoutAStreamSuggestNothing)
 {
     // Older servers name no plugin at all.
     server.setAnswer("outputs", "outputid: 0\noutputname: httpd\noutputenabled: 1\nOK\n");
-    connectWith(ServerState());
+    connectWith(FakeServerState());
     EXPECT_TRUE(withOptionsDialog(panel, [&](OptionsDialog *dialog) {
         settle();
         QPushButton *button = suggestion(dialog);
@@ -79,7 +79,7 @@ TEST_F(StreamOptionsTest, AnAddressWrittenIntoTheSettingsFileIsTheOneUsed)
         settings.setValue("Stream/url", "  http://radio.example:8000/mpd.ogg ");
         settings.sync();
     }
-    connectWith(ServerState());
+    connectWith(FakeServerState());
     EXPECT_EQ(playerAddress(), QStringLiteral("http://radio.example:8000/mpd.ogg"));
     EXPECT_TRUE(withOptionsDialog(panel, [&](OptionsDialog *dialog) {
         EXPECT_EQ(streamField(dialog)->text(), QStringLiteral("http://radio.example:8000/mpd.ogg"));

@@ -105,7 +105,7 @@ protected:
 
 TEST_F(MprisWindowTest, ALockScreenReadsTheSongAndTheStateOnceConnected)
 {
-    ServerState state;
+    FakeServerState state;
     connectWith(state);
     const QVariantMap properties = player();
     EXPECT_EQ(properties.value("PlaybackStatus").toString(), "Playing");
@@ -137,12 +137,12 @@ TEST_F(MprisWindowTest, ALockScreenReadsTheSongAndTheStateOnceConnected)
 
 TEST_F(MprisWindowTest, PauseASongChangeAndAJumpAreAnnounced)
 {
-    ServerState state;
+    FakeServerState state;
     connectWith(state);
     lock->changes.clear();
     lock->seeks.clear();
 
-    ServerState paused = state;
+    FakeServerState paused = state;
     paused.state = "pause";
     tick(paused);
     EXPECT_TRUE(waitForAnnounced("PlaybackStatus", "Paused"));
@@ -150,7 +150,7 @@ TEST_F(MprisWindowTest, PauseASongChangeAndAJumpAreAnnounced)
 
     lock->changes.clear();
     server.setAnswer("currentsong", currentSongAnswer(threeSongs()[1], 1));
-    ServerState next = state;
+    FakeServerState next = state;
     next.song = 1;
     next.elapsed = 0;
     tick(next);
@@ -161,7 +161,7 @@ TEST_F(MprisWindowTest, PauseASongChangeAndAJumpAreAnnounced)
     EXPECT_TRUE(waitForAnnounced("PlaybackStatus", "Playing"));
     EXPECT_TRUE(lock->seeks.empty()) << "a new song from its start is no jump";
 
-    ServerState jumped = next;
+    FakeServerState jumped = next;
     jumped.elapsed = 120;
     tick(jumped);
     ASSERT_TRUE(waitUntil([&] { return !lock->seeks.empty(); }));
@@ -170,7 +170,7 @@ TEST_F(MprisWindowTest, PauseASongChangeAndAJumpAreAnnounced)
 
 TEST_F(MprisWindowTest, TheCoverShowsWithItsOwnSongOnly)
 {
-    connectWith(ServerState());
+    connectWith(FakeServerState());
     auto *bridge = widget->findChild<MprisBridge *>();
     ASSERT_NE(bridge, nullptr);
     bridge->setArtPath("/tmp/korvo covers/a.png");
@@ -178,7 +178,7 @@ TEST_F(MprisWindowTest, TheCoverShowsWithItsOwnSongOnly)
     EXPECT_TRUE(waitUntil([&] { return announced("Metadata").toMap().contains("mpris:artUrl"); }));
 
     server.setAnswer("currentsong", currentSongAnswer(threeSongs()[1], 1));
-    ServerState next;
+    FakeServerState next;
     next.song = 1;
     tick(next);
     const QVariantMap song = metadata();
@@ -194,7 +194,7 @@ TEST_F(MprisWindowTest, TheCoverReadFromTheServerIsTheArtOfEachOfItsSongs)
     auto covers = std::make_shared<FakeCovers>();
     covers->setAlbumArt("", coverFile(Qt::red));
     const std::string greeting = "OK MPD 0.23.5\n";
-    server.setAnswer("status", stateAnswer(ServerState()));
+    server.setAnswer("status", stateAnswer(FakeServerState()));
     server.greet(greeting).serveTable();
     server.serveSideConnections(
         [covers](const std::string &line) { return covers->answerOrOk(line); }, greeting);
@@ -209,7 +209,7 @@ TEST_F(MprisWindowTest, TheCoverReadFromTheServerIsTheArtOfEachOfItsSongs)
     EXPECT_EQ(metadata().value("xesam:title").toString(), "Song A");
 
     server.setAnswer("currentsong", currentSongAnswer(threeSongs()[1], 1));
-    ServerState second;
+    FakeServerState second;
     second.song = 1;
     tick(second);
     EXPECT_TRUE(waitUntil([&] {
@@ -217,7 +217,7 @@ TEST_F(MprisWindowTest, TheCoverReadFromTheServerIsTheArtOfEachOfItsSongs)
     })) << artUrl().toStdString();
 
     server.setAnswer("currentsong", currentSongAnswer({"Other/c.mp3", "Song C", "", ""}, 2));
-    ServerState third;
+    FakeServerState third;
     third.song = 2;
     tick(third);
     EXPECT_TRUE(waitUntil([&] {
@@ -247,7 +247,7 @@ class Calls : public MprisWindowTest, public ::testing::WithParamInterface<CallC
 TEST_P(Calls, SendTheirCommand)
 {
     const CallCase &c = GetParam();
-    ServerState state;
+    FakeServerState state;
     state.state = c.state;
     connectWith(state);
     output.start();
@@ -329,12 +329,12 @@ TEST_F(MprisWindowTest, WhileDisconnectedItIsStoppedAndItsButtonsDoNothing)
 TEST_F(MprisWindowTest, ARefusedCommandShowsInTheNoticeAndKeepsTheConnection)
 {
     server.setAnswer("setvol \"40\"", "ACK [52@0] {setvol} problems setting volume\n");
-    connectWith(ServerState());
+    connectWith(FakeServerState());
     output.start();
     setVolume(0.4);
     EXPECT_TRUE(isConnected());
     EXPECT_EQ(noticeText(), refusal("problems setting volume"));
-    tick(ServerState());
+    tick(FakeServerState());
     EXPECT_TRUE(isConnected());
     // The next command that succeeds takes the notice away.
     call("Next");
@@ -347,7 +347,7 @@ TEST_F(MprisWindowTest, ARefusedCommandShowsInTheNoticeAndKeepsTheConnection)
 TEST_F(MprisWindowTest, AServerWithoutSeekcurIsAskedWithSeekidInstead)
 {
     server.setAnswer("seekcur \"+10\"", "ACK [5@0] {} unknown command \"seekcur\"\n");
-    connectWith(ServerState());
+    connectWith(FakeServerState());
     call("Seek", {10 * second});
     EXPECT_TRUE(isConnected());
     // The refusal's notice went with the seek that followed it.
@@ -397,7 +397,7 @@ TEST_F(MprisWindowTest, ACallDuringASlowExchangeWaitsForItLikeATap)
 
 TEST_F(MprisWindowTest, RaiseShowsTheWindowAndQuitClosesIt)
 {
-    connectWith(ServerState());
+    connectWith(FakeServerState());
     widget->showMinimized();
     call("Raise", {}, rootInterface);
     EXPECT_TRUE(widget->isVisible());
@@ -451,7 +451,7 @@ protected:
 
 TEST_F(MprisSuspendTest, TheSwitchInOptionsLetsTheDesktopPauseTheServerAtSleep)
 {
-    connectWith(ServerState());
+    connectWith(FakeServerState());
     announceSleep();
     call("Pause");
     call("Stop");
@@ -479,7 +479,7 @@ TEST_F(MprisSuspendTest, TheSwitchInOptionsLetsTheDesktopPauseTheServerAtSleep)
 TEST_F(MprisSuspendTest, TheStoredSwitchHoldsFromTheStart)
 {
     writePauseOnSuspend(true);
-    connectWith(ServerState());
+    connectWith(FakeServerState());
     announceSleep();
     call("Stop");
     EXPECT_EQ(sent(), Lines{"stop"});

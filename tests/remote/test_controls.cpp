@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         ControlsTest::SetUp();
-        connectWith(ServerState());
+        connectWith(FakeServerState());
         widget->show();
         panel->playlistView->setFocus();
         // The window's activation gives the list its focus, and the list then makes its
@@ -87,7 +87,7 @@ TEST_F(VolumeKeyTest, HeldKeyStepsAtMostSixTimesASecond)
 
 TEST_F(VolumeKeyTest, ServerWithoutMixerGetsNoVolumeCommand)
 {
-    ServerState noMixer;
+    FakeServerState noMixer;
     noMixer.volume = -1;
     tick(noMixer);
     server.clearReceived();
@@ -100,7 +100,7 @@ TEST_F(VolumeKeyTest, ServerWithoutMixerGetsNoVolumeCommand)
     EXPECT_TRUE(isConnected());
 
     // Once the server reports a volume again, the keys step it and the notice goes.
-    tick(ServerState());
+    tick(FakeServerState());
     QTest::keyClick(panel->playlistView, Qt::Key_Plus);
     settle();
     EXPECT_EQ(sent(), (Lines{"volume +5"}));
@@ -153,7 +153,7 @@ TEST_F(VolumeKeyTest, AKeyShowsTheNewVolumeOverTheWindowWithoutMovingIt)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !overlay->isVisible(); }, 3000));
 
     // Once it has gone, the next press starts from the server's volume again.
-    ServerState loud;
+    FakeServerState loud;
     loud.volume = 98;
     // The window's own timer may have a tick under way that read the status before it changed.
     tick(loud);
@@ -197,7 +197,7 @@ TEST_F(VolumeKeyTest, ARefusedKeyKeepsTheConnectionAndSaysWhy)
         EXPECT_FALSE(bar->retryButton->isVisibleTo(widget.get()));
         // What the key asked for did not happen.
         EXPECT_FALSE(overlay->isVisible());
-        tick(ServerState());
+        tick(FakeServerState());
         EXPECT_TRUE(isConnected());
     }
 }
@@ -216,7 +216,7 @@ protected:
 
 struct TimeCase {
     const char *name;
-    ServerState state;
+    FakeServerState state;
     std::string text;
     bool reset;
 };
@@ -224,7 +224,7 @@ struct TimeCase {
 TEST_F(ProgressTest, BarShowsElapsedAndTotalTimeOrTheState)
 {
     auto state = [](const char *s, int elapsed, int total) {
-        ServerState st;
+        FakeServerState st;
         st.state = s;
         st.elapsed = elapsed;
         st.total = total;
@@ -240,7 +240,7 @@ TEST_F(ProgressTest, BarShowsElapsedAndTotalTimeOrTheState)
         {"stopped", state("stop", 0, 0), "Stopped", true},
         {"unknown state", state("buffering", 5, 60), "", true},
     };
-    connectWith(ServerState());
+    connectWith(FakeServerState());
     for (const TimeCase &c : cases) {
         SCOPED_TRACE(c.name);
         tick(c.state);
@@ -255,7 +255,7 @@ TEST_F(ProgressTest, BarShowsElapsedAndTotalTimeOrTheState)
 
 TEST_F(ProgressTest, ResetBarDrawsItsIdleText)
 {
-    ServerState stopped;
+    FakeServerState stopped;
     stopped.state = "stop";
     connectWith(stopped);
     widget->resize(480, 800);
@@ -288,7 +288,7 @@ protected:
         return QPoint((int)(fraction * panel->progress->width()), panel->progress->height() / 2);
     }
 
-    ServerState playing;
+    FakeServerState playing;
 };
 
 TEST_F(SeekTest, TapSeeksTheCurrentSongToThatPoint)
@@ -332,11 +332,11 @@ TEST_F(SeekTest, BarFollowsTheFingerUntilItLifts)
 
 TEST_F(SeekTest, NothingToSeekInSendsNothing)
 {
-    ServerState stopped = playing;
+    FakeServerState stopped = playing;
     stopped.state = "stop";
-    ServerState stream = playing;
+    FakeServerState stream = playing;
     stream.total = 0;
-    for (const ServerState &state : {stopped, stream}) {
+    for (const FakeServerState &state : {stopped, stream}) {
         tick(state);
         QTest::mouseClick(panel->progress, Qt::LeftButton, Qt::NoModifier, at(0.5));
         settle();

@@ -46,7 +46,7 @@ protected:
         return settings.value(key);
     }
 
-    ServerState state;
+    FakeServerState state;
 };
 
 TEST_F(OptionsTest, ShowsTheServersStateInFingerSizedControls)
@@ -188,7 +188,7 @@ TEST_F(OptionsTest, TicksBringTheOpenDialogUpToDate)
     bool repeat = false, headphones = true, sliderShown = true;
     EXPECT_TRUE(withOptionsDialog(panel, [&](OptionsDialog *dialog) {
         settle();
-        ServerState changed = state;
+        FakeServerState changed = state;
         changed.repeat = 1;
         changed.volume = -1;
         server.setAnswer("outputs", "outputid: 0\noutputname: Speakers\noutputenabled: 0\n"
@@ -214,7 +214,7 @@ TEST_F(OptionsTest, SliderUnderTheFingerSetsTheVolumeOnceWhereItLifts)
         slider->setSliderPosition(60);
         slider->setSliderPosition(70);
         // A tick while the finger is down leaves the slider where the finger has it.
-        ServerState other = state;
+        FakeServerState other = state;
         other.volume = 20;
         tick(other);
         whileHeld = slider->sliderPosition();

@@ -43,7 +43,7 @@ TEST_F(SleepTimerTest, EachMinuteChoicePausesOnceAtItsEndAndShowsTheTimeLeft)
     const std::vector<std::pair<SleepTimer::Choice, int>> choices = {{SleepTimer::In15Minutes, 15},
                                                                      {SleepTimer::In30Minutes, 30},
                                                                      {SleepTimer::In60Minutes, 60}};
-    ServerState state;
+    FakeServerState state;
     connectWith(state);
     useTestClock();
     for (const auto &choice : choices) {
@@ -71,7 +71,7 @@ TEST_F(SleepTimerTest, EachMinuteChoicePausesOnceAtItsEndAndShowsTheTimeLeft)
 
 TEST_F(SleepTimerTest, OffStopsTheTimerAndTheNotice)
 {
-    ServerState state;
+    FakeServerState state;
     connectWith(state);
     useTestClock();
     timer()->choose(SleepTimer::In15Minutes);
@@ -87,7 +87,7 @@ TEST_F(SleepTimerTest, OffStopsTheTimerAndTheNotice)
 TEST_F(SleepTimerTest, TheTimerSurvivesAReconnect)
 {
     server.greet().serveTable().nextConnection().greet().serveTable();
-    server.setAnswer("status", stateAnswer(ServerState()));
+    server.setAnswer("status", stateAnswer(FakeServerState()));
     server.start();
     storeServer("127.0.0.1", server.port());
     createAndConnect();
@@ -103,7 +103,7 @@ TEST_F(SleepTimerTest, TheTimerSurvivesAReconnect)
     settle();
     ASSERT_TRUE(isConnected());
     EXPECT_EQ(pauses(), 1);
-    tick(ServerState());
+    tick(FakeServerState());
     EXPECT_EQ(pauses(), 1);
 }
 
@@ -120,7 +120,7 @@ TEST_F(SleepTimerTest, AfterThisSongBySongChangeOrByOneShot)
         FakeServer peer;
         if (test.oneShot)
             peer.setAnswer("single \"oneshot\"", "OK\n");
-        peer.setAnswer("status", stateAnswer(ServerState()));
+        peer.setAnswer("status", stateAnswer(FakeServerState()));
         peer.setAnswer("currentsong", currentSongAnswer(threeSongs()[0], 0));
         peer.greet(test.greeting).serveTable();
         peer.start();
@@ -134,7 +134,7 @@ TEST_F(SleepTimerTest, AfterThisSongBySongChangeOrByOneShot)
         widget->updateStatus();
         settle();
 
-        ServerState next;
+        FakeServerState next;
         next.song = 1;
         if (test.oneShot)
             next.state = "stop";

@@ -68,7 +68,7 @@ TEST_F(UnknownCommandTest, AnUnknownCommandIsSaidAndNotSentAgainOnTheConnection)
     // Each case refuses its own command; the others are answered.
     for (const AddedCommand &command : addedCommands())
         server.setAnswer(command.line, unknownAnswer(command.word));
-    connectWith(ServerState());
+    connectWith(FakeServerState());
 
     for (const AddedCommand &command : addedCommands()) {
         SCOPED_TRACE(command.name);
@@ -93,7 +93,7 @@ TEST_F(UnknownCommandTest, AnUnknownCommandIsSaidAndNotSentAgainOnTheConnection)
 TEST_F(UnknownCommandTest, OtherRefusalsLeaveTheFeatureOn)
 {
     server.setAnswer("seek \"0\" \"100\"", "ACK [2@0] {seek} Bad song index\n");
-    connectWith(ServerState());
+    connectWith(FakeServerState());
     for (int attempt = 0; attempt < 2; attempt++) {
         QMetaObject::invokeMethod(widget.get(), "seekTo", Q_ARG(double, 0.5));
         settle();
@@ -107,7 +107,7 @@ TEST_F(UnknownCommandTest, TheNextConnectionTriesTheCommandAgain)
 {
     server.setAnswer("seek \"0\" \"100\"", unknownAnswer("seek"));
     server.greet().serveTable().nextConnection().greet().serveTable();
-    connectWith(ServerState());
+    connectWith(FakeServerState());
     QMetaObject::invokeMethod(widget.get(), "seekTo", Q_ARG(double, 0.5));
     settle();
     ASSERT_EQ(sent(), (Lines{"seek \"0\" \"100\""}));
