@@ -32,3 +32,10 @@ QString refusalMessage(const RequestResult &result)
     }
     return QString::fromUtf8(text);
 }
+
+bool commandUnknown(const RequestResult &result)
+{
+    if (result.unknownCommand())
+        return true;
+    return result.refused() && result.ackCode == 0 && result.text.contains("Not implemented");
+}

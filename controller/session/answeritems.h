@@ -17,5 +17,8 @@ QByteArray itemBytes(const MpdItem &item);
 // What the server said in its refusal (the text after the command's name in braces), or the
 // whole error text for any other failure.
 QString refusalMessage(const RequestResult &result);
+// True when the server does not know the command: MPD's ACK 5, or Mopidy's ACK 0 that says
+// "Not implemented". A feature built on the command turns itself off for the connection.
+bool commandUnknown(const RequestResult &result);
 
 #endif

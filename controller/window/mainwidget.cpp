@@ -10,21 +10,23 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "controller/library/collectionflow.h"
-#include "controller/remote/commandflow.h"
+#include "controller/browser/findinqueue.h"
+#include "controller/browser/librarybrowser.h"
 #include "controller/covers/coverflow.h"
-#include "controller/session/diagnostics.h"
-#include "controller/remote/hostflow.h"
+#include "controller/library/collectionflow.h"
 #include "controller/library/librarymenu.h"
-#include "controller/remote/mprisbridge.h"
-#include "controller/notice/noticeflow.h"
-#include "controller/remote/optionsflow.h"
 #include "controller/library/playlisteditor.h"
+#include "controller/notice/noticeflow.h"
 #include "controller/queue/playlistqueue.h"
-#include "controller/state/pollingflow.h"
 #include "controller/queue/queueedits.h"
-#include "controller/session/session.h"
+#include "controller/remote/commandflow.h"
+#include "controller/remote/hostflow.h"
+#include "controller/remote/mprisbridge.h"
+#include "controller/remote/optionsflow.h"
 #include "controller/remote/volumekeys.h"
+#include "controller/session/diagnostics.h"
+#include "controller/session/session.h"
+#include "controller/state/pollingflow.h"
 #include "platform/qsoftmenubar.h"
 #include "platform/qtopiaapplication.h"
 #include "views/feedbackoverlay.h"
@@ -76,8 +78,10 @@ void MainWidget::buildMenu()
             SLOT(showHostInputDialog()));
     connect(menu->addAction(tr("Collection")), SIGNAL(triggered()), this,
             SLOT(showCollectionDialog()));
+    browserEntry = menu->addAction(tr("Library"));
     searchEntry = menu->addAction(tr("Search"));
     playlistsEntry = menu->addAction(tr("Playlists"));
+    findEntry = menu->addAction(tr("Find in queue"));
     connect(menu->addAction(tr("Options")), SIGNAL(triggered()), this, SLOT(showOptionsDialog()));
     menu->addSeparator();
     connect(menu->addAction(tr("Exit")), SIGNAL(triggered()), this, SLOT(close()));
@@ -132,6 +136,23 @@ void MainWidget::buildFlows()
     connect(coverFlow, &CoverFlow::playPauseClicked, this, &MainWidget::playPause);
     connect(coverFlow, &CoverFlow::nextClicked, this, &MainWidget::nextSong);
     connect(coverFlow, &CoverFlow::seekRequested, this, &MainWidget::seekTo);
+
+    browser = new LibraryBrowser(
+        serverSession->main(), serverSession->side(), [this] { return polling->currentPosition(); },
+        this, this);
+    browser->setCoverCache(coverFlow->cache());
+    connect(browserEntry, &QAction::triggered, browser, &LibraryBrowser::show);
+    connect(browser, &LibraryBrowser::availabilityChanged, browserEntry, &QAction::setEnabled);
+    connect(browser, &LibraryBrowser::notice, commands,
+            [this](const QString &text) { commands->showTransient(text); });
+    connect(browser, &LibraryBrowser::succeeded, commands, &CommandFlow::dropTransient);
+    queueFinder = new FindInQueue(serverSession->side(), panel->playlistView, this);
+    connect(findEntry, &QAction::triggered, queueFinder, [this] { queueFinder->show(); });
+    connect(serverSession, &Session::connected, browser, [this] {
+        browser->connectionChanged(serverSession->host() + ":" +
+                                   QString::number(serverSession->port()));
+        queueFinder->connectionChanged();
+    });
 
     collection = new CollectionFlow(serverSession, this, this);
     connect(collection, &CollectionFlow::dialogBuilt, library, &LibraryMenu::bindCollection);

@@ -9,6 +9,8 @@
 #include "controller/session/connectionsettings.h"
 
 class CollectionFlow;
+class FindInQueue;
+class LibraryBrowser;
 class CommandFlow;
 class CoverFlow;
 class FeedbackOverlay;
@@ -117,6 +119,12 @@ private:
     // The menu's entries of the library, which turn off on a server that lacks them.
     QAction *searchEntry = nullptr;
     QAction *playlistsEntry = nullptr;
+    // The library browser, sorted for people, and its menu entry.
+    LibraryBrowser *browser = nullptr;
+    QAction *browserEntry = nullptr;
+    // Find in queue: the menu's entry, or typing on the playlist.
+    FindInQueue *queueFinder = nullptr;
+    QAction *findEntry = nullptr;
     // The media player on the session bus: lock screens, media keys, playerctl.
     MprisBridge *mpris = nullptr;
     // The current song's cover and the full-screen now-playing page.

@@ -330,8 +330,8 @@ TEST_F(MainWidgetTest, MenuOffersItsEntriesInOrderAndRunsThem)
         EXPECT_TRUE(action->isEnabled());
         EXPECT_TRUE(action->shortcut().isEmpty());
     }
-    EXPECT_EQ(entries, (Lines{"Connect", "Disconnect", "Set MPD host", "Collection", "Search",
-                              "Playlists", "Options", "-", "Exit"}));
+    EXPECT_EQ(entries, (Lines{"Connect", "Disconnect", "Set MPD host", "Collection", "Library",
+                              "Search", "Playlists", "Find in queue", "Options", "-", "Exit"}));
 
     runAttempt();
     ASSERT_TRUE(isConnected());
@@ -350,7 +350,7 @@ TEST_F(MainWidgetTest, MenuOffersItsEntriesInOrderAndRunsThem)
 
     widget->show();
     ASSERT_TRUE(widget->isVisible());
-    menu->actions()[8]->trigger();
+    menu->actions().last()->trigger();
     EXPECT_FALSE(widget->isVisible());
 }
 

@@ -1,0 +1,108 @@
+#include "views/libraryrowdelegate.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QIcon>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+
+#include "views/twolinedelegate.h"
+
+static const int rowPadding = 6;
+static const int textMargin = 4;
+// Rows with a cover are taller, for a cover that can be made out.
+static const int coverRowHeight = 52;
+
+LibraryRowDelegate::LibraryRowDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
+
+void LibraryRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                               const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QString first = opt.text;
+    const QString second = index.data(TwoLineDelegate::secondLineRole).toString();
+    const QString end = index.data(endTextRole).toString();
+    const bool playControl = index.data(playControlRole).toBool();
+    const bool withCover = index.data(coverRole).toBool();
+    const QIcon cover = qvariant_cast<QIcon>(index.data(Qt::DecorationRole));
+    // The style draws the background, selection and focus; the rest is drawn here.
+    opt.text.clear();
+    opt.icon = QIcon();
+    opt.features &= ~QStyleOptionViewItem::HasDecoration;
+    QStyle *style = opt.widget ? opt.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+
+    QRect area = opt.rect.adjusted(textMargin, rowPadding / 2, -textMargin, -rowPadding / 2);
+    const QPalette::ColorRole role =
+        (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text;
+    painter->save();
+    painter->setPen(opt.palette.color(QPalette::Active, role));
+    if (withCover) {
+        const int side = area.height();
+        const QRect box(area.left(), area.top(), side, side);
+        if (!cover.isNull())
+            cover.paint(painter, box);
+        else
+            painter->drawRect(box.adjusted(0, 0, -1, -1));
+        area.setLeft(box.right() + 1 + textMargin);
+    }
+    if (playControl) {
+        const QRect control(area.right() - playControlWidth + 1, area.top(), playControlWidth,
+                            area.height());
+        const int size = std::min(control.width(), control.height()) / 2;
+        const QPointF centre = QRectF(control).center();
+        QPainterPath triangle;
+        triangle.moveTo(centre.x() - size / 2.0, centre.y() - size / 2.0);
+        triangle.lineTo(centre.x() + size / 2.0, centre.y());
+        triangle.lineTo(centre.x() - size / 2.0, centre.y() + size / 2.0);
+        triangle.closeSubpath();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->fillPath(triangle, opt.palette.color(QPalette::Active, role));
+        area.setRight(control.left() - textMargin);
+    }
+    const QFontMetrics firstMetrics(opt.font);
+    if (!end.isEmpty()) {
+        const int width = firstMetrics.horizontalAdvance(end);
+        painter->setFont(opt.font);
+        painter->drawText(QRect(area.right() - width + 1, area.top(), width, area.height()),
+                          Qt::AlignRight | Qt::AlignVCenter, end);
+        area.setRight(area.right() - width - 2 * textMargin);
+    }
+    const QFont smaller = TwoLineDelegate::secondLineFont(opt.font);
+    const QFontMetrics secondMetrics(smaller);
+    const int textHeight = firstMetrics.height() + (second.isEmpty() ? 0 : secondMetrics.height());
+    int top = area.top() + std::max(0, (area.height() - textHeight) / 2);
+    painter->setFont(opt.font);
+    painter->drawText(QRect(area.left(), top, area.width(), firstMetrics.height()),
+                      Qt::AlignLeft | Qt::AlignVCenter,
+                      firstMetrics.elidedText(first, Qt::ElideRight, area.width()));
+    if (!second.isEmpty()) {
+        top += firstMetrics.height();
+        painter->setFont(smaller);
+        painter->drawText(QRect(area.left(), top, area.width(), secondMetrics.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter,
+                          secondMetrics.elidedText(second, Qt::ElideRight, area.width()));
+    }
+    painter->restore();
+}
+
+QSize LibraryRowDelegate::sizeHint(const QStyleOptionViewItem &option,
+                                   const QModelIndex &index) const
+{
+    const QFontMetrics firstMetrics(option.font);
+    const QFontMetrics secondMetrics(TwoLineDelegate::secondLineFont(option.font));
+    int height = firstMetrics.height() + rowPadding;
+    if (!index.data(TwoLineDelegate::secondLineRole).toString().isEmpty())
+        height += secondMetrics.height();
+    height = std::max(height, TwoLineDelegate::minimumRowHeight);
+    if (index.data(coverRole).toBool())
+        height = std::max(height, coverRowHeight);
+    // A row never asks for more than the visible width: long texts are elided instead.
+    int width =
+        firstMetrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()) + 2 * textMargin;
+    if (auto *view = qobject_cast<const QAbstractItemView *>(option.widget))
+        width = std::min(width, view->viewport()->width());
+    return QSize(width, height);
+}

@@ -1,0 +1,28 @@
+// A row of the library browser: an optional cover, two lines of text, a text at its end (a
+// song's length) and an optional play control there.
+#ifndef KORVO_VIEWS_LIBRARYROWDELEGATE_H
+#define KORVO_VIEWS_LIBRARYROWDELEGATE_H
+
+#include <QStyledItemDelegate>
+
+class LibraryRowDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    // The second line is TwoLineDelegate's role; these are the row's other parts.
+    static constexpr int endTextRole = Qt::UserRole + 2;
+    // True for a row with a play control at its end.
+    static constexpr int playControlRole = Qt::UserRole + 3;
+    // True for a row that keeps room for a cover (Qt::DecorationRole) at its start.
+    static constexpr int coverRole = Qt::UserRole + 4;
+    // The play control's width: a finger's.
+    static constexpr int playControlWidth = 48;
+
+    explicit LibraryRowDelegate(QObject *parent = nullptr);
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+};
+
+#endif
