@@ -125,37 +125,3 @@ void mpdSendListPlaylists(MpdConnection *conn)
 {
     mpdSendCommand(conn, "listplaylists\n");
 }
-
-void mpdSendListTag(MpdConnection *conn, int tagKind, int filterKind, const char *filterValue)
-{
-    char tag[TagWordSize];
-    char filter[TagWordSize];
-    if (!tagWord(conn, tagKind, tag))
-        return;
-    if (filterValue == nullptr) {
-        char *line = mpdFormatLine("list %s\n", tag);
-        mpdSendCommand(conn, line);
-        free(line);
-        return;
-    }
-    if (!tagWord(conn, filterKind, filter))
-        return;
-    char *escaped = escapeText(conn, filterValue);
-    if (escaped == nullptr)
-        return;
-    char *line = mpdFormatLine("list %s \"%s\" \"%s\"\n", tag, filter, escaped);
-    mpdSendCommand(conn, line);
-    free(line);
-    free(escaped);
-}
-
-void mpdSendPlaylistSearchAny(MpdConnection *conn, const char *words)
-{
-    char *escaped = escapeText(conn, words);
-    if (escaped == nullptr)
-        return;
-    char *line = mpdFormatLine("playlistsearch any \"%s\"\n", escaped);
-    mpdSendCommand(conn, line);
-    free(line);
-    free(escaped);
-}

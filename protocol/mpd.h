@@ -329,10 +329,5 @@ void mpdSendAddQuiet(MpdConnection *conn, const char *path);
 // With the position in the queue, or at its end when `pos` is negative.
 void mpdSendAddIdAt(MpdConnection *conn, const char *path, int pos);
 void mpdSendListPlaylists(MpdConnection *conn);
-// The values of one tag ("list artist"), or of the songs whose other tag is `filterValue`
-// ("list album "artist" "Nina""); a null `filterValue` lists them all.
-void mpdSendListTag(MpdConnection *conn, int tagKind, int filterKind, const char *filterValue);
-// The queue's songs with the words in any tag: "playlistsearch any "WORDS"".
-void mpdSendPlaylistSearchAny(MpdConnection *conn, const char *words);
 
 #endif

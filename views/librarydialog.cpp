@@ -151,7 +151,8 @@ void LibraryDialog::setPage(Tab tab, const QString &title, const QList<LibraryRo
             item->setData(Qt::AccessibleDescriptionRole, row.end);
         }
         item->setData(LibraryRowDelegate::coverRole, row.album);
-        item->setData(LibraryRowDelegate::playControlRole, row.album);
+        item->setData(LibraryRowDelegate::endControlRole,
+                      row.album ? LibraryRowDelegate::PlayControl : LibraryRowDelegate::NoControl);
         rowList->addItem(item);
     }
     backButton->setEnabled(canGoBack);
@@ -246,7 +247,7 @@ void LibraryDialog::rowActivated(QListWidgetItem *item)
     // A tap on an album's play control plays it now; a key's activation opens the row.
     const bool onPlay =
         released && row >= 0 && row < shown.size() && shown.at(row).album &&
-        releasedAt.x() >= rowList->viewport()->width() - LibraryRowDelegate::playControlWidth - 4;
+        LibraryRowDelegate::onEndControl(releasedAt.x(), rowList->viewport()->width());
     released = false;
     if (onPlay)
         emit rowActionChosen(row, PlayNow);

@@ -24,7 +24,7 @@ void LibraryRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const QString first = opt.text;
     const QString second = index.data(TwoLineDelegate::secondLineRole).toString();
     const QString end = index.data(endTextRole).toString();
-    const bool playControl = index.data(playControlRole).toBool();
+    const int endControl = index.data(endControlRole).toInt();
     const bool withCover = index.data(coverRole).toBool();
     const QIcon cover = qvariant_cast<QIcon>(index.data(Qt::DecorationRole));
     // The style draws the background, selection and focus; the rest is drawn here.
@@ -48,18 +48,29 @@ void LibraryRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
             painter->drawRect(box.adjusted(0, 0, -1, -1));
         area.setLeft(box.right() + 1 + textMargin);
     }
-    if (playControl) {
-        const QRect control(area.right() - playControlWidth + 1, area.top(), playControlWidth,
+    if (endControl != NoControl) {
+        const QRect control(area.right() - endControlWidth + 1, area.top(), endControlWidth,
                             area.height());
-        const int size = std::min(control.width(), control.height()) / 2;
+        const qreal half = std::min(control.width(), control.height()) / 4.0;
         const QPointF centre = QRectF(control).center();
-        QPainterPath triangle;
-        triangle.moveTo(centre.x() - size / 2.0, centre.y() - size / 2.0);
-        triangle.lineTo(centre.x() + size / 2.0, centre.y());
-        triangle.lineTo(centre.x() - size / 2.0, centre.y() + size / 2.0);
-        triangle.closeSubpath();
+        const QColor colour = opt.palette.color(QPalette::Active, role);
         painter->setRenderHint(QPainter::Antialiasing);
-        painter->fillPath(triangle, opt.palette.color(QPalette::Active, role));
+        if (endControl == PlayControl) {
+            QPainterPath triangle;
+            triangle.moveTo(centre.x() - half, centre.y() - half);
+            triangle.lineTo(centre.x() + half, centre.y());
+            triangle.lineTo(centre.x() - half, centre.y() + half);
+            triangle.closeSubpath();
+            painter->fillPath(triangle, colour);
+        } else {
+            // An arrow that says the row opens a page of its own.
+            QPen pen(colour, 2.5);
+            painter->setPen(pen);
+            painter->drawPolyline(QPolygonF({QPointF(centre.x() - half / 2, centre.y() - half),
+                                             QPointF(centre.x() + half / 2, centre.y()),
+                                             QPointF(centre.x() - half / 2, centre.y() + half)}));
+            painter->setPen(colour);
+        }
         area.setRight(control.left() - textMargin);
     }
     const QFontMetrics firstMetrics(opt.font);

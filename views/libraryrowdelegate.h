@@ -11,12 +11,16 @@ class LibraryRowDelegate : public QStyledItemDelegate
 public:
     // The second line is TwoLineDelegate's role; these are the row's other parts.
     static constexpr int endTextRole = Qt::UserRole + 2;
-    // True for a row with a play control at its end.
-    static constexpr int playControlRole = Qt::UserRole + 3;
+    // The control at the row's end, an EndControl.
+    static constexpr int endControlRole = Qt::UserRole + 3;
+    enum EndControl { NoControl, PlayControl, OpenControl };
     // True for a row that keeps room for a cover (Qt::DecorationRole) at its start.
     static constexpr int coverRole = Qt::UserRole + 4;
-    // The play control's width: a finger's.
-    static constexpr int playControlWidth = 48;
+    // The end control's width: a finger's.
+    static constexpr int endControlWidth = 48;
+
+    // True when a tap at `x` in a view `width` pixels wide lands on the end control.
+    static bool onEndControl(int x, int width) { return x >= width - endControlWidth - 4; }
 
     explicit LibraryRowDelegate(QObject *parent = nullptr);
 

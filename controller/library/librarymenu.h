@@ -10,6 +10,7 @@ class CollectionAddAll;
 class CollectionDialog;
 class CommandFlow;
 class PlaylistsDialog;
+class PlaylistSongsDialog;
 class PlaylistsFlow;
 class PollingFlow;
 class QAction;
@@ -39,10 +40,13 @@ public:
     // The dialogs, once they have been opened; null before.
     SearchDialog *searchDialog() const { return searchView; }
     PlaylistsDialog *playlistsDialog() const { return playlistsView; }
+    PlaylistSongsDialog *playlistSongsDialog() const { return songsView; }
 
 public slots:
     void showSearch();
     void showPlaylists();
+    // One stored playlist's songs, over the playlists' dialog.
+    void showPlaylistSongs(const QString &name);
 
 private:
     void connectionOpened();
@@ -58,6 +62,7 @@ private:
     CollectionAddAll *addAll;
     SearchDialog *searchView = nullptr;
     PlaylistsDialog *playlistsView = nullptr;
+    PlaylistSongsDialog *songsView = nullptr;
 };
 
 #endif

@@ -150,7 +150,8 @@ TEST_F(LibraryBrowserTest, AlbumsGoByDateThenNameWithYearAndCountAndSongsByDiscA
     EXPECT_EQ(rowTexts(list), QStringList({"Early Days", "First", "Second", "(no album)"}));
     EXPECT_EQ(rowData(list, 0, TwoLineDelegate::secondLineRole), QStringLiteral("2003 · 1 song"));
     EXPECT_EQ(rowData(list, 3, TwoLineDelegate::secondLineRole), QStringLiteral("1 song"));
-    EXPECT_TRUE(list->item(0)->data(LibraryRowDelegate::playControlRole).toBool());
+    EXPECT_EQ(list->item(0)->data(LibraryRowDelegate::endControlRole).toInt(),
+              LibraryRowDelegate::PlayControl);
     browser->back();
     settle();
     openRow(QStringLiteral("Beta Trio"));

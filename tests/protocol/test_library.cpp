@@ -72,13 +72,6 @@ TEST_F(LibrarySenderTest, EverySenderWritesItsExactLineAndPrintsNothing)
         {"AddIdAtMax", [](MpdConnection *c) { mpdSendAddIdAt(c, "a.ogg", INT_MAX); },
          "addid \"a.ogg\" \"2147483647\"\n"},
         {"ListPlaylists", [](MpdConnection *c) { mpdSendListPlaylists(c); }, "listplaylists\n"},
-        {"ListTag", [](MpdConnection *c) { mpdSendListTag(c, MpdTagArtist, 0, nullptr); },
-         "list artist\n"},
-        {"ListTagFiltered",
-         [](MpdConnection *c) { mpdSendListTag(c, MpdTagArtist, MpdTagGenre, awkward); },
-         "list artist \"genre\" " + esc + "\n"},
-        {"PlaylistSearchAny", [](MpdConnection *c) { mpdSendPlaylistSearchAny(c, awkward); },
-         "playlistsearch any " + esc + "\n"},
     };
     for (const SenderCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,14 +133,6 @@ TEST_F(LibrarySenderTest, RefusedArgumentsSendNothing)
         {"AddQuietNull", [&](MpdConnection *c) { mpdSendAddQuiet(c, nullptr); },
          "no name specified"},
         {"AddIdAtLineFeed", [&](MpdConnection *c) { mpdSendAddIdAt(c, injected, 1); },
-         "argument contains a line feed"},
-        {"ListTagLineFeed",
-         [&](MpdConnection *c) { mpdSendListTag(c, MpdTagAlbum, MpdTagArtist, injected); },
-         "argument contains a line feed"},
-        {"ListTagBadKind", [&](MpdConnection *c) { mpdSendListTag(c, 99, 0, nullptr); },
-         "invalid type specified"},
-        {"PlaylistSearchLineFeed",
-         [&](MpdConnection *c) { mpdSendPlaylistSearchAny(c, injected); },
          "argument contains a line feed"},
     };
     for (const RefusalCase &c : cases) {
