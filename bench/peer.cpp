@@ -1,13 +1,14 @@
 // The benchmark peer: one accepting thread and one blocking sender thread per connection.
 #include "bench/peer.h"
 
-#include <arpa/inet.h>
 #include <cerrno>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include "tests/support/loopback.h"
 
 namespace
 {
@@ -28,28 +29,11 @@ bool sendAll(int fd, const char *data, size_t size)
     return true;
 }
 
-sockaddr_in loopback(int port)
-{
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons((uint16_t)port);
-    return address;
-}
-
 } // namespace
 
 BenchPeer::BenchPeer()
 {
-    listenFd = socket(AF_INET, SOCK_STREAM, 0);
-    int on = 1;
-    setsockopt(listenFd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in address = loopback(0);
-    bind(listenFd, (sockaddr *)&address, sizeof address);
-    listen(listenFd, 16);
-    socklen_t length = sizeof address;
-    getsockname(listenFd, (sockaddr *)&address, &length);
-    listenPort = ntohs(address.sin_port);
+    listenFd = listenOnLoopback(0, 16, &listenPort);
     acceptor = std::thread([this] { acceptLoop(); });
 }
 
@@ -94,13 +78,7 @@ int BenchPeer::received(const std::string &line)
 
 void BenchPeer::acceptLoop()
 {
-    while (!stopping) {
-        pollfd wait{listenFd, POLLIN, 0};
-        if (poll(&wait, 1, 20) <= 0)
-            continue;
-        int fd = accept(listenFd, nullptr, nullptr);
-        if (fd < 0)
-            continue;
+    for (int fd; (fd = acceptUntil(listenFd, stopping)) >= 0;) {
         std::lock_guard<std::mutex> lock(mutex);
         clients.push_back(fd);
         workers.emplace_back([this, fd] { serve(fd); });
@@ -136,13 +114,9 @@ void BenchPeer::serve(int fd)
 
 int benchConnectRaw(int port)
 {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address = loopback(port);
-    if (fd < 0 || connect(fd, (sockaddr *)&address, sizeof address) != 0) {
-        if (fd >= 0)
-            close(fd);
+    const int fd = connectToLoopback(port);
+    if (fd < 0)
         return -1;
-    }
     char c = 0;
     while (c != '\n')
         if (recv(fd, &c, 1, 0) != 1) {

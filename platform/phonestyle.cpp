@@ -10,6 +10,7 @@
 #include <QScrollerProperties>
 #include <QStyleOption>
 
+#include "platform/fingersize.h"
 #include "platform/phonescreen.h"
 
 // Margins and spacing of layouts on a phone's screen, where four 48-pixel buttons in a row
@@ -63,7 +64,7 @@ QSize PhoneStyle::sizeFromContents(ContentsType type, const QStyleOption *option
         if (item && item->menuItemType == QStyleOptionMenuItem::Separator)
             break;
         // Rows a finger tells apart, and room beside the text for the thumb.
-        result.setHeight(qMax(result.height(), int(fingerHeight)));
+        result.setHeight(qMax(result.height(), fingerHeight));
         result.setWidth(result.width() + menuItemExtraWidth);
         break;
     }
@@ -72,7 +73,7 @@ QSize PhoneStyle::sizeFromContents(ContentsType type, const QStyleOption *option
     case CT_RadioButton:
     case CT_LineEdit:
     case CT_ComboBox:
-        result.setHeight(qMax(result.height(), int(fingerHeight)));
+        result.setHeight(qMax(result.height(), fingerHeight));
         break;
     default:
         break;

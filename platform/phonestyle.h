@@ -25,9 +25,6 @@ public:
     QPixmap generatedIconPixmap(QIcon::Mode mode, const QPixmap &pixmap,
                                 const QStyleOption *option) const override;
 
-    // The smallest height, in pixels, of anything a finger taps: buttons, menu rows, switches,
-    // text fields.
-    static constexpr int fingerHeight = 40;
     void polish(QWidget *widget) override;
     void unpolish(QWidget *widget) override;
     void polish(QApplication *application) override;

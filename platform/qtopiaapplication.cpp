@@ -1,5 +1,6 @@
 // The application object: the platform window around the main widget, and dialog display.
 #include "platform/qtopiaapplication.h"
+#include "platform/fingersize.h"
 
 #include <QAbstractScrollArea>
 #include <QDialog>
@@ -22,8 +23,6 @@ static bool mainNoMaximize = false;
 
 // The main window's size on a desktop: that of a phone held upright.
 static const QSize desktopMainSize(400, 640);
-// Dialog buttons tall enough to hit with a finger.
-static const int dialogButtonHeight = 40;
 
 // Filling a phone's screen unless the caller forbids it; elsewhere the dialog's own size,
 // grown to its owner's window when the dialog can use the room (a list), as a phone would show it.
@@ -54,7 +53,7 @@ static void ensureDialogButtons(QDialog *dialog, QDialogButtonBox::StandardButto
     box->setObjectName(QStringLiteral("korvo_dialogbuttons"));
     const auto pushButtons = box->buttons();
     for (QAbstractButton *button : pushButtons) {
-        button->setMinimumHeight(dialogButtonHeight);
+        button->setMinimumHeight(fingerHeight);
         // Enter inside a list activates its entry; it must not also press Close.
         if (!defaultAccept)
             if (auto *push = qobject_cast<QPushButton *>(button))

@@ -197,6 +197,11 @@ void mpdSendDelete(MpdConnection *conn, int pos)
     sendLine(conn, mpdFormatLine("delete \"%i\"\n", pos));
 }
 
+void mpdSendDeleteRange(MpdConnection *conn, int start, int end)
+{
+    sendLine(conn, mpdFormatLine("delete \"%i:%i\"\n", start, end));
+}
+
 void mpdSendDeleteId(MpdConnection *conn, int id)
 {
     sendLine(conn, mpdFormatLine("deleteid \"%i\"\n", id));

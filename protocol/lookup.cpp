@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <netdb.h>
@@ -12,6 +13,7 @@
 #include <sys/socket.h>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace
 {
@@ -45,6 +47,20 @@ struct PendingLookup {
     std::string host;
 };
 
+// The lookups whose resolver has not returned yet, by resolver and host. A name server that
+// never answers leaves its thread waiting for good: a later lookup of the same host waits on
+// that one rather than starting another, so that retries do not pile threads up, and only
+// so many hosts are waited on at once.
+const size_t runningLimit = 4;
+std::mutex runningMutex;
+std::map<std::pair<MpdResolver, std::string>, std::shared_ptr<PendingLookup>> &runningLookups()
+{
+    // Never destroyed: a hung thread may still reach it while the program exits.
+    static auto *running =
+        new std::map<std::pair<MpdResolver, std::string>, std::shared_ptr<PendingLookup>>();
+    return *running;
+}
+
 // A wait of some years is as good as unbounded; the cap keeps the deadline within the
 // clock's range for the longest time-out the record holds.
 std::chrono::microseconds waitBound(const struct timeval *timeout)
@@ -64,24 +80,44 @@ int mpdLookupHost(const char *host, const struct timeval *timeout, struct in_add
     if (inet_pton(AF_INET, host, address) == 1)
         return MpdLookupFound;
 
-    std::shared_ptr<PendingLookup> lookup = std::make_shared<PendingLookup>();
-    lookup->host = host;
     MpdResolver resolver = mpdResolver;
-    try {
-        std::thread([lookup, resolver] {
-            struct in_addr found;
-            memset(&found, 0, sizeof found);
-            int result = resolver(lookup->host.c_str(), &found);
-            std::lock_guard<std::mutex> lock(lookup->mutex);
-            lookup->result = result;
-            lookup->address = found;
-            lookup->done = true;
-            lookup->answered.notify_all();
-        }).detach();
-    } catch (const std::system_error &) {
-        // No thread to be had: the lookup runs here, with the system's own bound.
-        return resolver(host, address);
+    const auto key = std::make_pair(resolver, std::string(host));
+    std::shared_ptr<PendingLookup> lookup;
+    {
+        std::lock_guard<std::mutex> running(runningMutex);
+        auto found = runningLookups().find(key);
+        if (found != runningLookups().end()) {
+            lookup = found->second;
+        } else {
+            if (runningLookups().size() >= runningLimit)
+                return MpdLookupNotFound;
+            lookup = std::make_shared<PendingLookup>();
+            lookup->host = host;
+            try {
+                std::thread([lookup, resolver, key] {
+                    struct in_addr found;
+                    memset(&found, 0, sizeof found);
+                    int result = resolver(lookup->host.c_str(), &found);
+                    {
+                        std::lock_guard<std::mutex> running(runningMutex);
+                        runningLookups().erase(key);
+                    }
+                    std::lock_guard<std::mutex> lock(lookup->mutex);
+                    lookup->result = result;
+                    lookup->address = found;
+                    lookup->done = true;
+                    lookup->answered.notify_all();
+                }).detach();
+            } catch (const std::system_error &) {
+                lookup.reset();
+            }
+            if (lookup != nullptr)
+                runningLookups()[key] = lookup;
+        }
     }
+    // No thread to be had: the lookup runs here, with the system's own bound.
+    if (lookup == nullptr)
+        return resolver(host, address);
 
     std::unique_lock<std::mutex> lock(lookup->mutex);
     if (!lookup->answered.wait_for(lock, waitBound(timeout), [&lookup] { return lookup->done; }))

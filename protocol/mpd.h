@@ -256,6 +256,8 @@ void mpdSendPlChangesPosId(MpdConnection *conn, long long version);
 void mpdSendAdd(MpdConnection *conn, const char *path);
 int mpdSendAddId(MpdConnection *conn, const char *path);
 void mpdSendDelete(MpdConnection *conn, int pos);
+// "delete \"START:END\"": the songs at positions start to end-1.
+void mpdSendDeleteRange(MpdConnection *conn, int start, int end);
 void mpdSendDeleteId(MpdConnection *conn, int id);
 void mpdSendMove(MpdConnection *conn, int from, int to);
 void mpdSendMoveId(MpdConnection *conn, int id, int to);

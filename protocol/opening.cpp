@@ -104,10 +104,15 @@ int mpdReceiveGreeting(MpdConnection *conn, const char *host, int port)
     if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
         return 0;
     if (got <= 0) {
+        // errno tells only of a failed receive; after an end of stream, or with no room
+        // left, it still holds an earlier call's error (the connect's "in progress").
         int failure = got < 0 ? errno : 0;
+        const char *cause = failure != 0 ? strerror(failure)
+                            : conn->bufferFill >= MpdBufferSize
+                                ? "the greeting is too long"
+                                : "the server closed the connection";
         mpdSetError(conn, MpdErrNoGreeting,
-                    "problems getting a response from \"%s\" on port %i : %s", host, port,
-                    strerror(errno));
+                    "problems getting a response from \"%s\" on port %i : %s", host, port, cause);
         conn->systemError = failure;
         return -1;
     }

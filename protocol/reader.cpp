@@ -1,6 +1,5 @@
 // The answer reader: finds the lines and binary chunks in the bytes fed, and tells each one.
 #include "protocol/internal.h"
-#include "protocol/parser.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +34,48 @@ int tooLong(MpdReader *reader, MpdItem *item)
     reader->broken = true;
     clearItem(item, MpdItemTooLong);
     return MpdItemTooLong;
+}
+
+// The first colon or NUL in a line of `length` bytes followed by its terminator. Keys are
+// short and of every length, so a library call would cost more than the search, and a
+// search byte by byte would end where the processor cannot foresee: eight bytes are looked
+// at together while eight remain, terminator included, and the rest one by one.
+inline char *findColon(char *text, size_t length)
+{
+    size_t at = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    const unsigned long long ones = 0x0101010101010101ULL;
+    const unsigned long long highs = 0x8080808080808080ULL;
+    const unsigned long long colons = 0x3a3a3a3a3a3a3a3aULL;
+    for (; at + 8 <= length + 1; at += 8) {
+        unsigned long long word;
+        memcpy(&word, text + at, 8);
+        unsigned long long colon = word ^ colons;
+        // The lowest byte flagged is the first colon or NUL; flags above it may be false.
+        unsigned long long found = (((colon - ones) & ~colon) | ((word - ones) & ~word)) & highs;
+        if (found != 0)
+            return text + at + (size_t)(__builtin_ctzll(found) / 8);
+    }
+#endif
+    while (text[at] != ':' && text[at] != '\0')
+        at++;
+    return text + at;
+}
+
+// The error number and the command index of an ACK line's "[number@index]".
+void readAckNumbers(const char *text, MpdItem *item)
+{
+    const char *bracket = strchr(text, '[');
+    if (bracket == nullptr)
+        return;
+    char *end;
+    long code = strtol(bracket + 1, &end, 10);
+    if (*end != '@')
+        return;
+    item->ackCode = (int)code;
+    long at = strtol(end + 1, &end, 10);
+    if (*end == ']')
+        item->ackAt = (int)at;
 }
 
 // The command between the braces of an ACK line and the message after them. Without the
@@ -274,45 +315,47 @@ int mpdReaderNext(MpdReader *reader, MpdItem *item)
     if (length > reader->maxLine)
         return tooLong(reader, item);
 
-    MpdLine line;
-    mpdParseLine(text, length, &line);
+    clearItem(item, MpdItemNeedMore);
     item->line = text;
     item->lineLength = length;
-    item->key = line.key;
-    item->keyLength = line.keyLength;
-    item->value = line.value;
-    item->valueLength = line.valueLength;
-    item->data = nullptr;
-    item->dataLength = 0;
-    item->ackCode = -1;
-    item->ackAt = -1;
-    item->ackCommand = nullptr;
-    item->ackCommandLength = 0;
-    item->ackMessage = nullptr;
-    item->ackMessageLength = 0;
-    switch (line.kind) {
-    case MpdLinePair:
-        if (reader->binary && line.keyLength == 6 && memcmp(line.key, "binary", 6) == 0)
-            return beginChunk(reader, item);
-        item->kind = MpdItemPair;
-        return MpdItemPair;
-    case MpdLineOk:
+    // Testing the first letter before comparing spares the comparisons for nearly every line;
+    // the three letters of ACK are tested one by one for the same reason (a shorter line
+    // ends in its terminator, which matches none of them).
+    if (text[0] == 'O' && strcmp(text, "OK") == 0) {
         item->kind = MpdItemEnd;
         return MpdItemEnd;
-    case MpdLineListOk:
+    }
+    if (text[0] == 'l' && strcmp(text, "list_OK") == 0) {
         item->kind = MpdItemListOk;
         return MpdItemListOk;
-    case MpdLineAck:
+    }
+    if (text[0] == 'A' && text[1] == 'C' && text[2] == 'K') {
         item->kind = MpdItemAck;
-        item->ackCode = line.ackCode;
-        item->ackAt = line.ackAt;
+        readAckNumbers(text, item);
         splitAck(text, length, item);
         return MpdItemAck;
-    case MpdLineMalformed:
-        item->kind = MpdItemMalformed;
-        return MpdItemMalformed;
-    default:
+    }
+
+    // A NUL before any colon ends the text, as it ends a C string.
+    char *colon = findColon(text, length);
+    if (*colon == '\0') {
         item->kind = MpdItemNoColon;
         return MpdItemNoColon;
     }
+    // The colon becomes the key's terminator. A malformed line's value is what follows the
+    // colon; a pair's begins after the space.
+    *colon = '\0';
+    item->key = text;
+    item->keyLength = (size_t)(colon - text);
+    const size_t separator = colon[1] == ' ' ? 2 : 1;
+    item->value = colon + separator;
+    item->valueLength = length - item->keyLength - separator;
+    if (separator == 1) {
+        item->kind = MpdItemMalformed;
+        return MpdItemMalformed;
+    }
+    if (reader->binary && item->keyLength == 6 && memcmp(text, "binary", 6) == 0)
+        return beginChunk(reader, item);
+    item->kind = MpdItemPair;
+    return MpdItemPair;
 }

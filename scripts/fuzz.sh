@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # Builds the response-side fuzzers with clang (libFuzzer, AddressSanitizer, UBSan) and runs
 # them for a bounded time, side by side: fuzz_response plays the server's bytes over a real
-# socket, fuzz_parser feeds them to the parser in memory, fuzz_reader reads them whole and
-# in pieces through the socket-free reader. Any crash, leak, hang or broken invariant fails
-# the run.
+# socket, fuzz_lines feeds them in memory to the reader over a buffer of the connection's
+# size and checks each line against the input, fuzz_reader reads them whole and in pieces
+# through the socket-free reader. Any crash, leak, hang or broken invariant fails the run.
 # Usage: scripts/fuzz.sh [seconds] [target...]   (default 60, all three targets)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(fuzz_response fuzz_parser fuzz_reader)
+[ ${#targets[@]} -eq 0 ] && targets=(fuzz_response fuzz_lines fuzz_reader)
 bash scripts/setup.sh test
 
 CC=clang CXX=clang++ cmake -S fuzz -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

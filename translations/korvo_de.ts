@@ -590,6 +590,10 @@
         <source>No connection to the server</source>
         <translation>Keine Verbindung zum Server</translation>
     </message>
+    <message>
+        <source>The playlist %1 was added, but the server refused to remove the earlier songs: %2</source>
+        <translation>Die Liste %1 wurde angehängt, aber der Server hat das Entfernen der bisherigen Titel abgelehnt: %2</translation>
+    </message>
 </context>
 <context>
     <name>QueueEdits</name>

@@ -590,6 +590,10 @@
         <source>No connection to the server</source>
         <translation>Pas de connexion au serveur</translation>
     </message>
+    <message>
+        <source>The playlist %1 was added, but the server refused to remove the earlier songs: %2</source>
+        <translation>La liste %1 a été ajoutée, mais le serveur a refusé de retirer les morceaux précédents&#xa0;: %2</translation>
+    </message>
 </context>
 <context>
     <name>QueueEdits</name>

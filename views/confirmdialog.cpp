@@ -5,10 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/fingersize.h"
 #include "platform/qtopiaapplication.h"
-
-// Buttons tall enough to hit with a finger.
-static const int buttonHeight = 40;
 
 ConfirmDialog::ConfirmDialog(QWidget *parent, const QString &title, const QString &question,
                              const QString &acceptText)
@@ -25,10 +23,12 @@ ConfirmDialog::ConfirmDialog(QWidget *parent, const QString &title, const QStrin
     layout->addStretch(1);
 
     auto *buttons = new QDialogButtonBox(this);
-    acceptButton = buttons->addButton(acceptText, QDialogButtonBox::AcceptRole);
+    acceptButton = acceptText.isEmpty()
+                       ? buttons->addButton(QDialogButtonBox::Ok)
+                       : buttons->addButton(acceptText, QDialogButtonBox::AcceptRole);
     cancelButton = buttons->addButton(QDialogButtonBox::Cancel);
     for (QPushButton *button : {acceptButton, cancelButton})
-        button->setMinimumHeight(buttonHeight);
+        button->setMinimumHeight(fingerHeight);
     // Cancel is the default: Enter never loses anything by accident.
     cancelButton->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -11,7 +11,8 @@ class ConfirmDialog : public QDialog
 {
     Q_OBJECT
 public:
-    // The question as plain text, a button that does it (`acceptText`) and Cancel.
+    // The question as plain text, a button that does it (`acceptText`, or the standard OK
+    // when it is empty) and Cancel.
     ConfirmDialog(QWidget *parent, const QString &title, const QString &question,
                   const QString &acceptText);
 

@@ -32,6 +32,7 @@ QAction *EntryMenu::addAction(const QString &text)
 void EntryMenu::openAt(int row, const QPoint &globalPos)
 {
     menuRow = row;
+    emit opened(row);
     entryMenu->popup(globalPos);
 }
 

@@ -34,6 +34,8 @@ public:
     void openBelow(int row);
 
 signals:
+    // The menu is about to open on the row: the moment to note which entry it shows.
+    void opened(int row);
     void triggered(QAction *action, int row);
 
 protected:

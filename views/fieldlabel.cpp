@@ -2,11 +2,11 @@
 
 #include <QMouseEvent>
 
-#include "platform/phonestyle.h"
+#include "platform/fingersize.h"
 
 FieldLabel::FieldLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
 {
-    setMinimumHeight(PhoneStyle::fingerHeight);
+    setMinimumHeight(fingerHeight);
     setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
 }
 

@@ -4,7 +4,7 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
-#include "platform/phonestyle.h"
+#include "platform/fingersize.h"
 
 // Text flags: wrapped at word boundaries, starting at the leading edge, centred vertically.
 static const int textFlags = Qt::AlignLeading | Qt::AlignVCenter | Qt::TextWordWrap;
@@ -45,9 +45,9 @@ int FingerCheckBox::heightForWidth(int width) const
 {
     QStyleOptionButton option;
     initStyleOption(&option);
-    option.rect = QRect(0, 0, width, PhoneStyle::fingerHeight);
+    option.rect = QRect(0, 0, width, fingerHeight);
     const int padding = fontMetrics().height() / 2;
-    return qMax(int(PhoneStyle::fingerHeight), textHeight(textRect(option).width()) + padding);
+    return qMax(fingerHeight, textHeight(textRect(option).width()) + padding);
 }
 
 QSize FingerCheckBox::sizeHint() const

@@ -6,9 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/fingersize.h"
 #include "platform/qtopiaapplication.h"
-
-static const int fingerHeight = 40;
 
 NameDialog::NameDialog(QWidget *parent, const QString &title, const QString &prompt)
     : QDialog(parent)

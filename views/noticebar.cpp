@@ -11,11 +11,9 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "platform/fingersize.h"
 #include "platform/qtopiaapplication.h"
 #include "views/noticetext.h"
-
-// The smallest height, in pixels, of something to be tapped with a finger.
-static const int fingerTargetHeight = 40;
 
 // A screen reader sees only the current page of a stacked widget. A stack that holds a
 // notice bar beside its pages is offered as a plain widget instead, with the bar among its
@@ -64,8 +62,8 @@ NoticeBar::NoticeBar(QWidget *parent) : QFrame(parent)
 QPushButton *NoticeBar::fingerButton(const QString &text)
 {
     auto *button = new QPushButton(text, this);
-    button->setMinimumHeight(qMax(fingerTargetHeight, 2 * fontMetrics().height()));
-    button->setMinimumWidth(2 * fingerTargetHeight);
+    button->setMinimumHeight(fingerHeightFor(this));
+    button->setMinimumWidth(2 * fingerHeight);
     // A tap acts without taking the keyboard focus away from the panel.
     button->setFocusPolicy(Qt::TabFocus);
     return button;

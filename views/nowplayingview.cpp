@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "views/coverarea.h"
+#include "views/durationtext.h"
 #include "views/icons.h"
 #include "views/lineelider.h"
 #include "views/progressseeker.h"
@@ -41,19 +42,6 @@ static QLabel *songLine(QWidget *parent, const QString &what)
     label->setAccessibleDescription(what);
     new LineElider(label);
     return label;
-}
-
-// A time as a clock shows it: minutes and seconds, with hours where either time has them.
-static QString clockText(int seconds, bool withHours)
-{
-    seconds = qMax(seconds, 0);
-    const QChar zero('0');
-    if (withHours)
-        return QString("%1:%2:%3")
-            .arg(seconds / 3600)
-            .arg(seconds / 60 % 60, 2, 10, zero)
-            .arg(seconds % 60, 2, 10, zero);
-    return QString("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, zero);
 }
 
 NowPlayingView::NowPlayingView(QWidget *parent) : QFrame(parent)

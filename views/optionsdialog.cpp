@@ -12,19 +12,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "platform/fingersize.h"
 #include "views/feedbackoverlay.h"
 #include "views/fieldlabel.h"
 #include "views/fingercheckbox.h"
 #include "views/fingerslider.h"
-
-// The smallest height, in pixels, of something to be tapped with a finger.
-static const int fingerTargetHeight = 40;
-
-// Rows a finger can hit: as tall as the dialog's buttons, or two lines of a large font.
-static int fingerHeight(const QWidget *widget)
-{
-    return qMax(fingerTargetHeight, 2 * widget->fontMetrics().height());
-}
 
 OptionsDialog::OptionsDialog(QWidget *parent) : QDialog(parent, Qt::WindowFlags())
 {
@@ -49,7 +41,7 @@ OptionsDialog::OptionsDialog(QWidget *parent) : QDialog(parent, Qt::WindowFlags(
     volumeSlider->setRange(0, 100);
     volumeSlider->setPageStep(5);
     volumeSlider->setAccessibleName(tr("Volume"));
-    volumeSlider->setMinimumHeight(fingerHeight(volumeSlider));
+    volumeSlider->setMinimumHeight(fingerHeightFor(volumeSlider));
     // A drag sets the volume once, where the finger lifts, not at every pixel on the way.
     volumeSlider->setTracking(false);
     volumeLabel->setBuddy(volumeSlider);
@@ -86,11 +78,10 @@ OptionsDialog::OptionsDialog(QWidget *parent) : QDialog(parent, Qt::WindowFlags(
     form->setRowWrapPolicy(QFormLayout::WrapLongRows);
     connection->addLayout(form);
     timeoutEdit = new QLineEdit(connectionGroup);
-    timeoutEdit->setMinimumHeight(fingerHeight(timeoutEdit));
+    timeoutEdit->setMinimumHeight(fingerHeightFor(timeoutEdit));
     // Room for any time-out from 0.1 to 60 and the cursor; narrower, the row wraps.
     timeoutEdit->setMinimumWidth(
-        timeoutEdit->fontMetrics().horizontalAdvance(QStringLiteral("00.00")) +
-        fingerTargetHeight / 2);
+        timeoutEdit->fontMetrics().horizontalAdvance(QStringLiteral("00.00")) + fingerHeight / 2);
     timeoutEdit->setPlaceholderText(tr("seconds, 0.1 to 60"));
     timeoutEdit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     auto *timeoutRow = new QHBoxLayout;
@@ -106,14 +97,14 @@ OptionsDialog::OptionsDialog(QWidget *parent) : QDialog(parent, Qt::WindowFlags(
     timeoutError->hide();
     form->addRow(timeoutError);
     passwordEdit = new QLineEdit(connectionGroup);
-    passwordEdit->setMinimumHeight(fingerHeight(passwordEdit));
+    passwordEdit->setMinimumHeight(fingerHeightFor(passwordEdit));
     passwordEdit->setEchoMode(QLineEdit::Password);
     auto *passwordLabel = new FieldLabel(tr("Password"), connectionGroup);
     passwordLabel->setBuddy(passwordEdit);
     form->addRow(passwordLabel, passwordEdit);
     coverPortEdit = new QLineEdit(connectionGroup);
     coverPortEdit->setObjectName(QStringLiteral("coverWebPort"));
-    coverPortEdit->setMinimumHeight(fingerHeight(coverPortEdit));
+    coverPortEdit->setMinimumHeight(fingerHeightFor(coverPortEdit));
     coverPortEdit->setValidator(new QIntValidator(0, 65535, coverPortEdit));
     coverPortEdit->setPlaceholderText(tr("0 is off"));
     coverPortEdit->setInputMethodHints(Qt::ImhDigitsOnly);
@@ -161,7 +152,7 @@ OptionsDialog::OptionsDialog(QWidget *parent) : QDialog(parent, Qt::WindowFlags(
 QCheckBox *OptionsDialog::touchCheckBox(const QString &text, QWidget *parent)
 {
     auto *box = new FingerCheckBox(text, parent);
-    box->setMinimumHeight(fingerHeight(box));
+    box->setMinimumHeight(fingerHeightFor(box));
     return box;
 }
 

@@ -12,10 +12,9 @@
 #include <QScroller>
 #include <QScrollerProperties>
 
+#include "platform/fingersize.h"
 #include "views/reorderhandles.h"
 
-// Buttons a finger can hit, as in the dialogs.
-static const int fingerTargetHeight = 40;
 // While a dragged row is held this near the list's top or bottom edge, the list scrolls.
 static const int scrollEdge = 32;
 static const int scrollIntervalMs = 30;
@@ -77,7 +76,7 @@ void PlaylistReorder::makeBar()
     hint->setWordWrap(true);
     layout->addWidget(hint, 1);
     done = new QPushButton(tr("Done"), modeBar);
-    done->setMinimumHeight(fingerTargetHeight);
+    done->setMinimumHeight(fingerHeight);
     layout->addWidget(done, 0);
     connect(done, &QPushButton::clicked, this, [this] { setActive(false); });
 

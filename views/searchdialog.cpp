@@ -8,12 +8,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/fingersize.h"
 #include "platform/qtopiaapplication.h"
 #include "views/entrymenu.h"
 #include "views/twolinedelegate.h"
-
-// Fields and buttons tall enough to hit with a finger.
-static const int fingerHeight = 40;
 
 SearchDialog::SearchDialog(QWidget *parent) : QDialog(parent)
 {

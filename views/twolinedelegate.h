@@ -4,6 +4,8 @@
 
 #include <QStyledItemDelegate>
 
+#include "platform/fingersize.h"
+
 class TwoLineDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -11,7 +13,7 @@ public:
     // The item data role of the second line's text.
     static constexpr int secondLineRole = Qt::UserRole + 1;
     // Rows are at least this tall, for a finger.
-    static constexpr int minimumRowHeight = 40;
+    static constexpr int minimumRowHeight = fingerHeight;
 
     explicit TwoLineDelegate(QObject *parent = nullptr);
 

@@ -1,85 +1,26 @@
 #include "bench/queue/mopidyserver.h"
-#include "tests/support/mopidyqueue.h"
 
-#include <arpa/inet.h>
-#include <cerrno>
 #include <chrono>
-#include <csignal>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
+
+#include "tests/support/loopback.h"
+#include "tests/support/mopidyqueue.h"
 
 MopidyServer::~MopidyServer()
 {
     if (socketFd >= 0)
         close(socketFd);
-    if (scriptPid > 0) {
-        kill(-scriptPid, SIGTERM);
-        waitpid(scriptPid, nullptr, 0);
-    }
-    if (scriptOutput >= 0)
-        close(scriptOutput);
 }
 
 bool MopidyServer::start(std::string *why)
 {
-    int fds[2];
-    if (pipe(fds) != 0) {
-        *why = std::string("pipe: ") + strerror(errno);
+    if (!server.start(why))
         return false;
-    }
-    const std::string script = std::string(KORVO_SOURCE_DIR) + "/scripts/demo-server.sh";
-    pid_t pid = fork();
-    if (pid < 0) {
-        *why = std::string("fork: ") + strerror(errno);
-        return false;
-    }
-    if (pid == 0) {
-        setpgid(0, 0);
-        dup2(fds[1], STDOUT_FILENO);
-        close(fds[0]);
-        close(fds[1]);
-        execlp("bash", "bash", script.c_str(), (char *)nullptr);
-        _exit(127);
-    }
-    setpgid(pid, pid);
-    close(fds[1]);
-    scriptPid = pid;
-    scriptOutput = fds[0];
-
-    std::string text;
-    while (text.find('\n') == std::string::npos) {
-        struct pollfd p = {scriptOutput, POLLIN, 0};
-        if (poll(&p, 1, 150000) <= 0) {
-            *why = "the server script printed no port within 150 s";
-            return false;
-        }
-        char buffer[256];
-        ssize_t got = read(scriptOutput, buffer, sizeof buffer);
-        if (got <= 0) {
-            *why = "the server script ended without a port";
-            return false;
-        }
-        text.append(buffer, (size_t)got);
-    }
-    if (text.compare(0, 5, "port ") != 0 || (serverPort = atoi(text.c_str() + 5)) <= 0) {
-        *why = "unexpected line from the server script: " + text;
-        return false;
-    }
-
-    socketFd = socket(AF_INET, SOCK_STREAM, 0);
-    struct sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons((uint16_t)serverPort);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socketFd = connectToLoopback(server.port());
     std::string greeting;
-    if (connect(socketFd, (struct sockaddr *)&address, sizeof address) != 0 ||
-        !readLine(&greeting, 10000) || greeting.compare(0, 7, "OK MPD ") != 0) {
+    if (socketFd < 0 || !readLine(&greeting, 10000) || greeting.compare(0, 7, "OK MPD ") != 0) {
         *why = "no greeting from the server";
         return false;
     }

@@ -1,11 +1,12 @@
-// The real server for the queue benchmark: mopidy started by scripts/demo-server.sh, a plain
+// The real server for the queue benchmark: mopidy started through DemoServer, a plain
 // blocking client for setting it up, and queues of any length made from its twelve songs.
 #ifndef KORVO_BENCH_QUEUE_MOPIDYSERVER_H
 #define KORVO_BENCH_QUEUE_MOPIDYSERVER_H
 
 #include <string>
-#include <sys/types.h>
 #include <vector>
+
+#include "tests/support/demoserver.h"
 
 class MopidyServer
 {
@@ -17,7 +18,7 @@ public:
 
     // Starts the server and connects the set-up client; false with the reason in `why`.
     bool start(std::string *why);
-    int port() const { return serverPort; }
+    int port() const { return server.port(); }
 
     // Sends one command line (or a whole command list) and reads its answer to the end,
     // "OK" or "ACK" line included; "" when the connection failed.
@@ -32,9 +33,7 @@ public:
 private:
     bool readLine(std::string *line, int timeoutMs);
 
-    pid_t scriptPid = -1;
-    int scriptOutput = -1;
-    int serverPort = -1;
+    DemoServer server;
     int socketFd = -1;
     std::string pending;
 };

@@ -297,7 +297,16 @@ void CoverFetcher::chunkRead(Source source, long long offset, const CoverChunk &
     readingTotal = chunk.total;
     reading.append(chunk.data);
     if (reading.size() < readingTotal) {
-        read(source, reading.size());
+        // Asked from this answer's end, the next chunk would go ahead of every request that
+        // waits, and a big picture would keep a search that a person typed waiting until its
+        // last chunk. Asked from the event loop, it queues behind them.
+        const quint64 attemptId = attempt;
+        QTimer::singleShot(0, this, [this, attemptId, source] {
+            if (attemptId == attempt && side != nullptr && side->isReady())
+                read(source, reading.size());
+            else if (attemptId == attempt)
+                giveUp();
+        });
         return;
     }
     const QByteArray picture = reading;

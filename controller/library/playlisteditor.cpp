@@ -1,14 +1,11 @@
 #include "controller/library/playlisteditor.h"
 
 #include <QCoreApplication>
-#include <QDialog>
-#include <QLabel>
 #include <QListWidget>
-#include <QVBoxLayout>
 
 #include "controller/remote/commandflow.h"
 #include "controller/session/session.h"
-#include "platform/qtopiaapplication.h"
+#include "views/confirmdialog.h"
 
 // Each edit changes the server's playlist version; the view follows at the next tick.
 
@@ -44,14 +41,10 @@ void PlaylistEditor::confirmClear()
 {
     if (!session->isReady())
         return;
-    QDialog dialog(window, Qt::WindowFlags());
-    dialog.setWindowTitle(QCoreApplication::translate("MainWidget", "Clear playlist"));
-    auto *layout = new QVBoxLayout(&dialog);
-    auto *question =
-        new QLabel(QCoreApplication::translate("MainWidget", "Clear the whole playlist?"), &dialog);
-    question->setWordWrap(true);
-    layout->addWidget(question);
-    layout->addStretch(1);
-    if (QtopiaApplication::execDialog(&dialog, false) && session->isReady())
+    // The texts keep the main window's translation context.
+    if (ConfirmDialog::ask(window, QCoreApplication::translate("MainWidget", "Clear playlist"),
+                           QCoreApplication::translate("MainWidget", "Clear the whole playlist?"),
+                           QString()) &&
+        session->isReady())
         commands->added(mpdSendClear);
 }

@@ -197,17 +197,64 @@ void PlaylistsFlow::load(const QString &name)
 
 void PlaylistsFlow::replaceQueue(const QString &name)
 {
+    // Emptying the queue first would lose it whenever the load then fails (a playlist that
+    // another client deleted meanwhile). So the songs there now are counted, and removed
+    // only after the load.
+    auto songs = std::make_shared<int>(0);
+    auto playing = std::make_shared<bool>(false);
+    QPointer<PlaylistsFlow> self(this);
+    actions->request([](MpdConnection *conn) { mpdSendStatus(conn); },
+                     [songs, playing](const MpdItem &item) {
+                         if (itemHasKey(item, "playlistlength"))
+                             *songs = std::max(0, itemText(item).toInt());
+                         else if (itemHasKey(item, "state"))
+                             *playing = itemText(item) == QLatin1String("play");
+                     },
+                     [self, name, songs, playing](const RequestResult &result) {
+                         if (self == nullptr)
+                             return;
+                         if (result.ok())
+                             self->replaceAfter(name, *songs, *playing);
+                         else if (result.refused())
+                             emit self->notice(tr("The server refused to load the playlist %1: %2")
+                                                   .arg(name, refusalMessage(result)));
+                     });
+}
+
+void PlaylistsFlow::replaceAfter(const QString &name, int songs, bool playing)
+{
     const QByteArray bytes = name.toUtf8();
-    // One command list: no other client's change comes between the two.
-    change(
-        [bytes](MpdConnection *conn) {
+    // In one command list nothing after a refused load is tried: the queue is kept whole.
+    // The play comes last, so that its refusal (an empty playlist) can be told from the
+    // others.
+    const int playAt = songs > 0 ? 2 : 1;
+    QPointer<PlaylistsFlow> self(this);
+    actions->request(
+        [bytes, songs, playing](MpdConnection *conn) {
             mpdBeginCommandList(conn);
-            mpdSendClear(conn);
             mpdSendLoad(conn, bytes.constData());
+            if (songs > 0)
+                mpdSendDeleteRange(conn, 0, songs);
+            if (playing)
+                mpdSendPlayPos(conn, 0);
             mpdEndCommandList(conn);
         },
-        name, tr("The queue now holds the playlist %1"),
-        tr("The server refused to load the playlist %1: %2"), false);
+        nullptr,
+        [self, name, playing, playAt](const RequestResult &result) {
+            if (self == nullptr)
+                return;
+            if (result.ok() || (result.refused() && playing && result.ackAt == playAt)) {
+                emit self->succeeded(tr("The queue now holds the playlist %1").arg(name));
+            } else if (result.refused() && result.ackAt > 0) {
+                emit self->notice(
+                    tr("The playlist %1 was added, but the server refused to remove the "
+                       "earlier songs: %2")
+                        .arg(name, refusalMessage(result)));
+            } else if (result.refused()) {
+                emit self->notice(tr("The server refused to load the playlist %1: %2")
+                                      .arg(name, refusalMessage(result)));
+            }
+        });
 }
 
 void PlaylistsFlow::remove(const QString &name)

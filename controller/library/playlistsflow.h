@@ -51,7 +51,10 @@ public slots:
     void refresh();
     // Appends the playlist to the queue.
     void load(const QString &name);
-    // Empties the queue, then loads the playlist into it.
+    // Puts the playlist in place of the queue: it is loaded after the queue's songs, and
+    // only once that succeeded are the songs that were there before removed; a playing
+    // server then plays the first of the new ones. A playlist that cannot be loaded leaves
+    // the queue as it was.
     void replaceQueue(const QString &name);
     void remove(const QString &name);
     // Stores the queue under the name; with `replace` the playlist of that name is deleted
@@ -81,6 +84,8 @@ signals:
 
 private:
     Requester *readRequester() const;
+    // The replace's second step, once the status said how many songs the queue holds.
+    void replaceAfter(const QString &name, int songs, bool playing);
     void countSongs(int generation);
     // Sends the lines, then on success tells `doneText` (%1: the name) and, with
     // `refreshAfter`, reads the list again; a refusal tells `refusedText` (%1: the name, %2:

@@ -236,6 +236,12 @@ void QueueLoader::windowDone(const Window &window, const RequestResult &result)
 
     if (result.ok()) {
         refusedWindows = 0;
+        // A window that came back short or empty (another client shrank the queue, or a
+        // server answers a window at the queue's end with a plain OK) means the queue is not
+        // what the last status said: asked again at once, it would come back the same, as
+        // fast as the server answers. The next status says what the queue is now.
+        if (!windowFilled(window))
+            heldForStatus = true;
     } else if (result.refused()) {
         // A queue that shrank between the status and the window is refused too ("Bad song
         // index"): that is tried once more after the next status; a second refusal in a row,
@@ -250,6 +256,16 @@ void QueueLoader::windowDone(const Window &window, const RequestResult &result)
         stalled = true;
     }
     pump();
+}
+
+bool QueueLoader::windowFilled(const Window &window) const
+{
+    if (window.end > rows->count())
+        return false;
+    for (int row = window.start; row < window.end; row++)
+        if (!rows->isLoaded(row))
+            return false;
+    return true;
 }
 
 void QueueLoader::requestChanges()

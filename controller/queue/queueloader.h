@@ -80,6 +80,8 @@ private:
     void requestWindow(const Window &window);
     void placeSong(int fallbackPos, const QueueSong &song);
     void windowDone(const Window &window, const RequestResult &result);
+    // Every row of the window has its song (and the queue still reaches its end).
+    bool windowFilled(const Window &window) const;
     void requestChanges();
     void changesDone(const std::vector<std::pair<int, int>> &changes, long long reached,
                      const RequestResult &result);
@@ -95,7 +97,8 @@ private:
     bool off = false;
     // The side connection failed: reading goes on at the next status when it is ready.
     bool stalled = false;
-    // A refused window waits for the next status before windows are asked again.
+    // A refused, short or empty window waits for the next status before windows are asked
+    // again: the same window is never asked twice without a new status between.
     bool heldForStatus = false;
     int refusedWindows = 0;
     // Answers of requests made before the last reset or hand-back are dropped.

@@ -1,4 +1,4 @@
-// The server address dialog: asks for the host and port, and stores an accepted address in
+// Asking for the server's address: runs the host dialog and stores an accepted address in
 // the settings as the target of the next connection.
 #ifndef KORVO_CONTROLLER_HOSTFLOW_H
 #define KORVO_CONTROLLER_HOSTFLOW_H

@@ -1,7 +1,6 @@
 // Reading and writing korvo's settings keys, and keeping their file private.
 #include "controller/session/connectionsettings.h"
 
-
 #include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
@@ -47,11 +46,47 @@ static double readTimeout(const QSettings &settings)
     return defaults.timeout;
 }
 
+// A switch stored in the settings: what Qt writes ("true", "false") or a hand-edited 1 or 0,
+// in any case. Anything else would read as true through QVariant, so it gives the default,
+// with a line on standard error that says so.
+static bool readSwitch(const QSettings &settings, const char *key, bool fallback)
+{
+    if (!settings.contains(key))
+        return fallback;
+    const QString text = settings.value(key).toString();
+    const QString word = text.trimmed().toLower();
+    if (word == QLatin1String("true") || word == QLatin1String("1"))
+        return true;
+    if (word == QLatin1String("false") || word == QLatin1String("0"))
+        return false;
+    fprintf(stderr, "korvo: the setting %s=\"%s\" is neither true nor false; using %s\n", key,
+            text.toUtf8().constData(), fallback ? "true" : "false");
+    return fallback;
+}
+
+bool isValidHostName(const QString &host)
+{
+    if (host.isEmpty() || host.size() > longestHostName)
+        return false;
+    for (const QChar c : host)
+        if (c.category() == QChar::Other_Control)
+            return false;
+    return true;
+}
+
 ServerAddress readServerAddress()
 {
     QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
     ServerAddress address;
-    address.host = settings.value(hostKey, address.host).toString();
+    const QString host = settings.value(hostKey, address.host).toString();
+    // Not echoed: it may be megabytes long, or hold the line feeds that make it invalid.
+    if (isValidHostName(host))
+        address.host = host;
+    else
+        fprintf(stderr,
+                "korvo: the setting %s is not a host name of 1 to %d characters without "
+                "control characters; using %s\n",
+                hostKey, longestHostName, address.host.toUtf8().constData());
     address.port = settings.value(portKey, address.port).toInt();
     return address;
 }
@@ -69,8 +104,7 @@ ConnectionSettings readConnectionSettings()
 {
     QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
     ConnectionSettings connectionSettings;
-    connectionSettings.reconnect =
-        settings.value(reconnectKey, connectionSettings.reconnect).toBool();
+    connectionSettings.reconnect = readSwitch(settings, reconnectKey, connectionSettings.reconnect);
     connectionSettings.timeout = readTimeout(settings);
     connectionSettings.password = settings.value(passwordKey, QString()).toString();
     // A file edited by hand may hold a password and still be readable by others.
@@ -120,7 +154,7 @@ void writeCoverWebPort(int port)
 bool readPauseOnSuspend()
 {
     QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
-    return settings.value(pauseOnSuspendKey, false).toBool();
+    return readSwitch(settings, pauseOnSuspendKey, false);
 }
 
 void writePauseOnSuspend(bool allowed)
@@ -135,7 +169,7 @@ void writePauseOnSuspend(bool allowed)
 bool readPlaylistDetails()
 {
     QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
-    return settings.value(playlistDetailsKey, false).toBool();
+    return readSwitch(settings, playlistDetailsKey, false);
 }
 
 void writePlaylistDetails(bool on)

@@ -26,19 +26,29 @@ struct ServerAddress {
 // give over MPD.
 constexpr int defaultCoverWebPort = 6680;
 
-// Reads the address; a port that does not read as a number gives 0.
+// The longest host name taken: a name in the DNS has at most 253 characters.
+constexpr int longestHostName = 253;
+// A host name is not empty, at most longestHostName characters long, and holds no control
+// character (a line feed would end the report's line and begin a line of its own).
+bool isValidHostName(const QString &host);
+
+// Reads the address; a port that does not read as a number gives 0. A host that is no valid
+// host name (a hand-edited file) gives the default, with a line on standard error.
 ServerAddress readServerAddress();
 // Writes the address; the settings file is made readable by its owner only first.
 void writeServerAddress(const ServerAddress &address);
 
-// Reads the three keys from korvo's settings. A time-out that is not a valid one is replaced
-// by the default, with a line on standard error that says so.
+// Reads the three keys from korvo's settings. A time-out that is not a valid one, or a
+// reconnection switch that reads neither as true nor as false, is replaced by the default,
+// with a line on standard error that says so.
 ConnectionSettings readConnectionSettings();
 // Writes the three keys; the settings file is made readable by its owner only first.
 void writeConnectionSettings(const ConnectionSettings &connectionSettings);
 // The key "Remote/pauseOnSuspend": true lets the desktop pause the server through the media
 // player, as it pauses every player when the machine goes to sleep. The default, false,
-// keeps the server playing, which may be in another room.
+// keeps the server playing, which may be in another room. Like every switch among these keys,
+// it reads "true", "false", 1 or 0, and anything else as the default with a line on standard
+// error.
 bool readPauseOnSuspend();
 void writePauseOnSuspend(bool allowed);
 // The key "Playlist/details": true shows each entry's artist and length under its title, and

@@ -18,7 +18,8 @@ public:
     ~HostLookup() override;
 
     // Starts looking the host up; `found` follows, later, on this object's thread. A lookup
-    // already under way is forgotten.
+    // already under way is forgotten, unless it is of the same host, whose thread then
+    // answers this one: one thread at a time waits for a name server that does not answer.
     void start(const QByteArray &host);
     // Forgets the lookup under way: its answer, when it comes, is dropped.
     void cancel();
@@ -31,6 +32,8 @@ signals:
 private:
     struct Pending;
     std::shared_ptr<Pending> pending;
+    // The last lookup's thread, kept after a cancel() while it still waits.
+    std::shared_ptr<Pending> thread;
 };
 
 #endif

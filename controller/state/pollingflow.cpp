@@ -12,6 +12,7 @@
 #include "controller/session/diagnostics.h"
 #include "controller/queue/playlistqueue.h"
 #include "controller/session/session.h"
+#include "views/durationtext.h"
 #include "views/generalui.h"
 #include "views/progressseeker.h"
 
@@ -38,19 +39,6 @@ QString entryText(const MpdSong *song)
 {
     const char *text = song->title != nullptr ? song->title : song->file;
     return QString::fromUtf8(text).simplified();
-}
-
-// A time as a clock shows it: minutes and seconds, or hours, minutes and seconds.
-QString clockText(int seconds, bool withHours)
-{
-    seconds = qMax(seconds, 0);
-    const QChar zero('0');
-    if (withHours)
-        return QString("%1:%2:%3")
-            .arg(seconds / 3600)
-            .arg(seconds / 60 % 60, 2, 10, zero)
-            .arg(seconds % 60, 2, 10, zero);
-    return QString("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, zero);
 }
 
 // Elapsed and total time, or the elapsed time alone when the total is not known (a stream).

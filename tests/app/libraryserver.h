@@ -44,6 +44,7 @@ public:
     std::vector<int> queueIds;
     std::map<std::string, std::vector<std::string>> playlists;
     int current = -1;
+    bool playing = false;
     int nextId = 1;
     // Mopidy stores over an existing playlist; MPD refuses with ACK 56.
     bool overwritesOnSave = false;
@@ -406,6 +407,30 @@ private:
                 queue.insert(queue.begin() + to, file);
                 queueIds.insert(queueIds.begin() + to, id);
             }
+        } else if (command == "status") {
+            answer = "playlistlength: " + std::to_string(queue.size()) +
+                     "\nstate: " + (playing ? "play" : "stop") + "\n";
+        } else if (command == "delete") {
+            // A range START:END, as "delete" takes it.
+            const size_t colon = first.find(':');
+            const int start = std::stoi(first);
+            const int end =
+                colon == std::string::npos ? start + 1 : std::stoi(first.substr(colon + 1));
+            if (start < 0 || end <= start || end > (int)queue.size()) {
+                answer = ack(2, at, command, "Bad song index");
+                return false;
+            }
+            queue.erase(queue.begin() + start, queue.begin() + end);
+            queueIds.erase(queueIds.begin() + start, queueIds.begin() + end);
+            current = current >= end ? current - (end - start) : current >= start ? -1 : current;
+        } else if (command == "play") {
+            const int pos = std::stoi(first);
+            if (pos < 0 || pos >= (int)queue.size()) {
+                answer = ack(2, at, command, "Bad song index");
+                return false;
+            }
+            current = pos;
+            playing = true;
         } else if (command == "clear") {
             queue.clear();
             queueIds.clear();

@@ -3,13 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "controller/covers/covercache.h"
+#include "controller/covers/coverimage.h"
 #include "tests/app/coverpictures.h"
 
 namespace
@@ -155,6 +161,144 @@ TEST(CoverCache, LeavesOtherFilesInItsFolderAlone)
     CoverCache cache(dir.path(), 10);
     EXPECT_EQ(cache.size(), 0);
     EXPECT_TRUE(QFile::exists(dir.path() + "/notes.txt"));
+}
+
+// The name of the key's cover file in the folder, as the cache gives it.
+QString entryName(const QString &key, const char *suffix = "png")
+{
+    return QString::fromLatin1(
+               QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex()) +
+           "." + suffix;
+}
+
+bool isSymLink(const QString &path)
+{
+    struct stat info;
+    return lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+// Links planted in the folder under a cover's name, dangling or to an image elsewhere: the
+// cache neither writes through them nor reads them, and takes them away.
+TEST(CoverCache, PlantedLinksAreNeitherFollowedNorRead)
+{
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    const QString folder = dir.path() + "/covers";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QByteArray red = picture(Qt::red);
+    const QByteArray blue = picture(Qt::blue);
+    const QString outsideImage = elsewhere.path() + "/photo.png";
+    {
+        QFile file(outsideImage);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(blue);
+    }
+    const QDateTime outsideTime = QDateTime::fromSecsSinceEpoch(1000000000);
+    {
+        QFile file(outsideImage);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(outsideTime, QFileDevice::FileModificationTime));
+    }
+    const QString dangling = elsewhere.path() + "/created.png";
+    ASSERT_TRUE(QFile::link(dangling, folder + "/" + entryName("dangling")));
+    ASSERT_TRUE(QFile::link(outsideImage, folder + "/" + entryName("outside")));
+    ASSERT_TRUE(QFile::link(elsewhere.path() + "/gone", folder + "/" + entryName("a", "link")));
+
+    CoverCache cache(folder);
+    EXPECT_EQ(cache.size(), 0);
+    EXPECT_FALSE(cache.contains("outside"));
+    EXPECT_TRUE(cache.find("outside").isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(folder + "/" + entryName("outside")));
+    EXPECT_FALSE(isSymLink(folder + "/" + entryName("dangling")));
+    EXPECT_FALSE(isSymLink(folder + "/" + entryName("a", "link")));
+
+    // A link put in place of a stored cover while the cache runs: the next store replaces it,
+    // and a use never reaches the image it points to.
+    ASSERT_TRUE(cache.store("dangling", red));
+    ASSERT_TRUE(cache.store("outside", red));
+    ASSERT_TRUE(QFile::remove(folder + "/" + entryName("dangling")));
+    ASSERT_TRUE(QFile::link(dangling, folder + "/" + entryName("dangling")));
+    ASSERT_TRUE(cache.store("dangling", red));
+    EXPECT_FALSE(QFileInfo::exists(dangling));
+    EXPECT_FALSE(isSymLink(folder + "/" + entryName("dangling")));
+    EXPECT_EQ(readAll(folder + "/" + entryName("dangling")), red);
+
+    ASSERT_TRUE(QFile::remove(folder + "/" + entryName("outside")));
+    ASSERT_TRUE(QFile::link(outsideImage, folder + "/" + entryName("outside")));
+    cache.find("outside");
+    CoverCache again(folder);
+    EXPECT_TRUE(again.find("outside").isEmpty());
+    EXPECT_EQ(again.find("dangling"), red);
+    EXPECT_EQ(readAll(outsideImage), blue);
+    EXPECT_EQ(QFileInfo(outsideImage).lastModified(), outsideTime);
+    EXPECT_FALSE(QFileInfo::exists(dangling));
+    // Nothing of the writing is left behind.
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 1);
+}
+
+// A cover file grown past what a server's picture may be is removed, not read: at the start
+// and when it grows while the cache runs.
+TEST(CoverCache, AFileLargerThanACoverIsRemovedUnread)
+{
+    QTemporaryDir dir;
+    const QByteArray red = picture(Qt::red);
+    const QString path = dir.path() + "/" + entryName("grows");
+    auto grow = [&path] {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        ASSERT_TRUE(file.resize(coverByteLimit + 1));
+    };
+    {
+        CoverCache cache(dir.path(), 100 * 1024 * 1024);
+        ASSERT_TRUE(cache.store("grows", red));
+        ASSERT_TRUE(cache.store("stays", picture(Qt::green)));
+    }
+    grow();
+    {
+        CoverCache cache(dir.path(), 100 * 1024 * 1024);
+        EXPECT_FALSE(QFileInfo::exists(path));
+        EXPECT_FALSE(cache.contains("grows"));
+        EXPECT_TRUE(cache.contains("stays"));
+        ASSERT_TRUE(cache.store("grows", red));
+    }
+    CoverCache cache(dir.path(), 100 * 1024 * 1024);
+    grow();
+    EXPECT_TRUE(cache.find("grows").isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_FALSE(cache.contains("grows"));
+    EXPECT_EQ(cache.find("stays"), picture(Qt::green));
+}
+
+// A folder that cannot be written: nothing is stored and nothing breaks; what is there
+// stays readable.
+TEST(CoverCache, AFolderThatCannotBeWrittenStoresNothing)
+{
+    QTemporaryDir dir;
+    QFile plain(dir.path() + "/plain");
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    CoverCache underAFile(dir.path() + "/plain/covers");
+    EXPECT_FALSE(underAFile.store("song", picture(Qt::red)));
+    EXPECT_TRUE(underAFile.find("song").isEmpty());
+
+    const QString folder = dir.path() + "/covers";
+    const QByteArray red = picture(Qt::red);
+    {
+        CoverCache cache(folder);
+        ASSERT_TRUE(cache.store("kept", red));
+    }
+    ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 0500), 0);
+    CoverCache cache(folder);
+    EXPECT_EQ(cache.find("kept"), red);
+    // The superuser writes anyway; anyone else is refused.
+    if (access(QFile::encodeName(folder).constData(), W_OK) != 0) {
+        EXPECT_FALSE(cache.store("song", picture(Qt::blue)));
+        EXPECT_TRUE(cache.find("song").isEmpty());
+        EXPECT_EQ(cache.find("kept"), red);
+    }
+    chmod(QFile::encodeName(folder).constData(), 0700);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).size(),
+              cache.contains("song") ? 2 : 1);
 }
 
 TEST(CoverCache, LivesInTheUsersCacheFolder)

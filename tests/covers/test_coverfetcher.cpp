@@ -332,8 +332,12 @@ TEST_F(CoverFetcherTest, ABrokenPictureOrAWrongSizeLineGivesNoCover)
     const std::string png = coverFile(Qt::red);
     const std::string half = png.substr(0, png.size() / 2);
     const std::string bit = png.substr(0, 100);
+    const std::string jpeg = encoded(coverImage(Qt::red, 128), "JPEG");
     const std::vector<BrokenCase> cases = {
         {"truncated PNG", FakeCovers::chunk(half, 0, 8192)},
+        {"truncated JPEG", FakeCovers::chunk(jpeg.substr(0, jpeg.size() * 2 / 3), 0, 8192)},
+        {"JPEG without its end marker",
+         FakeCovers::chunk(jpeg.substr(0, jpeg.size() - 2), 0, 8192)},
         {"PNG with its middle overwritten",
          FakeCovers::chunk(png.substr(0, 200) + std::string(png.size() - 400, 'x') +
                                png.substr(png.size() - 200),
@@ -457,6 +461,11 @@ TEST(CoverImage, DecodesScalesDownSmoothlyAndRefusesBrokenBytes)
     EXPECT_EQ(decodeCover(bytes, 4000).size(), QSize(2000, 1000));
     const QByteArray jpeg = QByteArray::fromStdString(encoded(coverImage(Qt::red), "JPEG"));
     EXPECT_TRUE(near(middleColour(decodeCover(jpeg, 100)), Qt::red));
+    // A JPEG cut short is no whole image, though the decoder fills the rest with grey; bytes
+    // after a whole one's end are no harm.
+    EXPECT_TRUE(decodeCover(jpeg.left(jpeg.size() * 2 / 3), 100).isNull());
+    EXPECT_TRUE(decodeCover(jpeg.left(jpeg.size() - 2), 100).isNull());
+    EXPECT_TRUE(near(middleColour(decodeCover(jpeg + QByteArray(100, '\0'), 100)), Qt::red));
 
     const std::string png = coverFile(Qt::red);
     EXPECT_TRUE(decodeCover(QByteArray(), 100).isNull());

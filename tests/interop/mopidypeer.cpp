@@ -2,20 +2,17 @@
 #include "tests/interop/mopidypeer.h"
 
 #include <algorithm>
-#include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+
+#include "tests/support/loopback.h"
 
 namespace
 {
@@ -26,21 +23,6 @@ int msLeft(Clock::time_point deadline)
 {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     return left.count() > 0 ? (int)left.count() : 0;
-}
-
-// Waits for the child to end, up to the time given; true once it has been reaped.
-bool reap(pid_t pid, int timeoutMs)
-{
-    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        int status = 0;
-        pid_t got = waitpid(pid, &status, WNOHANG);
-        if (got == pid || (got < 0 && errno == ECHILD))
-            return true;
-        if (msLeft(deadline) == 0)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
 }
 
 } // namespace
@@ -101,106 +83,18 @@ MopidyPeer::~MopidyPeer()
 
 bool MopidyPeer::start(std::string *why)
 {
-    int fds[2];
-    if (pipe(fds) != 0) {
-        *why = std::string("pipe: ") + strerror(errno);
-        return false;
-    }
-    std::string script = std::string(KORVO_SOURCE_DIR) + "/scripts/demo-server.sh";
-    const std::string portText = std::to_string(requestedPort);
-    std::vector<const char *> arguments = {"bash", script.c_str()};
-    if (requestedPort > 0) {
-        arguments.push_back("--port");
-        arguments.push_back(portText.c_str());
-    }
-    arguments.push_back(nullptr);
-    // The password goes through the environment, out of sight of other users; the
-    // environment is built before the fork, since the child may only exec.
-    std::vector<std::string> environment;
-    for (char **variable = environ; *variable != nullptr; variable++)
-        if (strncmp(*variable, "DEMO_SERVER_PASSWORD=", 21) != 0)
-            environment.push_back(*variable);
-    if (!serverPassword.empty())
-        environment.push_back("DEMO_SERVER_PASSWORD=" + serverPassword);
-    std::vector<char *> environmentPointers;
-    for (std::string &variable : environment)
-        environmentPointers.push_back(&variable[0]);
-    environmentPointers.push_back(nullptr);
-    pid_t pid = fork();
-    if (pid < 0) {
-        *why = std::string("fork: ") + strerror(errno);
-        return false;
-    }
-    if (pid == 0) {
-        // A process group of its own, so that stop() can end the script and whatever
-        // it started in one signal, whatever state it is in.
-        setpgid(0, 0);
-        dup2(fds[1], STDOUT_FILENO);
-        close(fds[0]);
-        close(fds[1]);
-        int devnull = open("/dev/null", O_RDONLY);
-        if (devnull >= 0)
-            dup2(devnull, STDIN_FILENO);
-        execvpe("bash", const_cast<char *const *>(arguments.data()), environmentPointers.data());
-        _exit(127);
-    }
-    setpgid(pid, pid);
-    close(fds[1]);
-    scriptPid = pid;
-    scriptOutput = fds[0];
-
-    // Generating the library, scanning it and starting mopidy take a few seconds; on a
-    // loaded machine (both builds' suites at once) much longer, so wait generously.
-    Clock::time_point deadline = Clock::now() + std::chrono::seconds(150);
-    std::string text;
-    while (text.find('\n') == std::string::npos) {
-        struct pollfd p = {scriptOutput, POLLIN, 0};
-        int ready = poll(&p, 1, msLeft(deadline));
-        if (ready <= 0) {
-            *why = "the server script printed no port within 150 s";
-            stop();
-            return false;
-        }
-        char buffer[256];
-        ssize_t got = read(scriptOutput, buffer, sizeof buffer);
-        if (got <= 0) {
-            *why = "the server script ended without a port (see its messages above)";
-            stop();
-            return false;
-        }
-        text.append(buffer, (size_t)got);
-    }
-    if (text.compare(0, 5, "port ") != 0 || atoi(text.c_str() + 5) <= 0) {
-        *why = "unexpected first line from the server script: " + text;
-        stop();
-        return false;
-    }
-    serverPort = atoi(text.c_str() + 5);
-    return true;
+    return server.start(why, requestedPort, serverPassword);
 }
 
 void MopidyPeer::stop()
 {
     closeSocket();
-    if (scriptPid > 0) {
-        // The script's trap stops mopidy's process group and removes its folder.
-        kill(scriptPid, SIGTERM);
-        if (!reap(scriptPid, 20000)) {
-            kill(-scriptPid, SIGKILL);
-            reap(scriptPid, 5000);
-        }
-        scriptPid = -1;
-    }
-    if (scriptOutput >= 0) {
-        close(scriptOutput);
-        scriptOutput = -1;
-    }
-    serverPort = -1;
+    server.stop();
 }
 
 bool MopidyPeer::restart(std::string *why)
 {
-    requestedPort = serverPort;
+    requestedPort = server.port();
     stop();
     const bool started = start(why);
     requestedPort = -1;
@@ -211,20 +105,13 @@ bool MopidyPeer::connectSocket(std::string *why)
 {
     if (socketFd >= 0)
         return true;
-    if (serverPort <= 0) {
+    if (server.port() <= 0) {
         *why = "the server is not running";
         return false;
     }
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    struct sockaddr_in address;
-    memset(&address, 0, sizeof address);
-    address.sin_family = AF_INET;
-    address.sin_port = htons((uint16_t)serverPort);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (fd < 0 || connect(fd, (struct sockaddr *)&address, sizeof address) != 0) {
+    const int fd = connectToLoopback(server.port());
+    if (fd < 0) {
         *why = std::string("connect: ") + strerror(errno);
-        if (fd >= 0)
-            close(fd);
         return false;
     }
     socketFd = fd;
@@ -365,7 +252,7 @@ void MopidyPeer::reset()
 {
     if (!ask("status").ok) {
         // mopidy can wedge itself (see settle()); a new server saves the tests after it.
-        fprintf(stderr, "mopidy on port %d no longer answers; starting a new one\n", serverPort);
+        fprintf(stderr, "mopidy on port %d no longer answers; starting a new one\n", server.port());
         stop();
         std::string why;
         if (!start(&why)) {

@@ -6,9 +6,10 @@
 
 #include <functional>
 #include <string>
-#include <sys/types.h>
 #include <utility>
 #include <vector>
+
+#include "tests/support/demoserver.h"
 
 // One answer of the server as the test reads it on its own socket, independent of the
 // protocol client under test: the key/value lines, and how the answer ended.
@@ -47,7 +48,7 @@ public:
     // Stops the server and starts a new one on the same port, as a server restarted by
     // its owner; the new one has an empty queue.
     bool restart(std::string *why);
-    int port() const { return serverPort; }
+    int port() const { return server.port(); }
     // The greeting line of the test's own connection, without its line feed.
     const std::string &greeting() const { return greetingLine; }
 
@@ -92,9 +93,7 @@ private:
     void closeSocket();
     bool readLine(std::string *line, int timeoutMs);
 
-    pid_t scriptPid = -1;
-    int scriptOutput = -1;
-    int serverPort = -1;
+    DemoServer server;
     int socketFd = -1;
     std::string pending;
     std::string greetingLine;

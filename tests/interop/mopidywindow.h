@@ -6,15 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <memory>
 
-#include "controller/window/mainwidget.h"
 #include "controller/session/session.h"
-#include "tests/app/eventloop.h"
+#include "controller/window/mainwidget.h"
 #include "platform/qtopiaapplication.h"
+#include "tests/app/eventloop.h"
 #include "tests/app/testapplication.h"
 #include "tests/interop/mopidypeer.h"
 #include "views/generalui.h"
@@ -69,6 +70,15 @@ protected:
         Session *session = widget->session();
         if (!runUntil([session] { return session->isIdle(); }, timeoutMs))
             ADD_FAILURE() << "the session did not come to rest";
+    }
+
+    // Builds the window and lets its scheduled connection attempt and first update run.
+    void connectWindow()
+    {
+        createWidget();
+        ASSERT_TRUE(runUntil([&] { return isConnected(); }))
+            << panel->infoLabel->text().toStdString();
+        settle();
     }
 
     std::unique_ptr<MainWidget> widget;

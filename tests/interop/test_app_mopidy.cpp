@@ -50,15 +50,6 @@ QStringList utf8List(const std::vector<std::string> &texts)
 class MopidyApp : public MopidyWindowTest
 {
 protected:
-    // Builds the window and lets its scheduled connection attempt and first update run.
-    void connectWindow()
-    {
-        createWidget();
-        ASSERT_TRUE(runUntil([&] { return isConnected(); }))
-            << panel->infoLabel->text().toStdString();
-        settle();
-    }
-
     // One timer tick, run directly: whatever the server settled on must show after it.
     void tick()
     {

@@ -149,6 +149,32 @@ TEST_F(MopidyLibrary, SaveQueueThenReplaceQueueGivesTheSameQueueBack)
     EXPECT_EQ(notices.count(), 0) << notices.value(0).value(0).toString().toStdString();
 }
 
+// Mopidy runs the command list's load first: a playlist that is gone leaves the queue as it
+// was; an existing one takes the queue's place.
+TEST_F(MopidyLibrary, AReplaceWithAPlaylistGoneMeanwhileKeepsTheQueue)
+{
+    ASSERT_TRUE(mopidy().ask("add " + MopidyPeer::quote(uris(7, 1)[0])).ok);
+    ASSERT_TRUE(mopidy().ask("save \"Evening\"").ok);
+    ASSERT_TRUE(mopidy().ask("clear").ok);
+    for (const std::string &uri : uris(0, 3))
+        ASSERT_TRUE(mopidy().ask("add " + MopidyPeer::quote(uri)).ok);
+    const std::vector<std::string> before = queueFiles();
+    PlaylistsFlow flow(session->main(), session->side());
+    QSignalSpy notices(&flow, &PlaylistsFlow::notice);
+    flow.replaceQueue(QStringLiteral("Deleted by another client"));
+    settle();
+    EXPECT_EQ(queueFiles(), before);
+    ASSERT_EQ(notices.count(), 1);
+    EXPECT_TRUE(
+        notices.at(0).at(0).toString().contains(QStringLiteral("Deleted by another client")));
+
+    flow.replaceQueue(QStringLiteral("Evening"));
+    settle();
+    EXPECT_EQ(queueFiles(), uris(7, 1));
+    EXPECT_EQ(notices.count(), 1) << notices.value(1).value(0).toString().toStdString();
+    ASSERT_TRUE(mopidy().ask("rm \"Evening\"").ok);
+}
+
 } // namespace
 
 int main(int argc, char **argv)

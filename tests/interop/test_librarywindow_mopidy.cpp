@@ -27,10 +27,8 @@ class MopidyLibraryWindow : public MopidyWindowTest
 protected:
     void connectWindow()
     {
-        createWidget();
-        ASSERT_TRUE(runUntil([&] { return isConnected(); }))
-            << panel->infoLabel->text().toStdString();
-        settle();
+        MopidyWindowTest::connectWindow();
+        ASSERT_FALSE(HasFatalFailure());
         library = widget->findChild<LibraryMenu *>();
         ASSERT_NE(library, nullptr);
     }

@@ -12,6 +12,7 @@
 #include "controller/library/playlistsflow.h"
 #include "controller/library/searchflow.h"
 #include "platform/qtopiaapplication.h"
+#include "tests/support/printedby.h"
 
 namespace
 {
@@ -35,16 +36,6 @@ std::vector<std::string> files(const std::vector<LibrarySong> &songs)
     for (const LibrarySong &song : songs)
         list.push_back(song.file);
     return list;
-}
-
-// Runs `step` with standard output captured and returns what it printed.
-std::string printedBy(const std::function<void()> &step)
-{
-    fflush(stdout);
-    testing::internal::CaptureStdout();
-    step();
-    fflush(stdout);
-    return testing::internal::GetCapturedStdout();
 }
 
 class SearchFlowTest : public LibraryServerTest
@@ -510,7 +501,7 @@ TEST_F(PlaylistsFlowTest, AboveFiftyPlaylistsTheSongsAreNotCounted)
     EXPECT_EQ(model.read(model.listPlaylistRequests), 50);
 }
 
-TEST_F(PlaylistsFlowTest, LoadAppendsAndReplaceEmptiesTheQueueFirst)
+TEST_F(PlaylistsFlowTest, LoadAppendsAndReplaceRemovesTheEarlierSongsAfterTheLoad)
 {
     QSignalSpy succeeded(flow, &PlaylistsFlow::succeeded);
     flow->load(QStringLiteral("road trip"));
@@ -521,11 +512,71 @@ TEST_F(PlaylistsFlowTest, LoadAppendsAndReplaceEmptiesTheQueueFirst)
 
     flow->replaceQueue(QStringLiteral("ambient"));
     settle();
-    EXPECT_EQ(wire(),
-              Lines({"command_list_begin", "clear", "load \"ambient\"", "command_list_end"}));
+    EXPECT_EQ(wire(), Lines({"status", "command_list_begin", "load \"ambient\"", "delete \"0:4\"",
+                             "command_list_end"}));
     EXPECT_EQ(model.read(model.queue),
               std::vector<std::string>({"x/blue/2.ogg", "x/blue/1.ogg", "y/1.ogg"}));
     EXPECT_EQ(succeeded.count(), 2);
+}
+
+// A playlist that another client deleted, or one the server refuses to load: the queue is
+// what it was, and the notice says why.
+TEST_F(PlaylistsFlowTest, AReplaceWhoseLoadFailsKeepsTheQueue)
+{
+    for (const bool playing : {false, true}) {
+        SCOPED_TRACE(playing ? "playing" : "stopped");
+        model.set([playing](LibraryModel &m) {
+            m.playing = playing;
+            m.current = 1;
+        });
+        const std::vector<std::string> before = model.read(model.queue);
+        QSignalSpy notices(flow, &PlaylistsFlow::notice);
+        QSignalSpy succeeded(flow, &PlaylistsFlow::succeeded);
+        flow->replaceQueue(QStringLiteral("gone meanwhile"));
+        settle();
+        EXPECT_EQ(model.read(model.queue), before);
+        EXPECT_EQ(model.read(model.current), 1);
+        EXPECT_EQ(succeeded.count(), 0);
+        ASSERT_EQ(notices.count(), 1);
+        const QString text = notices.at(0).at(0).toString();
+        EXPECT_TRUE(text.contains(QStringLiteral("No such playlist"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("gone meanwhile"))) << text.toStdString();
+        wire();
+    }
+}
+
+// A playing server goes on with the first new song; an empty queue has nothing to remove, and
+// an empty playlist leaves an empty queue without a complaint about the play.
+TEST_F(PlaylistsFlowTest, AReplaceWhilePlayingPlaysTheFirstNewSong)
+{
+    model.set([](LibraryModel &m) {
+        m.playing = true;
+        m.current = 1;
+    });
+    QSignalSpy notices(flow, &PlaylistsFlow::notice);
+    QSignalSpy succeeded(flow, &PlaylistsFlow::succeeded);
+    flow->replaceQueue(QStringLiteral("road trip"));
+    settle();
+    EXPECT_EQ(wire(), Lines({"status", "command_list_begin", "load \"road trip\"", "delete \"0:2\"",
+                             "play \"0\"", "command_list_end"}));
+    EXPECT_EQ(model.read(model.queue), std::vector<std::string>({"x/blue/1.ogg", "y/1.ogg"}));
+    EXPECT_EQ(model.read(model.current), 0);
+
+    model.set([](LibraryModel &m) {
+        m.queue.clear();
+        m.queueIds.clear();
+    });
+    flow->replaceQueue(QStringLiteral("ambient"));
+    settle();
+    EXPECT_EQ(wire(), Lines({"status", "command_list_begin", "load \"ambient\"", "play \"0\"",
+                             "command_list_end"}));
+    EXPECT_EQ(model.read(model.queue).size(), 3u);
+
+    flow->replaceQueue(QStringLiteral("Mix 2"));
+    settle();
+    EXPECT_TRUE(model.read(model.queue).empty());
+    EXPECT_EQ(notices.count(), 0) << notices.value(0).value(0).toString().toStdString();
+    EXPECT_EQ(succeeded.count(), 3);
 }
 
 TEST_F(PlaylistsFlowTest, DeleteRemovesThePlaylistAndReadsTheListAgain)

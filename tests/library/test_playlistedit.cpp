@@ -62,9 +62,8 @@ TEST_F(PlaylistEditTest, RightClickOpensTheEntrysMenu)
 {
     rightClick(2);
     ASSERT_TRUE(entryMenu()->isVisible());
-    EXPECT_EQ(menuEntries(),
-              (Lines{"Play", "Play next", "Remove from playlist", "Move to top", "-", "Reorder", "-",
-                     "Clear playlist"}));
+    EXPECT_EQ(menuEntries(), (Lines{"Play", "Play next", "Remove from playlist", "Move to top", "-",
+                                    "Reorder", "-", "Clear playlist"}));
     EXPECT_EQ(entryMenu()->accessibleName().toStdString(), "Playlist entry");
     // Opening the menu sends nothing and plays nothing.
     EXPECT_EQ(sent(), Lines{});
@@ -86,6 +85,20 @@ TEST_F(PlaylistEditTest, LongPressOpensTheMenuAndItsReleaseChoosesNothing)
     EXPECT_EQ(sent(), Lines{});
     choose("Move to top");
     EXPECT_EQ(sent(), (Lines{"moveid \"11\" \"0\""}));
+}
+
+TEST_F(PlaylistEditTest, TheReleaseOfARightClickOnATappedEntryPlaysNothing)
+{
+    // A tap leaves the list remembering the entry it pressed; the right-click's release on the
+    // same entry must not complete a second tap.
+    QTest::mouseClick(panel->playlistView->viewport(), Qt::LeftButton, Qt::NoModifier, centreOf(1));
+    settle();
+    server.clearReceived();
+    rightClick(1);
+    settle();
+    EXPECT_TRUE(entryMenu()->isVisible());
+    EXPECT_EQ(sent(), Lines{});
+    entryMenu()->hide();
 }
 
 struct EntryCase {

@@ -1,8 +1,8 @@
 #include "tests/mpris/privatebus.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QThread>
+
+#include "tests/app/eventloop.h"
 
 PrivateBus::~PrivateBus()
 {
@@ -45,13 +45,5 @@ QDBusConnection PrivateBus::connect()
 
 bool waitFor(const std::function<bool()> &condition, int timeoutMs)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(1);
-    }
-    return true;
+    return runUntil(condition, timeoutMs);
 }

@@ -2,6 +2,7 @@
 #include "protocol/internal.h"
 #include "protocol/mpd.h"
 #include "tests/support/fakeserver.h"
+#include "tests/support/printedby.h"
 #include "tests/support/tableconnection.h"
 
 #include <chrono>
@@ -23,16 +24,6 @@ namespace
 class CommandTest : public TableConnectionTest
 {
 };
-
-// Runs `send` with standard output captured and returns what it printed.
-std::string printedBy(const std::function<void()> &send)
-{
-    fflush(stdout);
-    testing::internal::CaptureStdout();
-    send();
-    fflush(stdout);
-    return testing::internal::GetCapturedStdout();
-}
 
 struct SenderCase {
     const char *name;

@@ -8,11 +8,13 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <mutex>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -276,6 +278,50 @@ TEST(Open, NameServerThatNeverAnswersFailsAfterTheTimeout)
     EXPECT_STREQ(conn->errorText, "host \"silent.example\" not found");
     EXPECT_EQ(conn->socketFd, -1);
     mpdClose(conn);
+}
+
+// The threads of this process, as /proc counts them.
+int threadCount()
+{
+    DIR *tasks = opendir("/proc/self/task");
+    if (tasks == nullptr)
+        return -1;
+    int count = 0;
+    while (const struct dirent *entry = readdir(tasks))
+        if (entry->d_name[0] != '.')
+            count++;
+    closedir(tasks);
+    return count;
+}
+
+// Retries against a name server that never answers: the host's one waiting thread answers
+// them all, and only a few hosts are waited on at once; the others count as not found.
+TEST(Open, LookupsOfAHungNameServerDoNotPileThreadsUp)
+{
+    const int before = threadCount();
+    ASSERT_GT(before, 0);
+    {
+        FakeNameServer names(MpdLookupFound, true);
+        const struct timeval limit = {0, 20000};
+        struct in_addr address;
+        for (int attempt = 0; attempt < 30; attempt++)
+            EXPECT_EQ(mpdLookupHost("hung.example", &limit, &address), MpdLookupNotFound);
+        EXPECT_LE(threadCount(), before + 1);
+        for (int host = 0; host < 30; host++) {
+            const std::string name = "hung" + std::to_string(host) + ".example";
+            EXPECT_EQ(mpdLookupHost(name.c_str(), &limit, &address), MpdLookupNotFound);
+        }
+        EXPECT_LE(threadCount(), before + 4);
+        EXPECT_FALSE(names.hasAnswered());
+    }
+    // Once the name server answers, the threads end, and a lookup starts afresh.
+    for (int wait = 0; wait < 500 && threadCount() > before; wait++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(threadCount(), before);
+    FakeNameServer names(MpdLookupFound, false);
+    const struct timeval limit = {5, 0};
+    struct in_addr address;
+    EXPECT_EQ(mpdLookupHost("hung.example", &limit, &address), MpdLookupFound);
 }
 
 TEST(Open, NameServerAnswersInTimeWithAnAddressOrAFailure)

@@ -1,6 +1,7 @@
 // The library's senders: exact lines, escaping, refusals, and silence on standard output.
 #include "protocol/mpd.h"
 #include "tests/support/fakeserver.h"
+#include "tests/support/printedby.h"
 #include "tests/support/tableconnection.h"
 
 #include <climits>
@@ -15,16 +16,6 @@ namespace
 
 class LibrarySenderTest : public TableConnectionTest
 {
-protected:
-    // Runs `send` with standard output captured and returns what it printed.
-    std::string printedBy(const std::function<void()> &send)
-    {
-        fflush(stdout);
-        testing::internal::CaptureStdout();
-        send();
-        fflush(stdout);
-        return testing::internal::GetCapturedStdout();
-    }
 };
 
 struct SenderCase {

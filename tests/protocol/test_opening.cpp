@@ -7,6 +7,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <string>
@@ -94,6 +95,43 @@ TEST(Opening, GreetingInPiecesKeepsTheBytesAfterIt)
     EXPECT_EQ(conn->bufferStart, 0);
     EXPECT_EQ(conn->bufferFill, 4);
     mpdClose(conn);
+}
+
+// A greeting that ends early, or that is longer than the buffer, has no system error of its
+// own: the words say what happened, not what an earlier call left in errno (the connect's
+// "Operation now in progress").
+TEST(Opening, AGreetingThatNeverComesWholeSaysWhy)
+{
+    struct Case {
+        const char *name;
+        std::function<void(FakeServer &)> script;
+        std::string cause;
+    };
+    const Case cases[] = {
+        {"closed without a greeting", [](FakeServer &s) { s.closeConnection(); },
+         "the server closed the connection"},
+        {"closed in the greeting", [](FakeServer &s) { s.send("OK MPD 0.2").closeConnection(); },
+         "the server closed the connection"},
+        {"greeting of 100 KB",
+         [](FakeServer &s) { s.send("OK MPD " + std::string(100000, '1')).hold(); },
+         "the greeting is too long"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeServer server;
+        c.script(server);
+        server.start();
+        MpdConnection *conn = mpdCreateConnection(1.0f);
+        struct in_addr address = loopback();
+        ASSERT_EQ(mpdStartConnect(conn, "127.0.0.1", server.port(), &address), 0);
+        EXPECT_EQ(greetStepByStep(conn, server.port()), -1);
+        EXPECT_EQ(conn->error, MpdErrNoGreeting);
+        EXPECT_EQ(std::string(conn->errorText),
+                  "problems getting a response from \"127.0.0.1\" on port " +
+                      std::to_string(server.port()) + " : " + c.cause);
+        EXPECT_EQ(conn->systemError, 0);
+        mpdClose(conn);
+    }
 }
 
 TEST(Opening, FailedStepsSetTheOpensErrors)

@@ -1,6 +1,8 @@
-// The socket-free reader: every byte stream gives the same items however it is cut into
-// pieces, binary chunks are taken whole whatever bytes they hold, and an over-long line or a
-// broken chunk makes the stream unusable.
+// The socket-free reader: what it tells of each line, every byte stream giving the same items
+// however it is cut into pieces, binary chunks taken whole whatever bytes they hold, an
+// over-long line or a broken chunk making the stream unusable, and the reader laid over the
+// connection's fixed receive buffer.
+#include "protocol/internal.h"
 #include "protocol/reader.h"
 
 #include <cstring>
@@ -308,6 +310,180 @@ TEST(Reader, NextLineTakesAnyLineWhole)
 TEST(Reader, FreeAcceptsNull)
 {
     mpdReaderFree(nullptr);
+}
+
+struct KindCase {
+    std::string line;
+    int kind;
+    const char *key; // pair and malformed line
+    std::string value;
+    int ackCode;
+    int ackAt;
+};
+
+void PrintTo(const KindCase &c, std::ostream *out)
+{
+    *out << '"' << c.line << '"';
+}
+
+class LineKindTest : public ::testing::TestWithParam<KindCase>
+{
+};
+
+TEST_P(LineKindTest, TellsTheKindAndItsParts)
+{
+    const KindCase &c = GetParam();
+    MpdReader *reader = mpdReaderNew(4096);
+    mpdReaderFeed(reader, c.line.data(), c.line.size());
+    mpdReaderFeed(reader, "\n", 1);
+    MpdItem item;
+    EXPECT_EQ(mpdReaderNext(reader, &item), c.kind);
+    EXPECT_EQ(item.kind, c.kind);
+    // The line is the whole line from its first byte; a pair's colon ends its key.
+    std::string line = c.line;
+    if (c.kind == MpdItemPair || c.kind == MpdItemMalformed)
+        line[strlen(c.key)] = '\0';
+    ASSERT_NE(item.line, nullptr);
+    EXPECT_EQ(std::string(item.line, item.lineLength), line);
+    if (c.kind == MpdItemPair || c.kind == MpdItemMalformed) {
+        ASSERT_NE(item.key, nullptr);
+        EXPECT_EQ(item.key, item.line);
+        EXPECT_STREQ(item.key, c.key);
+        EXPECT_EQ(item.keyLength, strlen(c.key));
+        EXPECT_EQ(std::string(item.value, item.valueLength), c.value);
+    } else {
+        EXPECT_EQ(item.key, nullptr);
+        EXPECT_EQ(item.value, nullptr);
+    }
+    EXPECT_EQ(item.ackCode, c.ackCode);
+    EXPECT_EQ(item.ackAt, c.ackAt);
+    mpdReaderFree(reader);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, LineKindTest,
+    ::testing::Values(
+        KindCase{"OK", MpdItemEnd, nullptr, "", -1, -1},
+        KindCase{"list_OK", MpdItemListOk, nullptr, "", -1, -1},
+        KindCase{"OKAY", MpdItemNoColon, nullptr, "", -1, -1},
+        KindCase{"list_OK ", MpdItemNoColon, nullptr, "", -1, -1},
+        KindCase{"OK MPD 0.13.0", MpdItemNoColon, nullptr, "", -1, -1},
+        KindCase{"", MpdItemNoColon, nullptr, "", -1, -1},
+        KindCase{"time: 12:345", MpdItemPair, "time", "12:345", -1, -1},
+        KindCase{"volume: ", MpdItemPair, "volume", "", -1, -1},
+        KindCase{": no key", MpdItemPair, "", "no key", -1, -1},
+        KindCase{"file:  two spaces", MpdItemPair, "file", " two spaces", -1, -1},
+        KindCase{"volume:", MpdItemMalformed, "volume", "", -1, -1},
+        KindCase{"a:b: c", MpdItemMalformed, "a", "b: c", -1, -1},
+        // The value runs to the end of the line, bytes after a NUL included.
+        KindCase{std::string("Title: a\0b", 10), MpdItemPair, "Title", std::string("a\0b", 3), -1,
+                 -1},
+        // A NUL before any colon ends the text the colon is looked for in.
+        KindCase{std::string("no\0: colon", 10), MpdItemNoColon, nullptr, "", -1, -1},
+        KindCase{std::string("longer key\0: colon", 19), MpdItemNoColon, nullptr, "", -1, -1},
+        // Colons found among eight bytes looked at together, and past them one by one.
+        KindCase{"Artist1: a", MpdItemPair, "Artist1", "a", -1, -1},
+        KindCase{"Artist12: a", MpdItemPair, "Artist12", "a", -1, -1},
+        KindCase{"Last-Modified: 2024-01-01T00:00:00Z", MpdItemPair, "Last-Modified",
+                 "2024-01-01T00:00:00Z", -1, -1},
+        KindCase{"a key of twenty-two b: v", MpdItemPair, "a key of twenty-two b", "v", -1, -1},
+        KindCase{"abcdefg:", MpdItemMalformed, "abcdefg", "", -1, -1},
+        KindCase{"\xc3\xa4\xc3\xb6\xc3\xbc\xc3\x9f\xc3\xa9: umlauts", MpdItemPair,
+                 "\xc3\xa4\xc3\xb6\xc3\xbc\xc3\x9f\xc3\xa9", "umlauts", -1, -1},
+        KindCase{"no colon in all these bytes", MpdItemNoColon, nullptr, "", -1, -1},
+        KindCase{"ACK [50@0] {play} song doesn't exist", MpdItemAck, nullptr, "", 50, 0},
+        KindCase{"ACK [2@3] {add} wrong number of arguments", MpdItemAck, nullptr, "", 2, 3},
+        KindCase{"ACK [50] {play} no index", MpdItemAck, nullptr, "", -1, -1},
+        KindCase{"ACK [2@x] {x} broken index", MpdItemAck, nullptr, "", 2, -1},
+        KindCase{"ACK no brackets", MpdItemAck, nullptr, "", -1, -1},
+        KindCase{"ACKNOWLEDGED: yes", MpdItemAck, nullptr, "", -1, -1},
+        KindCase{"AC", MpdItemNoColon, nullptr, "", -1, -1}));
+
+// A reader laid over a fixed buffer of the connection's size, as the blocking path lays one
+// over the connection's receive buffer; the bytes arrive as receives would leave them.
+class FixedBufferTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        buffer.assign(MpdBufferSize + 1, '\0');
+        mpdReaderOver(&reader, &buffer[0], MpdBufferSize, 0, 0);
+    }
+
+    // What one receive does to the buffer.
+    void arrive(const std::string &bytes)
+    {
+        memcpy(&buffer[reader.fill], bytes.data(), bytes.size());
+        reader.fill += bytes.size();
+        buffer[reader.fill] = '\0';
+    }
+
+    // Takes the next item; its line (a pair's key), "(none)" or "too long".
+    std::string cut()
+    {
+        MpdItem item;
+        const int kind = mpdReaderNext(&reader, &item);
+        if (kind == MpdItemNeedMore)
+            return "(none)";
+        if (kind == MpdItemTooLong)
+            return "too long";
+        return item.line;
+    }
+
+    std::string buffer;
+    MpdReader reader;
+};
+
+TEST_F(FixedBufferTest, CutsLinesAsTheirBytesArrive)
+{
+    EXPECT_EQ(cut(), "(none)");
+    arrive("volume: 5\nsta");
+    EXPECT_EQ(cut(), "volume");
+    EXPECT_EQ(cut(), "(none)");
+    // The next search starts at the bytes still to come.
+    EXPECT_EQ(reader.searchFrom, reader.fill);
+    arrive("te: pl");
+    EXPECT_EQ(cut(), "(none)");
+    arrive("ay\nOK\n");
+    EXPECT_EQ(cut(), "state");
+    EXPECT_EQ(cut(), "OK");
+    EXPECT_EQ(cut(), "(none)");
+    EXPECT_EQ(reader.start, reader.fill);
+}
+
+TEST_F(FixedBufferTest, AFullBufferMovesItsUnreadBytesToTheFront)
+{
+    std::string first = "a: b\n";
+    std::string rest(MpdBufferSize - first.size(), 'x');
+    arrive(first + rest);
+    EXPECT_EQ(cut(), "a");
+    EXPECT_EQ(cut(), "(none)");
+    EXPECT_EQ(mpdReaderRoom(&reader), first.size());
+    EXPECT_EQ(reader.start, 0u);
+    EXPECT_EQ(reader.fill, rest.size());
+    EXPECT_EQ(reader.searchFrom, reader.fill);
+    EXPECT_EQ(buffer[reader.fill], '\0');
+    arrive("\n");
+    EXPECT_EQ(cut(), rest);
+}
+
+TEST_F(FixedBufferTest, RoomIsLeftAloneUntilTheBufferIsFull)
+{
+    arrive("a: b\nc: d");
+    EXPECT_EQ(cut(), "a");
+    EXPECT_EQ(mpdReaderRoom(&reader), MpdBufferSize - reader.fill);
+    EXPECT_EQ(reader.start, 5u);
+}
+
+TEST_F(FixedBufferTest, OneLineFillingTheWholeBufferLeavesNoRoom)
+{
+    arrive(std::string(MpdBufferSize, 'x'));
+    size_t length = 0;
+    EXPECT_EQ(mpdReaderNextLine(&reader, &length), nullptr);
+    EXPECT_EQ(mpdReaderRoom(&reader), 0u);
+    EXPECT_EQ(reader.fill, (size_t)MpdBufferSize);
+    // Such a line can never end in the buffer: the stream is unusable.
+    EXPECT_EQ(cut(), "too long");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The list sender and the request builder: exact lines, standard output, states and errors.
 #include "protocol/mpd.h"
 #include "tests/support/fakeserver.h"
+#include "tests/support/printedby.h"
 #include "tests/support/tableconnection.h"
 
 #include <climits>
@@ -18,16 +19,6 @@ namespace
 class SearchTest : public TableConnectionTest
 {
 protected:
-    // Runs `step` with standard output captured and returns what it printed.
-    std::string printedBy(const std::function<void()> &step)
-    {
-        fflush(stdout);
-        testing::internal::CaptureStdout();
-        step();
-        fflush(stdout);
-        return testing::internal::GetCapturedStdout();
-    }
-
     // Finishes the answer and returns everything the server received since the last call.
     std::string wire()
     {

@@ -280,6 +280,90 @@ TEST_F(QueueLoaderTest, AWindowPastAShrunkQueueIsAskedAgainAfterTheNextStatus)
     EXPECT_FALSE(loader.isOff());
 }
 
+struct ShortCase {
+    const char *name;
+    // The windows' answers hold only the first half of the songs asked for.
+    bool halfWindows;
+    // What the statuses say the queue's length is, and what it is when the windows are
+    // answered, at even and at odd statuses.
+    int said[2];
+    int real[2];
+};
+
+void PrintTo(const ShortCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class ShortWindowTest : public QueueLoaderTest, public ::testing::WithParamInterface<ShortCase>
+{
+};
+
+// Windows that come back short or empty: Mopidy answers a window that starts at the queue's
+// end with a plain OK, and another client may shrink the queue between the status and the
+// window. Between two statuses no window is asked twice, and the requests stay few.
+TEST_P(ShortWindowTest, NoWindowIsAskedTwiceWithoutAStatusBetween)
+{
+    const ShortCase &c = GetParam();
+    int real = c.real[0];
+    side.server = [this, &c, &real](const std::string &lines) {
+        int start = 0;
+        int end = 0;
+        if (sscanf(lines.c_str(), "playlistinfo \"%d:%d\"", &start, &end) != 2)
+            return model.answer(lines);
+        if (c.halfWindows)
+            end = start + (end - start) / 2;
+        end = std::min(end, real);
+        if (start >= end)
+            return std::string("OK\n");
+        return model.answer("playlistinfo \"" + std::to_string(start) + ":" + std::to_string(end) +
+                            "\"\n");
+    };
+    for (int status = 0; status < 30; status++) {
+        SCOPED_TRACE("status " + std::to_string(status));
+        const int said = c.said[status % 2];
+        real = c.real[status % 2];
+        side.sent.clear();
+        ASSERT_TRUE(loader.followStatus(said, model.version));
+        // Reading the whole queue afresh takes a dozen windows; a storm takes thousands.
+        const int answered = side.answerAll(10000);
+        EXPECT_LE(answered, 20);
+        std::vector<Window> windows = windowsOf(side.sent);
+        for (size_t i = 0; i < windows.size(); i++)
+            for (size_t j = i + 1; j < windows.size(); j++)
+                ASSERT_FALSE(windows[i].start == windows[j].start &&
+                             windows[i].end == windows[j].end)
+                    << "playlistinfo \"" << windows[i].start << ":" << windows[i].end
+                    << "\" asked twice";
+        ASSERT_TRUE(runUntil([this] { return side.waiting() == 0; }));
+    }
+    EXPECT_FALSE(loader.isOff());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, ShortWindowTest,
+    ::testing::Values(ShortCase{"EmptyAtTheEnd", false, {5000, 5000}, {4000, 4000}},
+                      ShortCase{"HalfWindows", true, {5000, 5000}, {5000, 5000}},
+                      ShortCase{"LengthFlips", false, {5000, 4200}, {4200, 5000}}),
+    [](const ::testing::TestParamInfo<ShortCase> &info) { return std::string(info.param.name); });
+
+// Once the status matches the queue again, the short window is read and the view is whole.
+TEST_F(QueueLoaderTest, AShortWindowIsReadAgainAfterTheNextStatus)
+{
+    sink.firstVisible = 4900;
+    sink.lastVisible = 4914;
+    ASSERT_TRUE(follow());
+    // Another client cuts the queue after the status: the window on screen comes back empty.
+    model.truncate(4950);
+    ASSERT_EQ(side.nextLines(), "playlistinfo \"4900:5000\"\n");
+    side.answer("OK\n");
+    side.answerAll();
+    EXPECT_EQ(side.waiting(), 0u);
+    ASSERT_TRUE(follow());
+    settle();
+    expectRowsAsModel();
+}
+
 TEST_F(QueueLoaderTest, AFailedSideConnectionGoesOnAtTheNextStatus)
 {
     ASSERT_TRUE(follow());

@@ -182,7 +182,10 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase{"Cancelled", false, "127.0.0.1", "NEW", false, false, ""},
                       // Without a host nothing is taken, not even the new port.
                       AnswerCase{"EmptyHost", true, "", "NEW", false, false, ""},
-                      AnswerCase{"BlankHost", true, "   ", "NEW", false, false, ""}),
+                      AnswerCase{"BlankHost", true, "   ", "NEW", false, false, ""},
+                      // A pasted control character makes no host name.
+                      AnswerCase{"ControlCharacterInHost", true, "127.0.0.1\x7f\x01x", "NEW",
+                                 false, false, ""}),
     [](const ::testing::TestParamInfo<AnswerCase> &info) { return std::string(info.param.label); });
 
 } // namespace

@@ -522,6 +522,19 @@ def extents_of(node):
     return (box.x, box.y, box.width, box.height)
 
 
+# The platform turns a press held this long into a right-button press.
+HOLD_SECONDS = 0.7
+
+
+def hold(node, seconds):
+    """A finger pressed on the middle of the node for a while, then lifted."""
+    x, y, width, height = extents_of(node)
+    registry = _atspi().Registry
+    registry.generateMouseEvent(x + width // 2, y + height // 2, "b1p")
+    time.sleep(seconds)
+    registry.generateMouseEvent(x + width // 2, y + height // 2, "b1r")
+
+
 class Korvo:
     """build/korvo inside the session, with its accessibility tree."""
 

@@ -3,29 +3,16 @@ by their names in the accessibility tree, as a screen reader user does."""
 
 import os
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from korvoscreen import (_atspi, extents_of, name_of, session_per_module,  # noqa: E402
-                         standard_answers, states_of, wait_until)
+from korvoscreen import (HOLD_SECONDS, extents_of, hold, name_of,  # noqa: E402
+                         session_per_module, standard_answers, states_of, wait_until)
 
 session_per_module(sys.modules[__name__], 480, 800)
 
-# The platform turns a press held this long into a right-button press.
-HOLD_SECONDS = 0.7
-
 OUTPUTS = ("outputid: 0\noutputname: Speakers\noutputenabled: 1\n"
            "outputid: 1\noutputname: Headphones\noutputenabled: 0\nOK\n")
-
-
-def hold(node, seconds):
-    """A finger pressed on the middle of the node for a while, then lifted."""
-    x, y, width, height = extents_of(node)
-    registry = _atspi().Registry
-    registry.generateMouseEvent(x + width // 2, y + height // 2, "b1p")
-    time.sleep(seconds)
-    registry.generateMouseEvent(x + width // 2, y + height // 2, "b1r")
 
 
 class Controls(unittest.TestCase):

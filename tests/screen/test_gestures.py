@@ -8,13 +8,11 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from korvoscreen import (_atspi, extents_of, name_of, session_per_module,  # noqa: E402
-                         standard_answers, states_of, wait_until)
+from korvoscreen import (HOLD_SECONDS, _atspi, extents_of, hold, name_of,  # noqa: E402
+                         session_per_module, standard_answers, states_of, wait_until)
 
 session_per_module(sys.modules[__name__], 480, 800)
 
-# The platform turns a press held this long into a right-button press.
-HOLD_SECONDS = 0.7
 FINGER = 40
 
 # Pixels up (negative: down), steps, and the pause after each step: a drag's length and speed.
@@ -27,15 +25,6 @@ DRAGS = [
     ("a long slow one", 200, 40, 0.03),
     ("a flick down", -250, 4, 0.01),
 ]
-
-
-def hold(node, seconds):
-    """A finger pressed on the middle of the node for a while, then lifted."""
-    x, y, width, height = extents_of(node)
-    registry = _atspi().Registry
-    registry.generateMouseEvent(x + width // 2, y + height // 2, "b1p")
-    time.sleep(seconds)
-    registry.generateMouseEvent(x + width // 2, y + height // 2, "b1r")
 
 
 class Gestures(unittest.TestCase):

@@ -119,6 +119,124 @@ INSTANTIATE_TEST_SUITE_P(
                       TimeoutCase{"2,5", false, 0}, TimeoutCase{"", false, 0},
                       TimeoutCase{"nan", false, 0}, TimeoutCase{"inf", false, 0}));
 
+struct SwitchCase {
+    const char *text;
+    bool known;
+    bool on;
+};
+
+void PrintTo(const SwitchCase &c, std::ostream *out)
+{
+    *out << '"' << c.text << '"';
+}
+
+class SwitchTextTest : public ConnectionSettingsTest,
+                       public ::testing::WithParamInterface<SwitchCase>
+{
+protected:
+    // The switches among the keys, each with its reader.
+    struct Switch {
+        const char *key;
+        bool (*read)();
+    };
+    static std::vector<Switch> switches()
+    {
+        return {{"Connection/reconnect", [] { return readConnectionSettings().reconnect; }},
+                {"Remote/pauseOnSuspend", readPauseOnSuspend},
+                {"Playlist/details", readPlaylistDetails}};
+    }
+};
+
+// A hand-edited switch: what Qt writes and 1 or 0 are taken; anything else gives the default
+// (off for every switch) and a line on standard error that names the key and the value.
+TEST_P(SwitchTextTest, IsTakenOrReplacedByTheDefault)
+{
+    const SwitchCase &c = GetParam();
+    for (const Switch &each : switches()) {
+        SCOPED_TRACE(each.key);
+        clearTestSettings();
+        store(each.key, QString::fromUtf8(c.text));
+        StdoutCapture capture(STDERR_FILENO);
+        capture.start();
+        const bool on = each.read();
+        const std::string errors = capture.stop();
+        if (c.known) {
+            EXPECT_EQ(on, c.on);
+            EXPECT_EQ(errors, "");
+        } else {
+            EXPECT_FALSE(on);
+            EXPECT_NE(errors.find(each.key), std::string::npos) << errors;
+            EXPECT_NE(errors.find(std::string("\"") + c.text + "\""), std::string::npos) << errors;
+            EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SwitchTextTest,
+    ::testing::Values(SwitchCase{"true", true, true}, SwitchCase{"false", true, false},
+                      SwitchCase{"1", true, true}, SwitchCase{"0", true, false},
+                      SwitchCase{"True", true, true}, SwitchCase{"FALSE", true, false},
+                      SwitchCase{" true ", true, true}, SwitchCase{"no", false, false},
+                      SwitchCase{"off", false, false}, SwitchCase{"yes", false, false},
+                      SwitchCase{"2", false, false}, SwitchCase{"garbage", false, false},
+                      SwitchCase{"", false, false}));
+
+TEST_F(ConnectionSettingsTest, WrittenSwitchesAreReadBack)
+{
+    for (const bool on : {true, false}) {
+        writePauseOnSuspend(on);
+        writePlaylistDetails(on);
+        writeConnectionSettings({on, 1.0, QString()});
+        EXPECT_EQ(readPauseOnSuspend(), on);
+        EXPECT_EQ(readPlaylistDetails(), on);
+        EXPECT_EQ(readConnectionSettings().reconnect, on);
+    }
+}
+
+// A hand-edited host: a line feed in it would write lines of its own into the connection's
+// report on standard output, and a huge one would be copied into every text that names it.
+// Such a host gives the default, with one line on standard error that does not repeat it.
+TEST_F(ConnectionSettingsTest, AHostThatIsNoHostNameGivesTheDefault)
+{
+    struct Case {
+        QString host;
+        bool valid;
+    };
+    const Case cases[] = {
+        {QStringLiteral("music.example"), true},
+        {QStringLiteral("192.168.1.20"), true},
+        {QString(longestHostName, QLatin1Char('a')), true},
+        {QString(longestHostName + 1, QLatin1Char('a')), false},
+        {QString(1024 * 1024, QLatin1Char('a')), false},
+        {QStringLiteral("music.example\nConnected==1"), false},
+        {QStringLiteral("music\r.example"), false},
+        {QStringLiteral("music\t.example"), false},
+        {QString::fromUtf8("music\x7f.example"), false},
+        {QString(), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.host.left(40).toStdString());
+        store("Host/hostname", c.host);
+        store("Host/port", 6601);
+        StdoutCapture capture(STDERR_FILENO);
+        capture.start();
+        const ServerAddress read = readServerAddress();
+        const std::string errors = capture.stop();
+        EXPECT_EQ(read.port, 6601);
+        EXPECT_EQ(isValidHostName(c.host), c.valid);
+        if (c.valid) {
+            EXPECT_EQ(read.host, c.host);
+            EXPECT_EQ(errors, "");
+        } else {
+            EXPECT_EQ(read.host, QStringLiteral("127.0.0.1"));
+            EXPECT_NE(errors.find("Host/hostname"), std::string::npos) << errors;
+            EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+            EXPECT_LT(errors.size(), 200u);
+        }
+    }
+}
+
 TEST_F(ConnectionSettingsTest, ValidTimeoutsRunFromATenthToSixtySeconds)
 {
     EXPECT_TRUE(isValidTimeout(0.1));

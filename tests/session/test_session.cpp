@@ -5,8 +5,12 @@
 #include <QTimer>
 #include <arpa/inet.h>
 #include <atomic>
+#include <condition_variable>
+#include <dirent.h>
+#include <mutex>
 
 #include "controller/session/connectionsettings.h"
+#include "controller/session/hostlookup.h"
 #include "protocol/lookup.h"
 
 namespace
@@ -159,6 +163,73 @@ TEST_F(SessionTest, ASlowNameServerHasItsOwnLimitAndTheAttemptConnects)
     EXPECT_TRUE(isConnected());
     EXPECT_GT(probe.runs, 60);
     EXPECT_LT(probe.worst, 1000);
+}
+
+// A name server that answers only once the test lets it.
+struct HungNameServer {
+    static std::mutex mutex;
+    static std::condition_variable changed;
+    static bool released;
+
+    HungNameServer() : saved(mpdResolver)
+    {
+        released = false;
+        mpdResolver = resolve;
+    }
+    ~HungNameServer()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            released = true;
+        }
+        changed.notify_all();
+        mpdResolver = saved;
+    }
+    static int resolve(const char *, struct in_addr *)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [] { return released; });
+        return MpdLookupNotFound;
+    }
+    MpdResolver saved;
+};
+std::mutex HungNameServer::mutex;
+std::condition_variable HungNameServer::changed;
+bool HungNameServer::released;
+
+int threadCount()
+{
+    DIR *tasks = opendir("/proc/self/task");
+    if (tasks == nullptr)
+        return -1;
+    int count = 0;
+    while (const struct dirent *entry = readdir(tasks))
+        if (entry->d_name[0] != '.')
+            count++;
+    closedir(tasks);
+    return count;
+}
+
+// Each attempt of a reconnecting link starts a lookup; against a name server that hangs they
+// share the one thread that waits for it, however many attempts give up on it.
+TEST(HostLookupThreads, RetriesOfAHungLookupShareItsThread)
+{
+    ensureTestApplication();
+    HungNameServer names;
+    HostLookup lookup;
+    int answers = 0;
+    QObject::connect(&lookup, &HostLookup::found, [&answers](int, const in_addr &) { answers++; });
+    const int before = threadCount();
+    for (int attempt = 0; attempt < 40; attempt++) {
+        lookup.start("hung.example");
+        QCoreApplication::processEvents();
+        lookup.cancel();
+    }
+    lookup.start("hung.example");
+    // The lookup's own thread and the one that waits for the name server.
+    EXPECT_LE(threadCount(), before + 2);
+    EXPECT_EQ(answers, 0);
+    EXPECT_TRUE(lookup.isActive());
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "tests/support/loopback.h"
+
 const std::string FakeServer::closeReply = std::string("\0close\0", 7);
 
 struct FakeServer::Step {
@@ -24,18 +26,7 @@ struct FakeServer::Step {
 
 FakeServer::FakeServer(int port) : steps(new std::vector<Step>)
 {
-    listenFd = socket(AF_INET, SOCK_STREAM, 0);
-    int on = 1;
-    setsockopt(listenFd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons((uint16_t)port);
-    bind(listenFd, (sockaddr *)&address, sizeof address);
-    listen(listenFd, 8);
-    socklen_t length = sizeof address;
-    getsockname(listenFd, (sockaddr *)&address, &length);
-    listenPort = ntohs(address.sin_port);
+    listenFd = listenOnLoopback(port, 8, &listenPort);
 }
 
 FakeServer::~FakeServer()
@@ -205,13 +196,7 @@ bool FakeServer::waitSidesClosed(int timeoutMs) const
 
 void FakeServer::acceptSides()
 {
-    while (!stopping) {
-        pollfd wait{listenFd, POLLIN, 0};
-        if (poll(&wait, 1, 20) <= 0)
-            continue;
-        const int fd = accept(listenFd, nullptr, nullptr);
-        if (fd < 0)
-            continue;
+    for (int fd; (fd = acceptUntil(listenFd, stopping)) >= 0;) {
         std::lock_guard<std::mutex> lock(mutex);
         // While the script has no connection, the one that comes is the script's.
         if (!mainConnected && handedFd < 0) {
@@ -225,24 +210,6 @@ void FakeServer::acceptSides()
     }
 }
 
-static bool sendOn(int fd, const std::string &bytes, const std::atomic<bool> &stopping)
-{
-    size_t sent = 0;
-    while (sent < bytes.size() && !stopping) {
-        pollfd wait{fd, POLLOUT, 0};
-        if (poll(&wait, 1, 20) <= 0)
-            continue;
-        ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN)
-                continue;
-            return false;
-        }
-        sent += (size_t)n;
-    }
-    return sent == bytes.size();
-}
-
 std::string FakeServer::replyFromTable(const std::string &line)
 {
     std::lock_guard<std::mutex> lock(mutex);
@@ -253,7 +220,7 @@ std::string FakeServer::replyFromTable(const std::string &line)
 void FakeServer::serveSide(int fd)
 {
     std::string unread;
-    bool open = sendOn(fd, sideGreeting, stopping);
+    bool open = sendUntil(fd, sideGreeting, stopping);
     while (open && !stopping) {
         pollfd wait{fd, POLLIN, 0};
         if (poll(&wait, 1, 20) <= 0)
@@ -272,7 +239,7 @@ void FakeServer::serveSide(int fd)
             const std::string line = unread.substr(0, end);
             unread.erase(0, end + 1);
             const std::string reply = sideHandler ? sideHandler(line) : replyFromTable(line);
-            open = reply != closeReply && sendOn(fd, reply, stopping);
+            open = reply != closeReply && sendUntil(fd, reply, stopping);
         }
     }
     close(fd);
@@ -368,18 +335,12 @@ bool FakeServer::acceptConnection()
         pending.clear();
         return true;
     }
-    while (!stopping) {
-        pollfd wait{listenFd, POLLIN, 0};
-        if (poll(&wait, 1, 20) > 0) {
-            clientFd = accept(listenFd, nullptr, nullptr);
-            if (clientFd >= 0) {
-                accepted++;
-                pending.clear();
-                return true;
-            }
-        }
-    }
-    return false;
+    clientFd = acceptUntil(listenFd, stopping);
+    if (clientFd < 0)
+        return false;
+    accepted++;
+    pending.clear();
+    return true;
 }
 
 void FakeServer::closeClient()
@@ -409,7 +370,7 @@ bool FakeServer::readSome(int waitMs)
 
 bool FakeServer::sendAll(const std::string &bytes)
 {
-    return sendOn(clientFd, bytes, stopping);
+    return sendUntil(clientFd, bytes, stopping);
 }
 
 // Takes the next whole line (without its line feed) out of `pending`, reading as needed.

@@ -140,6 +140,16 @@ void writeLine(FILE *file, const std::string &line)
     fflush(file);
 }
 
+// Tells the test its port on standard output and serves until a quit signal arrives.
+int announceAndWait(int port, const sigset_t &quit)
+{
+    printf("port %d\n", port);
+    fflush(stdout);
+    int signal = 0;
+    sigwait(&quit, &signal);
+    return 0;
+}
+
 // Serves connections until a quit signal arrives; the server's destructor then stops its
 // thread and closes the connection.
 int serveUntilQuit(AnswerTable &table, FILE *record, int port, const std::string &greeting,
@@ -165,13 +175,7 @@ int serveUntilQuit(AnswerTable &table, FILE *record, int port, const std::string
         server.greet(greeting + "\n").serve(handler);
     }
     server.start();
-
-    printf("port %d\n", server.port());
-    fflush(stdout);
-
-    int signal = 0;
-    sigwait(&quit, &signal);
-    return 0;
+    return announceAndWait(server.port(), quit);
 }
 
 // Serves every connection at once until a quit signal arrives.
@@ -209,13 +213,7 @@ int serveInParallelUntilQuit(AnswerTable &table, const FakeCovers *covers, FILE 
         return 1;
     }
     server.start();
-
-    printf("port %d\n", server.port());
-    fflush(stdout);
-
-    int signal = 0;
-    sigwait(&quit, &signal);
-    return 0;
+    return announceAndWait(server.port(), quit);
 }
 
 } // namespace

@@ -1,14 +1,13 @@
 // The fake server of many connections: an accepting thread, and a thread per connection.
 #include "tests/support/parallelserver.h"
 
-#include <arpa/inet.h>
 #include <cerrno>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include "tests/support/fakeserver.h"
+#include "tests/support/loopback.h"
 
 struct ParallelServer::Client {
     int fd = -1;
@@ -19,18 +18,7 @@ struct ParallelServer::Client {
 ParallelServer::ParallelServer(Handler handler, std::string greeting, int port)
     : handler(std::move(handler)), greeting(std::move(greeting))
 {
-    listenFd = socket(AF_INET, SOCK_STREAM, 0);
-    int on = 1;
-    setsockopt(listenFd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons((uint16_t)port);
-    if (bind(listenFd, (sockaddr *)&address, sizeof address) != 0 || listen(listenFd, 16) != 0)
-        return;
-    socklen_t length = sizeof address;
-    getsockname(listenFd, (sockaddr *)&address, &length);
-    listenPort = ntohs(address.sin_port);
+    listenFd = listenOnLoopback(port, 16, &listenPort);
 }
 
 ParallelServer::~ParallelServer()
@@ -73,13 +61,7 @@ std::vector<std::string> ParallelServer::lines(int connection) const
 
 void ParallelServer::acceptLoop()
 {
-    while (!stopping) {
-        pollfd wait{listenFd, POLLIN, 0};
-        if (poll(&wait, 1, 20) <= 0)
-            continue;
-        const int fd = accept(listenFd, nullptr, nullptr);
-        if (fd < 0)
-            continue;
+    for (int fd; (fd = acceptUntil(listenFd, stopping)) >= 0;) {
         auto client = std::make_unique<Client>();
         client->fd = fd;
         client->number = ++accepted;
@@ -92,27 +74,9 @@ void ParallelServer::acceptLoop()
     }
 }
 
-static bool sendAll(int fd, const std::string &bytes, const std::atomic<bool> &stopping)
-{
-    size_t sent = 0;
-    while (sent < bytes.size() && !stopping) {
-        pollfd wait{fd, POLLOUT, 0};
-        if (poll(&wait, 1, 20) <= 0)
-            continue;
-        const ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN)
-                continue;
-            return false;
-        }
-        sent += (size_t)n;
-    }
-    return sent == bytes.size();
-}
-
 void ParallelServer::serve(Client *client)
 {
-    if (!sendAll(client->fd, greeting, stopping))
+    if (!sendUntil(client->fd, greeting, stopping))
         return;
     std::string pending;
     char buffer[65536];
@@ -135,7 +99,7 @@ void ParallelServer::serve(Client *client)
             received[client->number].push_back(line);
         }
         const std::string reply = handler(client->number, line);
-        if (reply == FakeServer::closeReply || !sendAll(client->fd, reply, stopping))
+        if (reply == FakeServer::closeReply || !sendUntil(client->fd, reply, stopping))
             break;
     }
     // The descriptor is closed here, so the client sees the end at once; the destructor

@@ -4,12 +4,11 @@
 #include <QAction>
 #include <QMenu>
 #include <QTimer>
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
-#include <sys/socket.h>
+#include <unistd.h>
 
 #include "platform/qsoftmenubar.h"
+#include "tests/support/loopback.h"
 
 namespace
 {
@@ -187,17 +186,10 @@ TEST_F(MainWidgetTest, ConnectWhileConnectedAndDisconnectWhileDisconnectedDoNoth
 TEST_F(MainWidgetTest, EmptySettingsConnectToPort6600OnTheLocalHost)
 {
     // A listener that never greets: the attempt reaches it and then times out.
-    int listener = socket(AF_INET, SOCK_STREAM, 0);
-    int on = 1;
-    setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(6600);
-    if (bind(listener, (sockaddr *)&address, sizeof address) != 0 || listen(listener, 1) != 0) {
-        close(listener);
+    int port = 0;
+    const int listener = listenOnLoopback(6600, 1, &port);
+    if (listener < 0)
         GTEST_SKIP() << "port 6600 is in use on this machine";
-    }
 
     output.start();
     createAndConnect();

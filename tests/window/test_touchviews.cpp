@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "platform/fingersize.h"
 #include "platform/phonestyle.h"
 #include "platform/qtopiaapplication.h"
 #include "tests/app/eventloop.h"
@@ -40,7 +41,7 @@
 namespace
 {
 
-const int finger = PhoneStyle::fingerHeight;
+const int finger = fingerHeight;
 
 // --- The notice's text
 

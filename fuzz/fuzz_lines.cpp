@@ -1,12 +1,15 @@
-// libFuzzer entry: the answer parser alone, on bytes in memory, with no socket and no
-// thread. The input form is that of the socket target (fuzz/input.h), so that both share
-// their corpus; the operation letters are not used here. The server's bytes are put into
-// the receive buffer piece by piece, as receives would put them, and every line that the
-// parser cuts is checked against the same line taken straight from the input. The checks
-// are built without coverage, so that the fuzzer's time and guidance go to the parser.
+// libFuzzer entry: the reader laid over a fixed buffer of the connection's size, as the
+// blocking path reads, on bytes in memory with no socket and no thread. The input form is
+// that of the socket target (fuzz/input.h), so that both share their corpus; the operation
+// letters are not used here. The server's bytes are put into the buffer piece by piece, as
+// receives would put them, and every line that the reader tells is checked against the same
+// line taken straight from the input. The checks are built without coverage, so that the
+// fuzzer's time and guidance go to the reader.
 #include "fuzz/input.h"
 #include "fuzz/require.h"
-#include "protocol/parser.h"
+#include "protocol/internal.h"
+#include "protocol/mpd.h"
+#include "protocol/reader.h"
 
 #include <climits>
 #include <cstdio>
@@ -88,53 +91,59 @@ void expectedAck(const char *text, size_t length, int *code, int *at)
         *at = (int)number;
 }
 
-// Checks one parsed line against the same line in the input: `bytes`, `length` bytes
-// without its line feed.
-void checkLine(const MpdLine &line, const char *bytes, size_t length)
+// Checks one item against the same line in the input: `bytes`, `length` bytes without its
+// line feed.
+void checkLine(const MpdItem &item, const char *bytes, size_t length)
 {
     // A NUL byte ends the text, as it ends a C string.
     size_t text = findByte(bytes, length, '\0');
-    REQUIRE(line.text != nullptr);
+    REQUIRE(item.line != nullptr);
+    REQUIRE(item.lineLength == length);
     if (sameText(bytes, text, "OK")) {
-        REQUIRE(line.kind == MpdLineOk);
+        REQUIRE(item.kind == MpdItemEnd);
         return;
     }
     if (sameText(bytes, text, "list_OK")) {
-        REQUIRE(line.kind == MpdLineListOk);
+        REQUIRE(item.kind == MpdItemListOk);
         return;
     }
     if (text >= 3 && bytes[0] == 'A' && bytes[1] == 'C' && bytes[2] == 'K') {
-        REQUIRE(line.kind == MpdLineAck);
-        REQUIRE(sameText(bytes, text, line.text));
+        REQUIRE(item.kind == MpdItemAck);
+        REQUIRE(sameText(bytes, text, item.line));
         int code, at;
         expectedAck(bytes, text, &code, &at);
-        REQUIRE(line.ackCode == code && line.ackAt == at);
+        REQUIRE(item.ackCode == code && item.ackAt == at);
+        // The command and the message lie inside the line.
+        REQUIRE(item.ackCommand >= item.line &&
+                item.ackCommand + item.ackCommandLength <= item.line + length);
+        REQUIRE(item.ackMessage >= item.line &&
+                item.ackMessage + item.ackMessageLength == item.line + length);
         return;
     }
     size_t colon = findByte(bytes, text, ':');
     if (colon == text) {
-        REQUIRE(line.kind == MpdLineNoColon);
-        REQUIRE(sameText(bytes, text, line.text));
+        REQUIRE(item.kind == MpdItemNoColon);
+        REQUIRE(sameText(bytes, text, item.line));
         return;
     }
     bool pair = colon + 1 < text && bytes[colon + 1] == ' ';
-    REQUIRE(line.kind == (pair ? MpdLinePair : MpdLineMalformed));
-    REQUIRE(line.key == line.text && line.keyLength == colon);
-    REQUIRE(sameText(bytes, colon, line.key));
+    REQUIRE(item.kind == (pair ? MpdItemPair : MpdItemMalformed));
+    REQUIRE(item.key == item.line && item.keyLength == colon);
+    REQUIRE(sameText(bytes, colon, item.key));
     size_t valueAt = colon + (pair ? 2 : 1);
-    REQUIRE(line.value == line.text + valueAt);
-    REQUIRE(line.valueLength == length - valueAt);
-    for (size_t i = 0; i < line.valueLength; i++)
-        REQUIRE(line.value[i] == bytes[valueAt + i]);
-    REQUIRE(line.value[line.valueLength] == '\0');
+    REQUIRE(item.value == item.line + valueAt);
+    REQUIRE(item.valueLength == length - valueAt);
+    for (size_t i = 0; i < item.valueLength; i++)
+        REQUIRE(item.value[i] == bytes[valueAt + i]);
+    REQUIRE(item.value[item.valueLength] == '\0');
 }
 
-void checkBuffer(const MpdConnection *conn, int searchFrom)
+void checkBuffer(const MpdReader &reader)
 {
-    REQUIRE(conn->bufferStart >= 0 && conn->bufferStart <= conn->bufferFill);
-    REQUIRE(conn->bufferFill <= MpdBufferSize);
-    REQUIRE(conn->readBuffer[conn->bufferFill] == '\0');
-    REQUIRE(searchFrom >= conn->bufferStart && searchFrom <= conn->bufferFill);
+    REQUIRE(reader.start <= reader.fill);
+    REQUIRE(reader.fill <= (size_t)MpdBufferSize);
+    REQUIRE(reader.buffer[reader.fill] == '\0');
+    REQUIRE(reader.searchFrom >= reader.start && reader.searchFrom <= reader.fill);
 }
 
 } // namespace
@@ -144,53 +153,58 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzInput input;
     if (!splitInput(data, size, &input))
         return 0;
-    // One record for the whole run: only its buffer and the two indices are used.
-    static MpdConnection *conn = (MpdConnection *)calloc(1, sizeof(MpdConnection));
-    conn->bufferStart = 0;
-    conn->bufferFill = 0;
-    conn->readBuffer[0] = '\0';
+    // One buffer for the whole run, of the connection's size; a new reader over it each time.
+    static char *buffer = (char *)calloc(1, MpdBufferSize + 1);
+    buffer[0] = '\0';
+    MpdReader reader;
+    mpdReaderOver(&reader, buffer, MpdBufferSize, 0, 0);
 
     const char *bytes = (const char *)input.bytes;
     PieceSizes sizes(input.control, input.byteCount);
     size_t fed = 0;
     size_t lineAt = 0;    // where the next line begins in the input
     size_t lastPiece = 0; // where the last piece fed begins in the input
-    int searchFrom = 0;
     for (;;) {
-        MpdLine line;
-        if (mpdCutLine(conn, &searchFrom, &line)) {
+        MpdItem item;
+        int kind = mpdReaderNext(&reader, &item);
+        REQUIRE(kind == item.kind);
+        if (kind == MpdItemTooLong) {
+            // Only one unfinished line filling the whole buffer can never end in it.
+            REQUIRE(reader.start == 0 && reader.fill == (size_t)MpdBufferSize);
+            REQUIRE(fed - lineAt == MpdBufferSize);
+            REQUIRE(findByte(bytes + lineAt, fed - lineAt, '\n') == fed - lineAt);
+            break;
+        }
+        if (kind != MpdItemNeedMore) {
             size_t lineLength = findByte(bytes + lineAt, fed - lineAt, '\n');
             REQUIRE(lineAt + lineLength < fed);
-            checkLine(line, bytes + lineAt, lineLength);
+            checkLine(item, bytes + lineAt, lineLength);
             lineAt += lineLength + 1;
-            searchFrom = conn->bufferStart;
+            REQUIRE(reader.start == reader.searchFrom);
             continue;
         }
-        checkBuffer(conn, searchFrom);
+        checkBuffer(reader);
         // The next search resumes at the end of the bytes, and every line that has arrived
-        // in full has been cut: the bytes fed since the last cut hold no line feed. Only the
-        // last piece needs looking at, since the ones before it were looked at already.
-        REQUIRE(searchFrom == conn->bufferFill);
+        // in full has been told: the bytes fed since the last line hold no line feed. Only
+        // the last piece needs looking at, since the ones before it were looked at already.
+        REQUIRE(reader.searchFrom == reader.fill);
         size_t lookFrom = lastPiece > lineAt ? lastPiece : lineAt;
         REQUIRE(findByte(bytes + lookFrom, fed - lookFrom, '\n') == fed - lookFrom);
         if (fed == input.byteCount)
             break;
-        int room = mpdMakeRoom(conn, &searchFrom);
-        checkBuffer(conn, searchFrom);
-        REQUIRE(conn->bufferFill - conn->bufferStart == (int)(fed - lineAt));
-        if (room == 0) {
-            // Only one unfinished line filling the whole buffer leaves no room.
-            REQUIRE(conn->bufferStart == 0 && fed - lineAt == MpdBufferSize);
-            break;
-        }
+        size_t room = mpdReaderRoom(&reader);
+        checkBuffer(reader);
+        REQUIRE(reader.fill - reader.start == fed - lineAt);
+        // A full buffer of one unfinished line has been refused above.
+        REQUIRE(room > 0);
         // What one receive would put into the buffer.
         size_t piece = sizes.next(input.byteCount - fed);
-        if (piece > (size_t)room)
-            piece = (size_t)room;
+        if (piece > room)
+            piece = room;
         lastPiece = fed;
-        memcpy(conn->readBuffer + conn->bufferFill, bytes + fed, piece);
-        conn->bufferFill += (int)piece;
-        conn->readBuffer[conn->bufferFill] = '\0';
+        memcpy(reader.buffer + reader.fill, bytes + fed, piece);
+        reader.fill += piece;
+        reader.buffer[reader.fill] = '\0';
         fed += piece;
     }
     return 0;
