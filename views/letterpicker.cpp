@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-static const int fingerSize = 40;
+#include "platform/fingersize.h"
 
 LetterPicker::LetterPicker(const QStringList &letters, QWidget *parent) : QDialog(parent)
 {
@@ -19,7 +19,7 @@ LetterPicker::LetterPicker(const QStringList &letters, QWidget *parent) : QDialo
     const int columns = 5;
     for (int at = 0; at < letters.size(); at++) {
         auto *button = new QPushButton(letters.at(at), this);
-        button->setMinimumSize(fingerSize, fingerSize);
+        button->setMinimumSize(fingerHeight, fingerHeight);
         button->setAutoDefault(false);
         const QString letter = letters.at(at);
         connect(button, &QPushButton::clicked, this, [this, letter] {
@@ -31,7 +31,7 @@ LetterPicker::LetterPicker(const QStringList &letters, QWidget *parent) : QDialo
     layout->addLayout(grid);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
     for (QAbstractButton *button : buttons->buttons())
-        button->setMinimumHeight(fingerSize);
+        button->setMinimumHeight(fingerHeight);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
 }

@@ -13,13 +13,12 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "platform/fingersize.h"
 #include "platform/qtopiaapplication.h"
 #include "views/entrymenu.h"
 #include "views/letterpicker.h"
 #include "views/libraryrowdelegate.h"
 #include "views/twolinedelegate.h"
-
-static const int fingerHeight = 40;
 
 namespace
 {

@@ -5,11 +5,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/fingersize.h"
 #include "platform/qtopiaapplication.h"
 #include "views/namedialog.h"
 #include "views/twolinedelegate.h"
-
-static const int fingerHeight = 40;
 
 PlaylistChoiceDialog::PlaylistChoiceDialog(const QStringList &names, QWidget *parent)
     : QDialog(parent)

@@ -7,14 +7,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/fingersize.h"
 #include "platform/qtopiaapplication.h"
 #include "views/confirmdialog.h"
 #include "views/durationtext.h"
 #include "views/libraryrowdelegate.h"
 #include "views/namedialog.h"
 #include "views/twolinedelegate.h"
-
-static const int fingerHeight = 40;
 
 PlaylistSongsDialog::PlaylistSongsDialog(QWidget *parent) : QDialog(parent)
 {

@@ -7,10 +7,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/fingersize.h"
 #include "platform/qtopiaapplication.h"
 #include "views/twolinedelegate.h"
-
-static const int fingerHeight = 40;
 
 QueueFindDialog::QueueFindDialog(QWidget *parent) : QDialog(parent)
 {

@@ -1,5 +1,7 @@
 #include "controller/remote/hostflow.h"
 
+#include <QLineEdit>
+
 #include "controller/session/connectionsettings.h"
 #include "platform/qtopiaapplication.h"
 #include "views/hostdialog.h"

@@ -294,17 +294,6 @@ private:
             answer = listLines(words);
         } else if (command == "lsinfo") {
             answer = folderLines(first);
-        } else if (command == "status") {
-            answer = "playlistlength: " + std::to_string(queue.size()) + "\n";
-            if (current >= 0)
-                answer += "song: " + std::to_string(current) + "\n";
-        } else if (command == "play") {
-            const int pos = std::stoi(first);
-            if (pos < 0 || pos >= (int)queue.size()) {
-                answer = ack(2, at, command, "Bad song index");
-                return false;
-            }
-            current = pos;
         } else if (command == "move") {
             // A range "START:END" to a place.
             const size_t colon = first.find(':');
@@ -410,6 +399,8 @@ private:
         } else if (command == "status") {
             answer = "playlistlength: " + std::to_string(queue.size()) +
                      "\nstate: " + (playing ? "play" : "stop") + "\n";
+            if (current >= 0)
+                answer += "song: " + std::to_string(current) + "\n";
         } else if (command == "delete") {
             // A range START:END, as "delete" takes it.
             const size_t colon = first.find(':');
