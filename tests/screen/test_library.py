@@ -107,9 +107,10 @@ class Library(unittest.TestCase):
         answers["listplaylists"] = ("playlist: road trip\nLast-Modified: 2024-01-01T00:00:00Z\n"
                                     "OK\n")
         answers['listplaylist "road trip"'] = "file: a.ogg\nfile: b.ogg\nOK\n"
-        # Replacing the queue is one command list, answered at its end.
-        answers.update({"command_list_begin": "", "clear": "", 'load "road trip"': "",
-                        "command_list_end": "OK\n"})
+        # Replacing the queue is one command list, answered at its end: the playlist is
+        # loaded first, then the three songs before it go, and the first new one plays.
+        answers.update({"command_list_begin": "", 'load "road trip"': "", 'delete "0:3"': "",
+                        'play "0"': "", "command_list_end": "OK\n"})
         server, korvo = self.start(answers)
         dialog = self.open_dialog(korvo, "Playlists", "Stored playlists")
         korvo.find("list item", "road trip")
@@ -124,7 +125,8 @@ class Library(unittest.TestCase):
         korvo.tap("push button", "Replace")
         server.wait_for_line('load "road trip"')
         self.assertEqual(server.main_commands(),
-                         ["command_list_begin", "clear", 'load "road trip"', "command_list_end"])
+                         ["command_list_begin", 'load "road trip"', 'delete "0:3"', 'play "0"',
+                          "command_list_end"])
 
         # Save queue asks a name; one not in use is saved at once.
         korvo.tap("push button", "Save queue…")
@@ -135,7 +137,7 @@ class Library(unittest.TestCase):
         type_text("Evening")
         korvo.tap("push button", "OK")
         server.wait_for_line('save "Evening"')
-        self.assertEqual(server.main_commands()[4:], ['save "Evening"'])
+        self.assertEqual(server.main_commands()[5:], ['save "Evening"'])
 
     def test_an_album_is_queued_in_three_taps_of_the_collection(self):
         answers = standard_answers()
