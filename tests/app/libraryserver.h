@@ -40,6 +40,10 @@ public:
     std::vector<LibrarySong> songs;
     // The other tags of songs, by file.
     std::map<std::string, BrowserTags> tags;
+    // The cover files of folders, by folder, which albumart reads in chunks.
+    std::map<std::string, std::string> covers;
+    // The albumart requests answered so far.
+    int albumArtRequests = 0;
     std::vector<std::string> queue;
     std::vector<int> queueIds;
     std::map<std::string, std::vector<std::string>> playlists;
@@ -292,6 +296,18 @@ private:
         const std::string first = words.size() > 1 ? words[1] : "";
         if (command == "list") {
             answer = listLines(words);
+        } else if (command == "albumart") {
+            albumArtRequests++;
+            const size_t slash = first.rfind('/');
+            auto found = covers.find(slash == std::string::npos ? "" : first.substr(0, slash));
+            if (found == covers.end()) {
+                answer = ack(50, at, command, "No file exists");
+                return false;
+            }
+            const size_t offset = words.size() > 2 ? std::stoul(words[2]) : 0;
+            const std::string chunk = found->second.substr(std::min(offset, found->second.size()), 100);
+            answer = "size: " + std::to_string(found->second.size()) + "\nbinary: " +
+                     std::to_string(chunk.size()) + "\n" + chunk + "\n";
         } else if (command == "lsinfo") {
             answer = folderLines(first);
         } else if (command == "move") {

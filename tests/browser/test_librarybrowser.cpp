@@ -4,17 +4,24 @@
 #include "tests/app/libraryserver.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "controller/browser/browserorder.h"
 #include "controller/browser/librarybrowser.h"
 #include "controller/browser/queueinsert.h"
+#include "controller/covers/covercache.h"
 #include "platform/qtopiaapplication.h"
+#include "views/entrymenu.h"
 #include "views/librarydialog.h"
 #include "views/libraryrowdelegate.h"
 #include "views/playlistchoicedialog.h"
@@ -431,6 +438,93 @@ TEST_F(LibraryBrowserTest, ARefusalKeepsTheConnectionAndAnUnknownCommandHidesIts
     browser->connectionChanged(QStringLiteral("127.0.0.1:1"));
     EXPECT_TRUE(browser->isAvailable());
     EXPECT_TRUE(browser->inserter()->canAddToPlaylists());
+}
+
+TEST_F(LibraryBrowserTest, AlbumsShowTheirCoversReadInChunksOnceAndThenFromTheCache)
+{
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    ASSERT_GT(png.size(), 100);
+    model.set([&](LibraryModel &m) { m.covers["emma"] = png.toStdString(); });
+    QTemporaryDir folder;
+    CoverCache cache(folder.path());
+    browser->setCoverCache(&cache);
+    browser->connectionChanged(QStringLiteral("127.0.0.1:1"));
+
+    openRow(QStringLiteral("Emma Cole"));
+    ASSERT_TRUE(runUntil([this] {
+        settle();
+        for (int row = 0; row < list->count(); row++)
+            if (list->item(row)->data(Qt::DecorationRole).value<QIcon>().isNull())
+                return false;
+        return true;
+    }));
+    // Every album of the folder shares its cover: read once, in chunks, on the side
+    // connection only.
+    EXPECT_TRUE(cache.contains(QStringLiteral("127.0.0.1:1|folder|emma")));
+    EXPECT_EQ(wire(), Lines());
+    const int reads = model.read(model.albumArtRequests);
+    EXPECT_GE(reads, (png.size() + 99) / 100);
+    EXPECT_LE(reads, 4 * ((png.size() + 99) / 100));
+
+    browser->back();
+    settle();
+    openRow(QStringLiteral("Emma Cole"));
+    ASSERT_TRUE(runUntil(
+        [this] { return !list->item(0)->data(Qt::DecorationRole).value<QIcon>().isNull(); }));
+    EXPECT_EQ(model.read(model.albumArtRequests), reads);
+    EXPECT_TRUE(session->isReady());
+}
+
+TEST_F(LibraryBrowserTest, AResetForgetsTheLevelsAndStartsAtTheArtists)
+{
+    browser->dialog()->show();
+    openRow(QStringLiteral("Emma Cole"));
+    model.set([](LibraryModel &m) {
+        m.songs.clear();
+        m.songs.push_back({"o/1.ogg", "One", "Other", "O"});
+    });
+    browser->reset();
+    settle();
+    EXPECT_EQ(rowTexts(list), QStringList({"Other"}));
+    EXPECT_FALSE(browser->dialog()->backButton->isEnabled());
+}
+
+TEST_F(LibraryBrowserTest, AHeldRowOffersTheFourActionsAndTheLettersJump)
+{
+    QStringList entries;
+    for (QAction *action : browser->dialog()->rowMenu->menu()->actions())
+        entries.append(action->text());
+    EXPECT_EQ(entries, QStringList({"Play now", "Play next", "Add", "Add to playlist…"}));
+    bool picked = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible() || top->windowTitle() != QStringLiteral("Jump to a letter"))
+                continue;
+            poll.stop();
+            QStringList letters;
+            QPushButton *zed = nullptr;
+            for (QPushButton *button : top->findChildren<QPushButton *>()) {
+                letters.append(button->text());
+                if (button->text() == QStringLiteral("Z"))
+                    zed = button;
+            }
+            EXPECT_TRUE(letters.contains(QStringLiteral("E")));
+            ASSERT_NE(zed, nullptr);
+            zed->click();
+            picked = true;
+        }
+    });
+    poll.start();
+    browser->dialog()->lettersButton->click();
+    ASSERT_TRUE(runUntil([&] { return picked; }));
+    EXPECT_EQ(list->currentRow(), rowOf(QStringLiteral("Zebra Crossing")));
 }
 
 TEST(BrowserOrderTest, LettersLeaveAccentsAndCaseAside)
