@@ -1,4 +1,5 @@
 #include "views/librarydialog.h"
+#include "views/fingerlist.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -18,6 +19,7 @@
 #include "views/entrymenu.h"
 #include "views/letterpicker.h"
 #include "views/libraryrowdelegate.h"
+#include "views/statusline.h"
 #include "views/twolinedelegate.h"
 
 namespace
@@ -56,21 +58,12 @@ LibraryDialog::LibraryDialog(QWidget *parent) : QDialog(parent)
     titleLine->setObjectName(QStringLiteral("korvo_librarytitle"));
     layout->addWidget(titleLine);
 
-    statusLine = new QLabel(this);
-    statusLine->setTextFormat(Qt::PlainText);
-    statusLine->setWordWrap(true);
-    statusLine->hide();
+    statusLine = new StatusLine(this);
     layout->addWidget(statusLine);
 
     rowList = new QListWidget(this);
-    rowList->setObjectName(QStringLiteral("korvo_libraryrows"));
-    rowList->setAccessibleName(tr("Library"));
-    QtopiaApplication::setStylusOperation(rowList, QtopiaApplication::RightOnHold);
-    rowList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    rowList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    rowList->setResizeMode(QListView::Adjust);
-    rowList->setUniformItemSizes(false);
-    rowList->setItemDelegate(new LibraryRowDelegate(rowList));
+    setUpFingerList(rowList, QStringLiteral("korvo_libraryrows"), tr("Library"),
+                    new LibraryRowDelegate(rowList));
     rowList->viewport()->installEventFilter(this);
     layout->addWidget(rowList, 1);
 
@@ -106,9 +99,6 @@ LibraryDialog::LibraryDialog(QWidget *parent) : QDialog(parent)
     closeButton->setAutoDefault(false);
     layout->addWidget(buttons);
 
-    infoTimer.setSingleShot(true);
-    infoTimer.setInterval(infoMs);
-
     connect(artistsButton, &QPushButton::clicked, this, [this] { emit tabChosen(ArtistsTab); });
     connect(genresButton, &QPushButton::clicked, this, [this] { emit tabChosen(GenresTab); });
     connect(foldersButton, &QPushButton::clicked, this, [this] { emit tabChosen(FoldersTab); });
@@ -124,7 +114,6 @@ LibraryDialog::LibraryDialog(QWidget *parent) : QDialog(parent)
             [this] { emit pageActionChosen(AddToPlaylist); });
     connect(backButton, &QPushButton::clicked, this, &LibraryDialog::backRequested);
     connect(lettersButton, &QPushButton::clicked, this, &LibraryDialog::chooseLetter);
-    connect(&infoTimer, SIGNAL(timeout()), this, SLOT(restoreStatus()));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
@@ -157,9 +146,7 @@ void LibraryDialog::setPage(Tab tab, const QString &title, const QList<LibraryRo
     backButton->setEnabled(canGoBack);
     lettersButton->setEnabled(!letters().isEmpty());
     pageButtons->setVisible(albumPage);
-    status.clear();
-    infoTimer.stop();
-    showStatusText(QString());
+    statusLine->clearAll();
     // The list lays its rows out before it can be scrolled.
     rowList->doItemsLayout();
     rowList->verticalScrollBar()->setValue(scroll);
@@ -179,15 +166,12 @@ int LibraryDialog::scrollValue() const
 
 void LibraryDialog::setStatus(const QString &text)
 {
-    status = text;
-    if (!infoTimer.isActive())
-        showStatusText(text);
+    statusLine->setStatus(text);
 }
 
 void LibraryDialog::showInfo(const QString &text)
 {
-    showStatusText(text);
-    infoTimer.start();
+    statusLine->showInfo(text);
 }
 
 QString LibraryDialog::statusText() const
@@ -266,15 +250,4 @@ void LibraryDialog::rowMenuTriggered(QAction *action, int row)
         emit rowActionChosen(row, Add);
     else if (action == playlistAction)
         emit rowActionChosen(row, AddToPlaylist);
-}
-
-void LibraryDialog::restoreStatus()
-{
-    showStatusText(status);
-}
-
-void LibraryDialog::showStatusText(const QString &text)
-{
-    statusLine->setText(text);
-    statusLine->setVisible(!text.isEmpty());
 }

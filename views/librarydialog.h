@@ -9,7 +9,6 @@
 #include <QList>
 #include <QPoint>
 #include <QString>
-#include <QTimer>
 
 class EntryMenu;
 class QAction;
@@ -17,6 +16,7 @@ class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
+class StatusLine;
 
 // One row as the browser shows it.
 struct LibraryRow {
@@ -37,8 +37,6 @@ public:
     enum Tab { ArtistsTab, GenresTab, FoldersTab };
     // The actions on a row, or on the album page.
     enum Action { PlayNow, PlayNext, Add, AddToPlaylist };
-    static constexpr int infoMs = 3000;
-
     explicit LibraryDialog(QWidget *parent = nullptr);
 
     // Shows a level: its title, its rows, whether Back leads anywhere, whether it is an
@@ -63,7 +61,7 @@ public:
     QPushButton *genresButton;
     QPushButton *foldersButton;
     QLabel *titleLine;
-    QLabel *statusLine;
+    StatusLine *statusLine;
     QListWidget *rowList;
     QWidget *pageButtons;
     QPushButton *playNowButton;
@@ -88,15 +86,10 @@ protected:
 private slots:
     void rowActivated(QListWidgetItem *item);
     void rowMenuTriggered(QAction *action, int row);
-    void restoreStatus();
     void chooseLetter();
 
 private:
-    void showStatusText(const QString &text);
-
     QList<LibraryRow> shown;
-    QTimer infoTimer;
-    QString status;
     // Where the last release on the list was: one on the play control plays the album.
     QPoint releasedAt;
     bool released = false;

@@ -1,20 +1,17 @@
 #include "views/libraryrowdelegate.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
 
-#include "views/twolinedelegate.h"
-
 static const int rowPadding = 6;
 static const int textMargin = 4;
 // Rows with a cover are taller, for a cover that can be made out.
 static const int coverRowHeight = 52;
 
-LibraryRowDelegate::LibraryRowDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
+LibraryRowDelegate::LibraryRowDelegate(QObject *parent) : TwoLineDelegate(parent) {}
 
 void LibraryRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                const QModelIndex &index) const
@@ -102,18 +99,8 @@ void LibraryRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
 QSize LibraryRowDelegate::sizeHint(const QStyleOptionViewItem &option,
                                    const QModelIndex &index) const
 {
-    const QFontMetrics firstMetrics(option.font);
-    const QFontMetrics secondMetrics(TwoLineDelegate::secondLineFont(option.font));
-    int height = firstMetrics.height() + rowPadding;
-    if (!index.data(TwoLineDelegate::secondLineRole).toString().isEmpty())
-        height += secondMetrics.height();
-    height = std::max(height, TwoLineDelegate::minimumRowHeight);
+    QSize size = TwoLineDelegate::sizeHint(option, index);
     if (index.data(coverRole).toBool())
-        height = std::max(height, coverRowHeight);
-    // A row never asks for more than the visible width: long texts are elided instead.
-    int width =
-        firstMetrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()) + 2 * textMargin;
-    if (auto *view = qobject_cast<const QAbstractItemView *>(option.widget))
-        width = std::min(width, view->viewport()->width());
-    return QSize(width, height);
+        size.setHeight(std::max(size.height(), coverRowHeight));
+    return size;
 }

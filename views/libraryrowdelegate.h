@@ -3,9 +3,9 @@
 #ifndef KORVO_VIEWS_LIBRARYROWDELEGATE_H
 #define KORVO_VIEWS_LIBRARYROWDELEGATE_H
 
-#include <QStyledItemDelegate>
+#include "views/twolinedelegate.h"
 
-class LibraryRowDelegate : public QStyledItemDelegate
+class LibraryRowDelegate : public TwoLineDelegate
 {
     Q_OBJECT
 public:

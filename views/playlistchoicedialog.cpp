@@ -1,4 +1,5 @@
 #include "views/playlistchoicedialog.h"
+#include "views/fingerlist.h"
 
 #include <QDialogButtonBox>
 #include <QListWidget>
@@ -17,12 +18,8 @@ PlaylistChoiceDialog::PlaylistChoiceDialog(const QStringList &names, QWidget *pa
     setWindowTitle(tr("Add to playlist"));
     auto *layout = new QVBoxLayout(this);
     nameList = new QListWidget(this);
-    nameList->setObjectName(QStringLiteral("korvo_playlistchoice"));
-    nameList->setAccessibleName(tr("Stored playlists"));
-    nameList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    nameList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    QtopiaApplication::setStylusOperation(nameList, QtopiaApplication::RightOnHold);
-    nameList->setItemDelegate(new TwoLineDelegate(nameList));
+    setUpFingerList(nameList, QStringLiteral("korvo_playlistchoice"), tr("Stored playlists"),
+                    new TwoLineDelegate(nameList));
     nameList->addItems(names);
     layout->addWidget(nameList, 1);
 

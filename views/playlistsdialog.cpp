@@ -1,4 +1,5 @@
 #include "views/playlistsdialog.h"
+#include "views/fingerlist.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -9,7 +10,6 @@
 #include <QVBoxLayout>
 
 #include "platform/fingersize.h"
-#include "platform/qtopiaapplication.h"
 #include "views/confirmdialog.h"
 #include "views/entrymenu.h"
 #include "views/libraryrowdelegate.h"
@@ -29,14 +29,8 @@ PlaylistsDialog::PlaylistsDialog(QWidget *parent) : QDialog(parent)
     layout->addWidget(statusLine);
 
     playlistList = new QListWidget(this);
-    playlistList->setObjectName(QStringLiteral("korvo_playlists"));
-    playlistList->setAccessibleName(tr("Stored playlists"));
-    QtopiaApplication::setStylusOperation(playlistList, QtopiaApplication::RightOnHold);
-    playlistList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    playlistList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    // Rows are laid out again when the width changes, so that none is wider than the list.
-    playlistList->setResizeMode(QListView::Adjust);
-    playlistList->setItemDelegate(new LibraryRowDelegate(playlistList));
+    setUpFingerList(playlistList, QStringLiteral("korvo_playlists"), tr("Stored playlists"),
+                    new LibraryRowDelegate(playlistList));
     playlistList->viewport()->installEventFilter(this);
     layout->addWidget(playlistList, 1);
 

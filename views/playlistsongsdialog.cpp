@@ -1,4 +1,5 @@
 #include "views/playlistsongsdialog.h"
+#include "views/fingerlist.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -8,7 +9,6 @@
 #include <QVBoxLayout>
 
 #include "platform/fingersize.h"
-#include "platform/qtopiaapplication.h"
 #include "views/confirmdialog.h"
 #include "views/durationtext.h"
 #include "views/libraryrowdelegate.h"
@@ -25,13 +25,8 @@ PlaylistSongsDialog::PlaylistSongsDialog(QWidget *parent) : QDialog(parent)
     layout->addWidget(statusLine);
 
     songList = new QListWidget(this);
-    songList->setObjectName(QStringLiteral("korvo_playlistsongs"));
-    songList->setAccessibleName(tr("Songs of the playlist"));
-    QtopiaApplication::setStylusOperation(songList, QtopiaApplication::RightOnHold);
-    songList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    songList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    songList->setResizeMode(QListView::Adjust);
-    songList->setItemDelegate(new LibraryRowDelegate(songList));
+    setUpFingerList(songList, QStringLiteral("korvo_playlistsongs"), tr("Songs of the playlist"),
+                    new LibraryRowDelegate(songList));
     layout->addWidget(songList, 1);
 
     auto *grid = new QGridLayout;

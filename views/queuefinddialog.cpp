@@ -1,4 +1,5 @@
 #include "views/queuefinddialog.h"
+#include "views/fingerlist.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -8,7 +9,6 @@
 #include <QVBoxLayout>
 
 #include "platform/fingersize.h"
-#include "platform/qtopiaapplication.h"
 #include "views/twolinedelegate.h"
 
 QueueFindDialog::QueueFindDialog(QWidget *parent) : QDialog(parent)
@@ -31,13 +31,8 @@ QueueFindDialog::QueueFindDialog(QWidget *parent) : QDialog(parent)
     layout->addWidget(statusLine);
 
     matchList = new QListWidget(this);
-    matchList->setObjectName(QStringLiteral("korvo_queuematches"));
-    matchList->setAccessibleName(tr("Songs in the queue"));
-    QtopiaApplication::setStylusOperation(matchList, QtopiaApplication::RightOnHold);
-    matchList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    matchList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    matchList->setResizeMode(QListView::Adjust);
-    matchList->setItemDelegate(new TwoLineDelegate(matchList));
+    setUpFingerList(matchList, QStringLiteral("korvo_queuematches"), tr("Songs in the queue"),
+                    new TwoLineDelegate(matchList));
     layout->addWidget(matchList, 1);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
