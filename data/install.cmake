@@ -52,10 +52,13 @@ stops, plays and pauses, and browses the collection by artist, album and title.
 
 It was designed for touch-screen phones and runs on small touch screens and desktops.")
 # The libraries come from the program itself; the icons are SVG files, read by the Qt SVG
-# plugins, which no library dependency names.
+# plugins, which no library dependency names. Qt Multimedia plays the server's stream through
+# GStreamer: its base plugins demultiplex and decode Ogg Vorbis and Opus.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS libqt6svg6)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, libqt6multimedia6, gstreamer1.0-plugins-base")
 # Qt's own translations give the standard dialog buttons the user's language; phone shells
-# are Wayland compositors, where Qt needs its Wayland platform plugin.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland")
+# are Wayland compositors, where Qt needs its Wayland platform plugin. GStreamer's good
+# plugins read HTTP streams, decode MP3 and play through PulseAudio; libav decodes AAC.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "qt6-translations-l10n, qt6-wayland, gstreamer1.0-plugins-good, gstreamer1.0-libav")
 include(CPack)

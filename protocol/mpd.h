@@ -224,6 +224,8 @@ struct MpdOutput {
     int id;
     char *name;
     int enabled;
+    // The output's plugin ("httpd", "pulse"...), which newer servers name; null otherwise.
+    char *plugin;
 };
 
 void mpdSendPlay(MpdConnection *conn);

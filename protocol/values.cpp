@@ -19,6 +19,7 @@ MpdOutput *newOutput()
     output->id = -10;
     output->name = nullptr;
     output->enabled = 0;
+    output->plugin = nullptr;
     return output;
 }
 
@@ -35,6 +36,9 @@ bool takeOutputPair(MpdOutput *output, const char *key, const char *value)
         output->name = strdup(value);
     } else if (strcmp(key, "outputenabled") == 0) {
         output->enabled = mpdParseInt(value);
+    } else if (strcmp(key, "plugin") == 0) {
+        free(output->plugin);
+        output->plugin = strdup(value);
     }
     return false;
 }
@@ -218,5 +222,6 @@ void mpdReleaseOutput(MpdOutput *output)
     if (output == nullptr)
         return;
     free(output->name);
+    free(output->plugin);
     free(output);
 }

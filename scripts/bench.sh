@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh bench
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKORVO_BENCH=ON >/dev/null
-cmake --build build-bench -j "$(nproc)" --target korvo_bench korvo_lateness korvo_queuebench korvo_librarybench
+cmake --build build-bench -j "$(nproc)" --target korvo_bench korvo_lateness korvo_queuebench \
+  korvo_streambench korvo_librarybench
 ./build-bench/korvo_bench "$@"
 # The window's own lines go to standard output; the four figures to standard error.
 QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" ./build-bench/korvo_lateness >/dev/null
@@ -16,3 +17,5 @@ QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" ./build-bench/korvo_lateness >/d
 # The library browser's sorted artists, an artist's albums, an album's songs, and a match in
 # the queue, on 100,000 songs.
 ./build-bench/korvo_librarybench
+# How soon the stream played on the device follows the server's play and pause.
+./build-bench/korvo_streambench

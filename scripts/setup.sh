@@ -19,10 +19,15 @@
 
 # What each step uses.
 # The build compiles the translations with Qt's linguist tools (CMake files and programs).
-korvo_build=(cmake g++ make pkg-config qt6-base-dev libqt6svg6 libgl-dev qt6-tools-dev qt6-l10n-tools)
+# Listening on the device plays the server's stream with Qt Multimedia.
+korvo_build=(cmake g++ make pkg-config qt6-base-dev libqt6svg6 libgl-dev qt6-tools-dev qt6-l10n-tools
+  qt6-multimedia-dev)
 korvo_server=(mopidy mopidy-mpd mopidy-local gstreamer1.0-plugins-good sox flac python3)
 # The media player's tests start a session bus of their own (dbus-daemon).
-korvo_tests=(libgtest-dev libbenchmark-dev dbus-daemon)
+# The listening tests play a live Ogg stream (made with sox) over HTTP into a PulseAudio
+# server with a null sink.
+korvo_tests=(libgtest-dev libbenchmark-dev dbus-daemon pulseaudio pulseaudio-utils sox
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good)
 korvo_fuzzer=(cmake make clang libclang-rt-14-dev)
 # cpack's package step reads the program's libraries (dpkg-shlibdeps) and file types (file).
 korvo_packaging=(dpkg-dev file)
@@ -47,7 +52,8 @@ korvo_packages_for() {
       "${korvo_locale_checks[@]}" "${korvo_screen_checks[@]}"
     ;;
   fuzz) printf '%s\n' "${korvo_fuzzer[@]}" ;;
-  bench) printf '%s\n' "${korvo_build[@]}" libbenchmark-dev libgtest-dev ;;
+  bench) printf '%s\n' "${korvo_build[@]}" libbenchmark-dev libgtest-dev pulseaudio pulseaudio-utils \
+    sox gstreamer1.0-plugins-base gstreamer1.0-plugins-good ;;
   screenshots) printf '%s\n' "${korvo_build[@]}" "${korvo_server[@]}" libgtest-dev xvfb xauth imagemagick ;;
   package) printf '%s\n' "${korvo_build[@]}" "${korvo_packaging[@]}" ;;
   *) return 1 ;;

@@ -175,6 +175,10 @@
         <source>Random off</source>
         <translation>Zufällig aus</translation>
     </message>
+    <message>
+        <source>Phone %1%</source>
+        <translation>Telefon %1%</translation>
+    </message>
 </context>
 <context>
     <name>GeneralUI</name>
@@ -407,6 +411,10 @@
         <translation>Gespeicherte Listen</translation>
     </message>
     <message>
+        <source>Listen on this phone</source>
+        <translation>Auf diesem Telefon hören</translation>
+    </message>
+    <message>
         <source>Library</source>
         <translation>Bibliothek</translation>
     </message>
@@ -483,6 +491,10 @@
     <message>
         <source>Pause</source>
         <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Listen on this phone</source>
+        <translation>Auf diesem Telefon hören</translation>
     </message>
 </context>
 <context>
@@ -562,6 +574,22 @@
     <message>
         <source>Song details in the playlist</source>
         <translation>Titeldetails in der Wiedergabeliste</translation>
+    </message>
+    <message>
+        <source>Listening</source>
+        <translation>Hören</translation>
+    </message>
+    <message>
+        <source>Stream address</source>
+        <translation>Stream-Adresse</translation>
+    </message>
+    <message>
+        <source>http://host:8000/</source>
+        <translation>http://host:8000/</translation>
+    </message>
+    <message>
+        <source>Use %1</source>
+        <translation>%1 verwenden</translation>
     </message>
 </context>
 <context>
@@ -1051,10 +1079,44 @@
     </message>
 </context>
 <context>
+    <name>SleepInhibitor</name>
+    <message>
+        <source>Playing the server&apos;s stream</source>
+        <translation>Spielt den Stream des Servers</translation>
+    </message>
+</context>
+<context>
     <name>SoftKeyBar</name>
     <message>
         <source>Menu</source>
         <translation>Menü</translation>
+    </message>
+</context>
+<context>
+    <name>StreamPlayer</name>
+    <message>
+        <source>There is no stream address: set it in Options</source>
+        <translation>Es gibt keine Stream-Adresse: Sie lässt sich in den Optionen festlegen</translation>
+    </message>
+    <message>
+        <source>The stream address &quot;%1&quot; is not a web address such as http://host:8000/</source>
+        <translation>Die Stream-Adresse „%1“ ist keine Webadresse wie http://host:8000/</translation>
+    </message>
+    <message>
+        <source>it is not an audio stream</source>
+        <translation>es ist kein Audiostream</translation>
+    </message>
+    <message>
+        <source>it cannot be played</source>
+        <translation>er lässt sich nicht abspielen</translation>
+    </message>
+    <message>
+        <source>The stream from %1 was lost. Retrying in %2 s</source>
+        <translation>Der Stream von %1 ist abgerissen. Neuer Versuch in %2 s</translation>
+    </message>
+    <message>
+        <source>The stream from %1 cannot be played: %2. Retrying in %3 s</source>
+        <translation>Der Stream von %1 lässt sich nicht abspielen: %2. Neuer Versuch in %3 s</translation>
     </message>
 </context>
 </TS>

@@ -175,6 +175,10 @@
         <source>Random off</source>
         <translation>Aléatoire désactivé</translation>
     </message>
+    <message>
+        <source>Phone %1%</source>
+        <translation>Téléphone %1&#xa0;%</translation>
+    </message>
 </context>
 <context>
     <name>GeneralUI</name>
@@ -332,7 +336,7 @@
     <name>MainWidget</name>
     <message>
         <source>&quot;%1&quot;</source>
-        <translation>« %1 »</translation>
+        <translation>«&#xa0;%1&#xa0;»</translation>
     </message>
     <message>
         <source>MPD host</source>
@@ -372,7 +376,7 @@
     </message>
     <message>
         <source>Connecting to &quot;%1&quot;...</source>
-        <translation>Connexion à « %1 »…</translation>
+        <translation>Connexion à «&#xa0;%1&#xa0;»…</translation>
     </message>
     <message>
         <source>Connected</source>
@@ -405,6 +409,10 @@
     <message>
         <source>Playlists</source>
         <translation>Listes enregistrées</translation>
+    </message>
+    <message>
+        <source>Listen on this phone</source>
+        <translation>Écouter sur ce téléphone</translation>
     </message>
     <message>
         <source>Library</source>
@@ -484,6 +492,10 @@
         <source>Pause</source>
         <translation>Pause</translation>
     </message>
+    <message>
+        <source>Listen on this phone</source>
+        <translation>Écouter sur ce téléphone</translation>
+    </message>
 </context>
 <context>
     <name>OptionsDialog</name>
@@ -562,6 +574,22 @@
     <message>
         <source>Song details in the playlist</source>
         <translation>Détails des morceaux dans la liste de lecture</translation>
+    </message>
+    <message>
+        <source>Listening</source>
+        <translation>Écoute</translation>
+    </message>
+    <message>
+        <source>Stream address</source>
+        <translation>Adresse du flux</translation>
+    </message>
+    <message>
+        <source>http://host:8000/</source>
+        <translation>http://hôte:8000/</translation>
+    </message>
+    <message>
+        <source>Use %1</source>
+        <translation>Utiliser %1</translation>
     </message>
 </context>
 <context>
@@ -1051,10 +1079,44 @@
     </message>
 </context>
 <context>
+    <name>SleepInhibitor</name>
+    <message>
+        <source>Playing the server&apos;s stream</source>
+        <translation>Lecture du flux du serveur</translation>
+    </message>
+</context>
+<context>
     <name>SoftKeyBar</name>
     <message>
         <source>Menu</source>
         <translation>Menu</translation>
+    </message>
+</context>
+<context>
+    <name>StreamPlayer</name>
+    <message>
+        <source>There is no stream address: set it in Options</source>
+        <translation>Aucune adresse de flux&#xa0;: indiquez-la dans les Options</translation>
+    </message>
+    <message>
+        <source>The stream address &quot;%1&quot; is not a web address such as http://host:8000/</source>
+        <translation>L’adresse de flux «&#xa0;%1&#xa0;» n’est pas une adresse web comme http://hôte:8000/</translation>
+    </message>
+    <message>
+        <source>it is not an audio stream</source>
+        <translation>ce n’est pas un flux audio</translation>
+    </message>
+    <message>
+        <source>it cannot be played</source>
+        <translation>il ne peut pas être lu</translation>
+    </message>
+    <message>
+        <source>The stream from %1 was lost. Retrying in %2 s</source>
+        <translation>Le flux de %1 a été perdu. Nouvel essai dans %2&#xa0;s</translation>
+    </message>
+    <message>
+        <source>The stream from %1 cannot be played: %2. Retrying in %3 s</source>
+        <translation>Le flux de %1 ne peut pas être lu&#xa0;: %2. Nouvel essai dans %3&#xa0;s</translation>
     </message>
 </context>
 </TS>

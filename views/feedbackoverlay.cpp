@@ -44,6 +44,11 @@ void FeedbackOverlay::showVolume(int percent)
     showText(tr("%1%").arg(percent));
 }
 
+void FeedbackOverlay::showPhoneVolume(int percent)
+{
+    showText(tr("Phone %1%").arg(percent));
+}
+
 void FeedbackOverlay::showRepeat(bool on)
 {
     showText(on ? tr("Repeat on") : tr("Repeat off"));

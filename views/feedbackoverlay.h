@@ -23,6 +23,8 @@ public slots:
     // "45%": the volume, in percent.
     void showVolume(int percent);
     // "Repeat on" or "Repeat off".
+    // The volume of the stream that plays on this device.
+    void showPhoneVolume(int percent);
     void showRepeat(bool on);
     // "Random on" or "Random off".
     void showRandom(bool on);

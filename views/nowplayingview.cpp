@@ -6,8 +6,10 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "platform/fingersize.h"
 #include "views/coverarea.h"
 #include "views/durationtext.h"
 #include "views/icons.h"
@@ -100,11 +102,32 @@ NowPlayingView::NowPlayingView(QWidget *parent) : QFrame(parent)
     connect(playButton, &QPushButton::clicked, this, &NowPlayingView::playPauseClicked);
     connect(nextButton, &QPushButton::clicked, this, &NowPlayingView::nextClicked);
 
+    // Beside Back, as an icon: on a small screen the cover keeps its room.
+    listenButton = new QPushButton(this);
+    listenButton->setCheckable(true);
+    listenButton->setIcon(loadIcon(QStringLiteral("audio-headphones")));
+    listenButton->setIconSize(QSize(fingerHeight - 8, fingerHeight - 8));
+    listenButton->setAccessibleName(tr("Listen on this phone"));
+    listenButton->setToolTip(tr("Listen on this phone"));
+    listenButton->setMinimumSize(transportIconSide + transportMinimumPadding,
+                                 fingerHeightFor(listenButton));
+    connect(listenButton, &QPushButton::toggled, this, &NowPlayingView::listenToggled);
+
     backButton = new QPushButton(tr("Back"), this);
     connect(backButton, &QPushButton::clicked, this, &NowPlayingView::backRequested);
-    layout->addWidget(backButton);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(backButton, 1);
+    bottom->addWidget(listenButton);
+    layout->addLayout(bottom);
 
     clearTime();
+}
+
+void NowPlayingView::setListening(bool on)
+{
+    // Shown as it is, without telling the controller what it already knows.
+    const QSignalBlocker quiet(listenButton);
+    listenButton->setChecked(on);
 }
 
 void NowPlayingView::setCover(const QImage &image)

@@ -33,6 +33,8 @@ public:
     void clearTime();
     // The play button offers pause while the server plays, play otherwise.
     void showPlaying(bool playing);
+    // Whether the server's stream plays on this device while the server plays.
+    void setListening(bool on);
 
     // Read and written directly, as the main screen's children are.
     CoverArea *coverArea;
@@ -47,6 +49,7 @@ public:
     QPushButton *stopButton;
     QPushButton *playButton;
     QPushButton *nextButton;
+    QPushButton *listenButton;
     QPushButton *backButton;
 
 signals:
@@ -56,6 +59,8 @@ signals:
     void nextClicked();
     // The finger lifted on the bar at this point of the song, from 0 (start) to 1 (end).
     void seekRequested(double fraction);
+    // The user turned listening on this device on or off.
+    void listenToggled(bool on);
     // Back, or the back key (Escape): the main screen again.
     void backRequested();
 

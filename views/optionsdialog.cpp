@@ -7,6 +7,7 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
 #include <QTimer>
@@ -116,6 +117,26 @@ OptionsDialog::OptionsDialog(QWidget *parent) : QDialog(parent, Qt::WindowFlags(
     coverPortError->hide();
     form->addRow(coverPortError);
     column->addWidget(connectionGroup);
+
+    auto *streamGroup = new QGroupBox(tr("Listening"), content);
+    auto *stream = new QVBoxLayout(streamGroup);
+    auto *streamLabel = new FieldLabel(tr("Stream address"), streamGroup);
+    streamEdit = new QLineEdit(streamGroup);
+    streamEdit->setObjectName(QStringLiteral("streamAddress"));
+    streamEdit->setMinimumHeight(fingerHeightFor(streamEdit));
+    streamEdit->setPlaceholderText(tr("http://host:8000/"));
+    streamEdit->setInputMethodHints(Qt::ImhUrlCharactersOnly | Qt::ImhNoAutoUppercase);
+    streamLabel->setBuddy(streamEdit);
+    stream->addWidget(streamLabel);
+    stream->addWidget(streamEdit);
+    // Offered when the server names a stream of its own; a tap fills the field with it.
+    streamSuggestion = new QPushButton(streamGroup);
+    streamSuggestion->setMinimumHeight(fingerHeightFor(streamSuggestion));
+    streamSuggestion->hide();
+    connect(streamSuggestion, &QPushButton::clicked, this,
+            [this] { streamEdit->setText(suggestedStream); });
+    stream->addWidget(streamSuggestion);
+    column->addWidget(streamGroup);
 
     auto *desktopGroup = new QGroupBox(tr("Desktop"), content);
     auto *desktop = new QVBoxLayout(desktopGroup);
@@ -269,6 +290,23 @@ void OptionsDialog::setCoverWebPort(int port)
 int OptionsDialog::coverWebPort() const
 {
     return coverPortEdit->hasAcceptableInput() ? coverPortEdit->text().toInt() : -1;
+}
+
+void OptionsDialog::setStreamAddress(const QString &address)
+{
+    streamEdit->setText(address);
+}
+
+QString OptionsDialog::streamAddress() const
+{
+    return streamEdit->text().trimmed();
+}
+
+void OptionsDialog::setStreamSuggestion(const QString &address)
+{
+    suggestedStream = address;
+    streamSuggestion->setText(tr("Use %1").arg(address));
+    streamSuggestion->setVisible(!address.isEmpty());
 }
 
 void OptionsDialog::setPauseOnSuspend(bool on)

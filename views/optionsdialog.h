@@ -12,6 +12,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QScrollArea;
 class QSlider;
 class QVBoxLayout;
@@ -51,6 +52,12 @@ public:
     // dialog is not accepted while the text is no port from 0 to 65535.
     void setCoverWebPort(int port);
     int coverWebPort() const;
+    // The address of the server's stream, played on this device while listening; taken by
+    // the caller once accepted.
+    void setStreamAddress(const QString &address);
+    QString streamAddress() const;
+    // An address the server's own outputs suggest (an httpd output); empty offers none.
+    void setStreamSuggestion(const QString &address);
     // Whether the desktop may pause the server as it pauses every media player before the
     // machine sleeps; taken by the caller once accepted.
     void setPauseOnSuspend(bool on);
@@ -108,6 +115,9 @@ private:
     QLineEdit *coverPortEdit;
     QLabel *coverPortError;
     std::function<bool(const QString &)> timeoutCheck;
+    QLineEdit *streamEdit;
+    QPushButton *streamSuggestion;
+    QString suggestedStream;
     QCheckBox *pauseOnSuspendBox;
     QCheckBox *playlistDetailsBox;
     FeedbackOverlay *feedback;

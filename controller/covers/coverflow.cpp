@@ -5,12 +5,12 @@
 #include <QScreen>
 #include <QStackedWidget>
 
-#include "controller/session/connectionsettings.h"
 #include "controller/covers/covercache.h"
 #include "controller/covers/coverfetcher.h"
 #include "controller/covers/coverweb.h"
-#include "controller/state/pollingflow.h"
+#include "controller/session/connectionsettings.h"
 #include "controller/session/session.h"
+#include "controller/state/pollingflow.h"
 #include "views/coverwidget.h"
 #include "views/generalui.h"
 #include "views/nowplayingview.h"
@@ -101,6 +101,13 @@ void CoverFlow::showCover(const QImage &image)
         page->setCover(image);
 }
 
+void CoverFlow::setListening(bool on)
+{
+    listening = on;
+    if (page != nullptr)
+        page->setListening(on);
+}
+
 void CoverFlow::openNowPlaying()
 {
     if (page == nullptr) {
@@ -111,9 +118,11 @@ void CoverFlow::openNowPlaying()
         connect(page, &NowPlayingView::nextClicked, this, &CoverFlow::nextClicked);
         connect(page, &NowPlayingView::seekRequested, this, &CoverFlow::seekRequested);
         connect(page, &NowPlayingView::backRequested, this, &CoverFlow::closeNowPlaying);
+        connect(page, &NowPlayingView::listenToggled, this, &CoverFlow::listenToggled);
         stack->addWidget(page);
     }
     page->setCover(covers->cover());
+    page->setListening(listening);
     feedPage();
     showPage(page);
 }

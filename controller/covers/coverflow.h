@@ -31,6 +31,8 @@ public:
               QObject *parent = nullptr);
     ~CoverFlow() override;
 
+    // The page's "Listen on this phone" shows this.
+    void setListening(bool on);
     // The now-playing page while it is open, else null.
     NowPlayingView *nowPlaying() const;
     CoverFetcher *fetcher() const { return covers; }
@@ -57,6 +59,7 @@ signals:
     void playPauseClicked();
     void nextClicked();
     void seekRequested(double fraction);
+    void listenToggled(bool on);
 
 private:
     void connectionOpened();
@@ -75,6 +78,7 @@ private:
     CoverWeb *fallback;
     CoverFetcher *covers;
     QPointer<NowPlayingView> page;
+    bool listening = false;
 };
 
 #endif

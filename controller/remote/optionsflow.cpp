@@ -3,11 +3,11 @@
 #include <QList>
 #include <memory>
 
-#include "controller/state/answers.h"
 #include "controller/remote/commandflow.h"
 #include "controller/session/connectionsettings.h"
-#include "controller/state/pollingflow.h"
 #include "controller/session/session.h"
+#include "controller/state/answers.h"
+#include "controller/state/pollingflow.h"
 
 #include "platform/qsoftmenubar.h"
 #include "platform/qtopiaapplication.h"
@@ -19,6 +19,12 @@ static bool acceptableTimeout(const QString &text)
     bool isNumber = false;
     const double seconds = text.toDouble(&isNumber);
     return isNumber && isValidTimeout(seconds);
+}
+
+// A host as a URL names it: an IPv6 address in brackets.
+static QString streamHost(const QString &host)
+{
+    return host.contains(QLatin1Char(':')) ? QStringLiteral("[%1]").arg(host) : host;
 }
 
 OptionsFlow::OptionsFlow(Session *session, CommandFlow *commands, PollingFlow *polling,
@@ -60,6 +66,8 @@ void OptionsFlow::run(bool atPassword)
     dialog.setPauseOnSuspend(storedPauseOnSuspend);
     const bool storedPlaylistDetails = readPlaylistDetails();
     dialog.setPlaylistDetails(storedPlaylistDetails);
+    const QString storedStream = readStreamUrl();
+    dialog.setStreamAddress(storedStream);
 
     connect(&dialog, SIGNAL(volumeRequested(int)), this, SLOT(setVolume(int)));
     connect(&dialog, SIGNAL(repeatRequested(bool)), this, SLOT(setRepeat(bool)));
@@ -87,6 +95,10 @@ void OptionsFlow::run(bool atPassword)
     if (dialog.playlistDetails() != storedPlaylistDetails) {
         writePlaylistDetails(dialog.playlistDetails());
         emit playlistDetailsChanged(dialog.playlistDetails());
+    }
+    if (dialog.streamAddress() != storedStream) {
+        writeStreamUrl(dialog.streamAddress());
+        emit streamAddressChanged(dialog.streamAddress());
     }
     ConnectionSettings chosen;
     chosen.reconnect = dialog.reconnect();
@@ -129,10 +141,17 @@ void OptionsFlow::refresh()
                 return;
             answer->finish();
             QList<OptionsDialog::Output> outputs;
-            for (const OutputAnswer::Output &output : answer->outputs)
+            bool streams = false;
+            for (const OutputAnswer::Output &output : answer->outputs) {
                 if (output.id >= 0)
                     outputs.append({output.id, QString::fromUtf8(output.name), output.enabled});
+                streams = streams || output.plugin == "httpd";
+            }
             optionsDialog->setOutputs(outputs);
+            // MPD's httpd output streams on port 8000 unless its configuration says otherwise.
+            optionsDialog->setStreamSuggestion(
+                streams ? QStringLiteral("http://%1:8000/").arg(streamHost(session->host()))
+                        : QString());
         });
 }
 

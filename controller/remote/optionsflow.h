@@ -36,6 +36,8 @@ public slots:
     void refresh();
 
 signals:
+    // The user set another address for the server's stream.
+    void streamAddressChanged(const QString &address);
     void connectionSettingsChanged();
     void pauseOnSuspendChanged(bool allowed);
     void coverWebPortChanged();

@@ -17,6 +17,9 @@ static const char reconnectKey[] = "Connection/reconnect";
 static const char timeoutKey[] = "Connection/timeout";
 static const char passwordKey[] = "Host/password";
 static const char coverWebPortKey[] = "Covers/webPort";
+static const char streamUrlKey[] = "Stream/url";
+static const char listeningKey[] = "Stream/listen";
+static const char streamVolumeKey[] = "Stream/volume";
 static const char pauseOnSuspendKey[] = "Remote/pauseOnSuspend";
 static const char playlistDetailsKey[] = "Playlist/details";
 
@@ -163,6 +166,50 @@ void writePauseOnSuspend(bool allowed)
     // The same file may hold the server's password.
     restrictSettingsFile(settings);
     settings.setValue(pauseOnSuspendKey, allowed);
+    settings.sync();
+}
+
+QString readStreamUrl()
+{
+    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
+    return settings.value(streamUrlKey).toString().trimmed();
+}
+
+void writeStreamUrl(const QString &url)
+{
+    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
+    restrictSettingsFile(settings);
+    settings.setValue(streamUrlKey, url.trimmed());
+    settings.sync();
+}
+
+bool readListening()
+{
+    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
+    return readSwitch(settings, listeningKey, false);
+}
+
+void writeListening(bool on)
+{
+    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
+    restrictSettingsFile(settings);
+    settings.setValue(listeningKey, on);
+    settings.sync();
+}
+
+int readStreamVolume()
+{
+    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
+    bool isNumber = false;
+    const int percent = settings.value(streamVolumeKey, 100).toInt(&isNumber);
+    return isNumber ? qBound(0, percent, 100) : 100;
+}
+
+void writeStreamVolume(int percent)
+{
+    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
+    restrictSettingsFile(settings);
+    settings.setValue(streamVolumeKey, qBound(0, percent, 100));
     settings.sync();
 }
 

@@ -56,6 +56,17 @@ void writePauseOnSuspend(bool allowed);
 // as titles alone.
 bool readPlaylistDetails();
 void writePlaylistDetails(bool on);
+// The key "Stream/url": the address of the server's audio stream (an MPD httpd output, an
+// Icecast or Snapcast server), played on this device while listening. Empty by default.
+QString readStreamUrl();
+void writeStreamUrl(const QString &url);
+// The key "Stream/listen": true plays the server's stream on this device while the server
+// plays. The default, false, opens no stream.
+bool readListening();
+void writeListening(bool on);
+// The key "Stream/volume": the stream's volume on this device, 0 to 100; 100 by default.
+int readStreamVolume();
+void writeStreamVolume(int percent);
 // A time-out is a number of seconds from 0.1 to 60.
 bool isValidTimeout(double seconds);
 // The longest time-out that isValidTimeout() takes.

@@ -96,6 +96,7 @@ void OutputAnswer::keep(MpdOutput *output)
 {
     if (output == nullptr)
         return;
-    outputs.append({output->id, QByteArray(output->name), output->enabled != 0});
+    outputs.append({output->id, QByteArray(output->name), output->enabled != 0,
+                    QByteArray(output->plugin)});
     mpdReleaseOutput(output);
 }

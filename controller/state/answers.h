@@ -80,6 +80,8 @@ public:
         int id;
         QByteArray name;
         bool enabled;
+        // Empty where the server does not name it.
+        QByteArray plugin;
     };
     OutputAnswer();
     ~OutputAnswer();

@@ -16,6 +16,9 @@
 #include "controller/library/collectionflow.h"
 #include "controller/library/librarymenu.h"
 #include "controller/library/playlisteditor.h"
+#include "controller/listen/listenflow.h"
+#include "controller/listen/sleepinhibitor.h"
+#include "controller/listen/streamplayer.h"
 #include "controller/notice/noticeflow.h"
 #include "controller/queue/playlistqueue.h"
 #include "controller/queue/queueedits.h"
@@ -82,6 +85,9 @@ void MainWidget::buildMenu()
     searchEntry = menu->addAction(tr("Search"));
     playlistsEntry = menu->addAction(tr("Playlists"));
     findEntry = menu->addAction(tr("Find in queue"));
+    listenEntry = menu->addAction(tr("Listen on this phone"));
+    listenEntry->setCheckable(true);
+    connect(listenEntry, &QAction::triggered, this, &MainWidget::setListening);
     connect(menu->addAction(tr("Options")), SIGNAL(triggered()), this, SLOT(showOptionsDialog()));
     menu->addSeparator();
     connect(menu->addAction(tr("Exit")), SIGNAL(triggered()), this, SLOT(close()));
@@ -182,6 +188,42 @@ void MainWidget::buildFlows()
             [this](const QString &text) { commands->showTransient(text); });
     connect(queue, &PlaylistQueue::edited, commands, &CommandFlow::dropTransient);
     connect(options, &OptionsFlow::playlistDetailsChanged, queue, &PlaylistQueue::setDetails);
+    buildListening();
+}
+
+// The server's stream on this device follows the server's play state from each status.
+void MainWidget::buildListening()
+{
+    auto *player = new StreamPlayer(this);
+    player->setVolume(readStreamVolume());
+    listen = new ListenFlow(player, new SleepInhibitor(this), this);
+    listen->setAddress(readStreamUrl());
+    connect(polling, &PollingFlow::statusShown, listen,
+            [this] { listen->followServer(polling->status().state); });
+    connect(serverSession, &Session::disconnected, listen,
+            [this] { listen->followServer(MpdStateUnknown); });
+    connect(options, &OptionsFlow::streamAddressChanged, listen, &ListenFlow::setAddress);
+    connect(coverFlow, &CoverFlow::listenToggled, this, &MainWidget::setListening);
+    connect(listen, &ListenFlow::notice, commands, [this](const QString &text) {
+        if (text.isEmpty())
+            commands->dropTransient();
+        else
+            commands->showTransient(text);
+    });
+    connect(listen, &ListenFlow::listeningChanged, this, [this](bool on) {
+        listenEntry->setChecked(on);
+        coverFlow->setListening(on);
+    });
+    setListening(readListening());
+}
+
+void MainWidget::setListening(bool on)
+{
+    if (on != readListening())
+        writeListening(on);
+    listenEntry->setChecked(on);
+    coverFlow->setListening(on);
+    listen->setListening(on);
 }
 
 MainWidget::~MainWidget()

@@ -15,6 +15,7 @@ class CommandFlow;
 class CoverFlow;
 class FeedbackOverlay;
 class LibraryMenu;
+class ListenFlow;
 class GeneralUI;
 class HostFlow;
 class MprisBridge;
@@ -80,12 +81,15 @@ private slots:
     void showSeekTarget(double fraction);
     void showOptionsDialog();
     void showPasswordOption();
+    // "Listen on this phone", from the menu or the now-playing page.
+    void setListening(bool on);
 
 private:
     void setConnected(bool on);
     void buildMenu();
     void wirePanel();
     void buildFlows();
+    void buildListening();
 
     QString host;
     int port = 0;
@@ -125,6 +129,9 @@ private:
     // Find in queue: the menu's entry, or typing on the playlist.
     FindInQueue *queueFinder = nullptr;
     QAction *findEntry = nullptr;
+    // The server's stream played on this device, and the menu's entry that turns it on.
+    ListenFlow *listen = nullptr;
+    QAction *listenEntry = nullptr;
     // The media player on the session bus: lock screens, media keys, playerctl.
     MprisBridge *mpris = nullptr;
     // The current song's cover and the full-screen now-playing page.

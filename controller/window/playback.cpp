@@ -3,6 +3,7 @@
 
 #include <QListWidget>
 
+#include "controller/listen/listenflow.h"
 #include "controller/remote/commandflow.h"
 #include "controller/state/pollingflow.h"
 #include "views/feedbackoverlay.h"
@@ -104,6 +105,13 @@ void MainWidget::volumeDown()
 // server and say why instead. The keys are the window's own: a refusal keeps the connection.
 void MainWidget::stepVolumeByKey(int direction)
 {
+    // While listening here, the keys are the phone's own volume, as for any player.
+    if (listen->isListening()) {
+        const int volume = listen->stepVolume(direction);
+        writeStreamVolume(volume);
+        feedback->showPhoneVolume(volume);
+        return;
+    }
     if (!connected)
         return;
     if (polling->status().volume < 0) {

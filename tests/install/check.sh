@@ -31,7 +31,8 @@ expected_files() {
     "share/icons/hicolor/scalable/apps/$app_id.svg" \
     "share/metainfo/$app_id.metainfo.xml"
   for icon in media-playback-pause media-playback-start media-playback-stop \
-    media-playlist-current media-playlist-none media-skip-backward media-skip-forward; do
+    media-playlist-current media-playlist-none media-skip-backward media-skip-forward \
+    audio-headphones; do
     echo "share/korvo/pics/korvo/icons/$icon"
   done
   for language in de fr; do
@@ -100,9 +101,9 @@ check_package() {
   [ "$(dpkg-deb -f "$deb" Architecture)" = "$(dpkg --print-architecture)" ] ||
     fail "the package's architecture is not the machine's"
   # Computed from the program's libraries, and the SVG plugins that read the icons.
-  check_field "$deb" Depends libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6
+  check_field "$deb" Depends libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libqt6multimedia6 gstreamer1.0-plugins-base
   # Qt's translations of the standard buttons, and its platform plugin for phone shells.
-  check_field "$deb" Recommends qt6-translations-l10n qt6-wayland
+  check_field "$deb" Recommends qt6-translations-l10n qt6-wayland gstreamer1.0-plugins-good gstreamer1.0-libav
 
   dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -n 's|^\./usr/||p' | grep -v -e '/$' -e '^$' >"$scratch/files"
   check_files "$scratch/files"

@@ -347,6 +347,24 @@ TEST_F(CommandTest, TwoOutputsInOneAnswer)
     EXPECT_EQ(conn->error, 0);
 }
 
+// Newer servers name each output's plugin; an httpd output streams what the server plays.
+TEST_F(CommandTest, AnOutputsPluginIsKeptWhereTheServerNamesIt)
+{
+    server.setAnswer("outputs", "outputid: 0\noutputname: Stream\nplugin: httpd\noutputenabled: 1\n"
+                                "outputid: 1\noutputname: Old\noutputenabled: 1\nOK\n");
+    mpdSendOutputs(conn);
+    MpdOutput *first = mpdNextOutput(conn);
+    ASSERT_NE(first, nullptr) << conn->errorText;
+    EXPECT_STREQ(first->plugin, "httpd");
+    EXPECT_STREQ(first->name, "Stream");
+    mpdReleaseOutput(first);
+    MpdOutput *second = mpdNextOutput(conn);
+    ASSERT_NE(second, nullptr) << conn->errorText;
+    EXPECT_EQ(second->plugin, nullptr);
+    mpdReleaseOutput(second);
+    EXPECT_EQ(mpdNextOutput(conn), nullptr);
+}
+
 TEST_F(CommandTest, AnAnswerWithoutOutputsGivesNone)
 {
     mpdSendOutputs(conn);

@@ -178,12 +178,16 @@ struct HungNameServer {
     }
     ~HungNameServer()
     {
+        release();
+        mpdResolver = saved;
+    }
+    static void release()
+    {
         {
             std::lock_guard<std::mutex> lock(mutex);
             released = true;
         }
         changed.notify_all();
-        mpdResolver = saved;
     }
     static int resolve(const char *, struct in_addr *)
     {
@@ -230,6 +234,12 @@ TEST(HostLookupThreads, RetriesOfAHungLookupShareItsThread)
     EXPECT_LE(threadCount(), before + 2);
     EXPECT_EQ(answers, 0);
     EXPECT_TRUE(lookup.isActive());
+
+    // The name server answers at last: the threads end before the test's name server and
+    // its lock go, so that none of them wakes into a process that is winding down.
+    lookup.cancel();
+    HungNameServer::release();
+    EXPECT_TRUE(runUntil([before] { return threadCount() <= before; }, 10000));
 }
 
 } // namespace

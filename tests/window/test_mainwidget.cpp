@@ -323,7 +323,8 @@ TEST_F(MainWidgetTest, MenuOffersItsEntriesInOrderAndRunsThem)
         EXPECT_TRUE(action->shortcut().isEmpty());
     }
     EXPECT_EQ(entries, (Lines{"Connect", "Disconnect", "Set MPD host", "Collection", "Library",
-                              "Search", "Playlists", "Find in queue", "Options", "-", "Exit"}));
+                              "Search", "Playlists", "Find in queue", "Listen on this phone",
+                              "Options", "-", "Exit"}));
 
     runAttempt();
     ASSERT_TRUE(isConnected());
