@@ -1,7 +1,7 @@
 // Find in queue through the real window on a 5,000-song queue read in windows: the match is
 // scrolled to and selected, nothing is added or played, and typing on the playlist starts it;
 // on a server without playlistsearch (Mopidy) the queue is read and matched by korvo.
-#include "tests/app/mainwidget_fixture.h"
+#include "tests/app/queuewindow_fixture.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -12,7 +12,6 @@
 
 #include "controller/browser/findinqueue.h"
 #include "platform/qsoftmenubar.h"
-#include "tests/support/queuemodel.h"
 #include "views/queuefinddialog.h"
 
 namespace
@@ -26,41 +25,24 @@ struct FindCase {
     bool serverSearches;
 };
 
-class FindInQueueTest : public MainWidgetTest, public ::testing::WithParamInterface<FindCase>
+class FindInQueueTest : public QueueServerWindowTest, public ::testing::WithParamInterface<FindCase>
 {
 protected:
-    void startQueueServer(int songs)
+    bool moreAnswer(const std::string &line, std::string &reply) override
     {
-        model = QueueModel(songs);
-        server.greet("OK MPD 0.23.0\n")
-            .serve([this](const std::string &line) { return answer(line); })
-            .serveSideConnections([this](const std::string &line) { return answer(line); },
-                                  "OK MPD 0.23.0\n");
-        server.start();
-        storeServer("127.0.0.1", server.port());
-        createAndConnect();
-        widget->resize(480, 800);
-        widget->show();
-        ASSERT_TRUE(isConnected());
-    }
-
-    std::string answer(const std::string &line)
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        if (line == "currentsong")
-            return model.current >= 0 ? model.songLines(model.current) + "OK\n" : "OK\n";
         const std::string search = "playlistsearch any \"";
-        if (line.compare(0, search.size(), search) == 0) {
-            if (!GetParam().serverSearches)
-                return "ACK [0@0] {playlistsearch} Not implemented\n";
-            const std::string words = line.substr(search.size(), line.size() - search.size() - 1);
-            std::string text;
-            for (size_t pos = 0; pos < model.songs.size(); pos++)
-                if (model.songs[pos].title.find(words) != std::string::npos)
-                    text += model.songLines((int)pos);
-            return text + "OK\n";
+        if (line.compare(0, search.size(), search) != 0)
+            return false;
+        if (!GetParam().serverSearches) {
+            reply = "ACK [0@0] {playlistsearch} Not implemented\n";
+            return true;
         }
-        return model.answer(line + "\n");
+        const std::string words = line.substr(search.size(), line.size() - search.size() - 1);
+        for (size_t pos = 0; pos < model.songs.size(); pos++)
+            if (model.songs[pos].title.find(words) != std::string::npos)
+                reply += model.songLines((int)pos);
+        reply += "OK\n";
+        return true;
     }
 
     bool queueShown()
@@ -72,9 +54,6 @@ protected:
     }
 
     FindInQueue *finder() const { return widget->findChild<FindInQueue *>(); }
-
-    std::mutex lock;
-    QueueModel model;
 };
 
 TEST_P(FindInQueueTest, AMatchIsScrolledToAndSelectedAndNothingIsAdded)
