@@ -420,7 +420,7 @@
     </message>
     <message>
         <source>Find in queue</source>
-        <translation>In der Wiedergabeliste suchen</translation>
+        <translation>In der Liste suchen</translation>
     </message>
 </context>
 <context>

@@ -420,7 +420,7 @@
     </message>
     <message>
         <source>Find in queue</source>
-        <translation>Chercher dans la liste de lecture</translation>
+        <translation>Chercher dans la liste</translation>
     </message>
 </context>
 <context>

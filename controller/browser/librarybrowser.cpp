@@ -39,6 +39,10 @@ void LibraryBrowser::setCoverCache(CoverCache *cache)
 
 void LibraryBrowser::connectionChanged(const QString &server)
 {
+    // Another server's levels name another library.
+    if (server != serverName && !serverName.isEmpty())
+        reset();
+    serverName = server;
     covers->setServer(server);
     insert->connectionChanged();
     if (!available) {

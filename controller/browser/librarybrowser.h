@@ -35,7 +35,7 @@ public:
     // Where albums' covers are looked for before the server is asked; not owned.
     void setCoverCache(CoverCache *cache);
     // A new connection to the server named "host:port": what the last one did not know is
-    // tried again and the covers are this server's.
+    // tried again and the covers are this server's; another server than the last resets.
     void connectionChanged(const QString &server);
     // Forgets every level and answer, for another server; the dialog, if open, starts over.
     void reset();
@@ -102,6 +102,7 @@ private:
     // Counts the levels entered and the resets: an answer for another one is dropped.
     int generation = 0;
     bool available = true;
+    QString serverName;
 };
 
 #endif

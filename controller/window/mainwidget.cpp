@@ -84,10 +84,10 @@ void MainWidget::buildMenu()
     browserEntry = menu->addAction(tr("Library"));
     searchEntry = menu->addAction(tr("Search"));
     playlistsEntry = menu->addAction(tr("Playlists"));
-    findEntry = menu->addAction(tr("Find in queue"));
     listenEntry = menu->addAction(tr("Listen on this phone"));
     listenEntry->setCheckable(true);
     connect(listenEntry, &QAction::triggered, this, &MainWidget::setListening);
+    findEntry = menu->addAction(tr("Find in queue"));
     connect(menu->addAction(tr("Options")), SIGNAL(triggered()), this, SLOT(showOptionsDialog()));
     menu->addSeparator();
     connect(menu->addAction(tr("Exit")), SIGNAL(triggered()), this, SLOT(close()));

@@ -492,6 +492,16 @@ TEST_F(LibraryBrowserTest, AResetForgetsTheLevelsAndStartsAtTheArtists)
     settle();
     EXPECT_EQ(rowTexts(list), QStringList({"Other"}));
     EXPECT_FALSE(browser->dialog()->backButton->isEnabled());
+
+    // A connection to another server than the last starts over too; the same one does not.
+    browser->connectionChanged(QStringLiteral("127.0.0.1:1"));
+    openRow(QStringLiteral("Other"));
+    browser->connectionChanged(QStringLiteral("127.0.0.1:1"));
+    settle();
+    EXPECT_EQ(rowTexts(list), QStringList({"O"}));
+    browser->connectionChanged(QStringLiteral("127.0.0.1:2"));
+    settle();
+    EXPECT_EQ(rowTexts(list), QStringList({"Other"}));
 }
 
 TEST_F(LibraryBrowserTest, AHeldRowOffersTheFourActionsAndTheLettersJump)

@@ -323,7 +323,7 @@ TEST_F(MainWidgetTest, MenuOffersItsEntriesInOrderAndRunsThem)
         EXPECT_TRUE(action->shortcut().isEmpty());
     }
     EXPECT_EQ(entries, (Lines{"Connect", "Disconnect", "Set MPD host", "Collection", "Library",
-                              "Search", "Playlists", "Find in queue", "Listen on this phone",
+                              "Search", "Playlists", "Listen on this phone", "Find in queue",
                               "Options", "-", "Exit"}));
 
     runAttempt();
