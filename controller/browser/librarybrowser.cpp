@@ -428,6 +428,16 @@ void LibraryBrowser::pageAction(int action)
 void LibraryBrowser::act(const QList<BrowserSong> &songs, const QByteArray &folder, int action,
                          const QString &what)
 {
+    if (action == LibraryDialog::AddToPlaylist && !folder.isEmpty()) {
+        // A stored playlist takes songs by their own names: a folder's path is no song, and
+        // a server may never answer for it.
+        QPointer<LibraryBrowser> self(this);
+        songsBelow({folder}, {}, [self, what](const QList<BrowserSong> &found) {
+            if (self != nullptr && !found.isEmpty())
+                self->askPlaylist(found, QByteArray(), what);
+        });
+        return;
+    }
     if (action == LibraryDialog::AddToPlaylist) {
         askPlaylist(songs, folder, what);
         return;
@@ -444,6 +454,33 @@ void LibraryBrowser::act(const QList<BrowserSong> &songs, const QByteArray &fold
     for (const BrowserSong &song : songs)
         files.append(song.file);
     insert->insertSongs(files, mode, what);
+}
+
+void LibraryBrowser::songsBelow(QList<QByteArray> folders, QList<BrowserSong> found,
+                                const std::function<void(const QList<BrowserSong> &)> &then)
+{
+    if (folders.isEmpty() || found.size() >= folderSongLimit) {
+        then(found.mid(0, folderSongLimit));
+        return;
+    }
+    const QByteArray line = commandLine("lsinfo", {folders.takeFirst()});
+    auto items = std::make_shared<SongItems>();
+    QPointer<LibraryBrowser> self(this);
+    reads->command(
+        line, [items](const MpdItem &item) { items->take(item); },
+        [self, items, folders, found, then](const RequestResult &result) mutable {
+            if (self == nullptr)
+                return;
+            if (!result.ok()) {
+                if (result.refused())
+                    emit self->notice(tr("The server refused to list its library: %1")
+                                          .arg(refusalMessage(result)));
+                return;
+            }
+            found += items->songs;
+            folders = items->folders + folders;
+            self->songsBelow(folders, found, then);
+        });
 }
 
 // The stored playlists are read first, for the choice; the choice is asked outside the

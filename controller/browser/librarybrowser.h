@@ -26,6 +26,9 @@ class LibraryBrowser : public QObject
 {
     Q_OBJECT
 public:
+    // A folder goes to a stored playlist with at most this many of its songs.
+    static constexpr int folderSongLimit = 5000;
+
     // Reads go through `reads` (the side connection), changes through `actions` (the main
     // one). The dialog opens over `window`; `currentPosition` tells where the current song is.
     LibraryBrowser(Requester *actions, Requester *reads, std::function<int()> currentPosition,
@@ -87,6 +90,10 @@ private:
     void songsOfRow(int row, const std::function<void(const QList<BrowserSong> &songs)> &then);
     void act(const QList<BrowserSong> &songs, const QByteArray &folder, int action,
              const QString &what);
+    // The songs in the folders and every folder below them, read one folder at a time, up
+    // to folderSongLimit.
+    void songsBelow(QList<QByteArray> folders, QList<BrowserSong> found,
+                    const std::function<void(const QList<BrowserSong> &songs)> &then);
     void askPlaylist(const QList<BrowserSong> &songs, const QByteArray &folder,
                      const QString &what);
     static QString folderName(const QByteArray &path);

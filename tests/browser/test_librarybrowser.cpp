@@ -382,11 +382,10 @@ TEST_F(LibraryBrowserTest, TheAlbumPagesButtonsActOnTheWholeAlbum)
     EXPECT_EQ(model.read(model.current), 2);
 }
 
-TEST_F(LibraryBrowserTest, AddToPlaylistOffersTheStoredOnesAndANewName)
+// Runs `act`, which asks for a stored playlist, and chooses the first one offered, once
+// the offered names have been checked against `offered`.
+void chooseFirstPlaylist(const std::function<void()> &act, const QStringList &offered)
 {
-    model.set([](LibraryModel &m) { m.playlists["road trip"] = {"q/0.ogg"}; });
-    openRow(QStringLiteral("Émile Roux"));
-    sideWire();
     bool answered = false;
     QTimer poll;
     poll.setInterval(10);
@@ -395,13 +394,25 @@ TEST_F(LibraryBrowserTest, AddToPlaylistOffersTheStoredOnesAndANewName)
         if (choice == nullptr)
             return;
         poll.stop();
-        EXPECT_EQ(rowTexts(choice->nameList), QStringList({"road trip"}));
+        EXPECT_EQ(rowTexts(choice->nameList), offered);
         emit choice->nameList->itemActivated(choice->nameList->item(0));
         answered = true;
     });
     poll.start();
-    browser->rowAction(rowOf(QStringLiteral("Chansons")), LibraryDialog::AddToPlaylist);
-    ASSERT_TRUE(runUntil([&] { return answered; }));
+    act();
+    EXPECT_TRUE(runUntil([&] { return answered; }));
+}
+
+TEST_F(LibraryBrowserTest, AddToPlaylistOffersTheStoredOnesAndANewName)
+{
+    model.set([](LibraryModel &m) { m.playlists["road trip"] = {"q/0.ogg"}; });
+    openRow(QStringLiteral("Émile Roux"));
+    sideWire();
+    chooseFirstPlaylist(
+        [this] {
+            browser->rowAction(rowOf(QStringLiteral("Chansons")), LibraryDialog::AddToPlaylist);
+        },
+        {"road trip"});
     settle();
     EXPECT_EQ(reads(), Lines({"listplaylists"}));
     EXPECT_EQ(wire(), Lines({"command_list_ok_begin", "playlistadd \"road trip\" \"emile/1.ogg\"",
@@ -410,6 +421,27 @@ TEST_F(LibraryBrowserTest, AddToPlaylistOffersTheStoredOnesAndANewName)
               std::vector<std::string>({"q/0.ogg", "emile/1.ogg", "emile/2.ogg"}));
     // The queue is left alone.
     EXPECT_EQ(model.read(model.queue).size(), 3u);
+}
+
+TEST_F(LibraryBrowserTest, AFolderGoesToAPlaylistAsTheSongsBelowIt)
+{
+    model.set([](LibraryModel &m) {
+        m.playlists["mix"] = {};
+        putInto(m, {song("emile/live/3.ogg", "Trois", "Émile Roux", "Live", "", "3", 70)});
+    });
+    browser->chooseTab(LibraryDialog::FoldersTab);
+    settle();
+    sideWire();
+    chooseFirstPlaylist(
+        [this] {
+            browser->rowAction(rowOf(QStringLiteral("emile")), LibraryDialog::AddToPlaylist);
+        },
+        {"mix"});
+    settle();
+    EXPECT_EQ(reads(), Lines({"lsinfo \"emile\"", "lsinfo \"emile/live\"", "listplaylists"}));
+    EXPECT_EQ(model.read(model.playlists)["mix"],
+              std::vector<std::string>({"emile/2.ogg", "emile/1.ogg", "emile/live/3.ogg"}));
+    EXPECT_TRUE(session->isReady());
 }
 
 TEST_F(LibraryBrowserTest, ARefusalKeepsTheConnectionAndAnUnknownCommandHidesItsEntry)
