@@ -172,7 +172,7 @@ void mpdSendAdd(MpdConnection *conn, const char *path)
         return;
     char *line = mpdFormatLine("add \"%s\"\n", escaped);
     // The line is echoed with its own line feed, so an empty line follows it.
-    puts(line);
+    mpdEcho(conn, "%s\n", line);
     sendLine(conn, line);
     free(escaped);
 }

@@ -17,6 +17,16 @@ void mpdSetError(MpdConnection *conn, int error, const char *format, ...)
     conn->error = error;
 }
 
+void mpdEcho(const MpdConnection *conn, const char *format, ...)
+{
+    if (conn->quiet)
+        return;
+    va_list args;
+    va_start(args, format);
+    vprintf(format, args);
+    va_end(args);
+}
+
 int mpdParseInt(const char *text)
 {
     // strtoll's conversion written out, since it runs for three lines of every song: leading

@@ -12,6 +12,11 @@
 void mpdSetError(MpdConnection *conn, int error, const char *format, ...)
     __attribute__((format(printf, 3, 4)));
 
+// The senders' echo of a command on standard output, in the manner of printf, unless the
+// connection is quiet.
+void mpdEcho(const MpdConnection *conn, const char *format, ...)
+    __attribute__((format(printf, 2, 3)));
+
 // Reads a decimal number as atoi does, without its undefined behaviour: a value outside
 // the int range saturates at the 64-bit range and then keeps its low 32 bits.
 int mpdParseInt(const char *text);

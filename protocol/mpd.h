@@ -59,6 +59,9 @@ struct MpdConnection {
     // The request queue that collects the command lines written on this connection instead
     // of sending them (between mpdQueueBegin and mpdQueueEnd); null otherwise.
     struct MpdQueue *capture;
+    // Nonzero when the senders' echo of their lines on standard output is left out, for a
+    // connection whose commands no original control sends (the side connection).
+    int quiet;
 };
 
 // Connection and transport.

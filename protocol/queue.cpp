@@ -29,6 +29,9 @@ struct MpdRequest {
     MpdRequestHandlers handlers;
     void *user;
     bool binary;
+    // Composed when its turn to be written comes (mpdQueueRequest), and MpdRequestAlone.
+    bool late;
+    bool alone;
     // The list_OK separators the answer holds: one per command of an ok command list, -1
     // for any other request, whose answer holds none.
     int listOks;
@@ -42,8 +45,22 @@ struct MpdRequest {
 struct MpdQueue {
     MpdConnection *conn;
     MpdReader *reader;
-    // Requests whose answers have not ended, in order; the first one's answer is read.
+    // Requests whose answers have not ended, in order; the first one's answer is read. The
+    // first `written` of them have their lines in `out`; the others wait for their turn.
     std::deque<MpdRequest *> waiting;
+    size_t written;
+    // Requests written ahead of their answers at most, 0 for no bound.
+    int depth;
+    bool held;
+    // The last answer was left unread: no later request is written.
+    bool unread;
+    // The connection's errorCode and errorAt before the last answer's end, which a caller
+    // that leaves that end unread has never read.
+    int codeBefore;
+    int atBefore;
+    // Nonzero while a handler runs; `chainAt` is then where the next request it queues goes.
+    int handling;
+    size_t chainAt;
     // Bytes queued for writing: those before `unwritten` are written; `lineStart` is where
     // the line holding the first unwritten byte begins, for the error texts.
     std::string out;
@@ -64,9 +81,61 @@ MpdRequest *newRequest(const MpdRequestHandlers *handlers, void *user, bool bina
     request->handlers.done = handlers != nullptr ? handlers->done : nullptr;
     request->user = user;
     request->binary = binary;
+    request->late = false;
+    request->alone = false;
     request->listOks = -1;
     request->listOksSeen = 0;
     return request;
+}
+
+// The answer that the connection's error fields tell, with the refusal's parts from its line.
+MpdAnswer answerOf(const MpdConnection *conn, const MpdRequest *request, bool unsent)
+{
+    MpdAnswer answer;
+    answer.error = conn->error;
+    answer.text = conn->errorText;
+    answer.ackCode = -1;
+    answer.ackAt = -1;
+    answer.ackCommand = "";
+    answer.ackCommandLength = 0;
+    answer.ackMessage = "";
+    answer.ackMessageLength = 0;
+    if (conn->error == MpdErrAck) {
+        MpdItem ack;
+        mpdReadAck(conn->errorText, strlen(conn->errorText), &ack);
+        answer.ackCode = conn->errorCode;
+        answer.ackAt = conn->errorAt;
+        answer.ackCommand = ack.ackCommand;
+        answer.ackCommandLength = ack.ackCommandLength;
+        answer.ackMessage = ack.ackMessage;
+        answer.ackMessageLength = ack.ackMessageLength;
+    }
+    answer.systemError = conn->systemError;
+    answer.errorCode = conn->errorCode;
+    answer.errorAt = conn->errorAt;
+    answer.unsent = unsent;
+    answer.lines = unsent ? "" : request->lines.c_str();
+    return answer;
+}
+
+// Runs a handler with the place for the requests that it queues: ahead of every request not
+// yet written (but the `skip` first ones), behind those it queued before.
+template <typename Call> void handle(MpdQueue *queue, Call call, size_t skip = 0)
+{
+    const size_t chainBefore = queue->chainAt;
+    queue->chainAt = queue->written + skip;
+    queue->handling++;
+    call();
+    queue->handling--;
+    queue->chainAt = chainBefore;
+}
+
+void tellDone(MpdQueue *queue, MpdRequest *request, bool unsent)
+{
+    if (request->handlers.done == nullptr)
+        return;
+    const MpdAnswer answer = answerOf(queue->conn, request, unsent);
+    handle(queue, [&] { request->handlers.done(request->user, &answer); });
 }
 
 // Sets a failure on the connection as the blocking path would.
@@ -94,11 +163,12 @@ void failAll(MpdQueue *queue, int error, const std::string &text, int systemErro
     // A handler may queue requests (they are refused) but never frees the queue.
     std::deque<MpdRequest *> doomed;
     doomed.swap(queue->waiting);
-    for (MpdRequest *request : doomed) {
+    const size_t written = queue->written;
+    queue->written = 0;
+    for (size_t i = 0; i < doomed.size(); i++) {
         setFailure(conn, error, text, systemError);
-        if (request->handlers.done != nullptr)
-            request->handlers.done(request->user, conn);
-        delete request;
+        tellDone(queue, doomed[i], i >= written);
+        delete doomed[i];
     }
     // The cause stays on the connection for the caller that sees the queue closed.
     setFailure(conn, error, text, systemError);
@@ -190,6 +260,22 @@ const char *checkLines(const std::string &lines, int *listOks)
     return nullptr;
 }
 
+void writeAhead(MpdQueue *queue);
+
+// Puts a request in its place: behind every other, or where the running handler chains.
+void place(MpdQueue *queue, MpdRequest *request, bool first)
+{
+    size_t at = queue->waiting.size();
+    if (first)
+        at = queue->written;
+    else if (queue->handling > 0 && queue->chainAt >= queue->written &&
+             queue->chainAt <= queue->waiting.size())
+        at = queue->chainAt++;
+    queue->waiting.insert(queue->waiting.begin() + (long)at, request);
+    if (queue->handling == 0)
+        writeAhead(queue);
+}
+
 int enqueue(MpdQueue *queue, MpdRequest *request)
 {
     MpdConnection *conn = queue->conn;
@@ -205,15 +291,76 @@ int enqueue(MpdQueue *queue, MpdRequest *request)
     }
     // Writing a command clears the error, as it does on the blocking path.
     mpdResetError(conn);
-    queue->out.append(request->lines);
-    queue->waiting.push_back(request);
+    place(queue, request, false);
     return 0;
 }
 
-void deliver(MpdRequest *request, const MpdItem *item)
+// Runs a late request's composer with the senders captured. Returns null when the lines are
+// fit to be written, else the reason, set on the connection; "" when nothing was written.
+const char *compose(MpdQueue *queue, MpdRequest *request)
+{
+    MpdConnection *conn = queue->conn;
+    if (queue->unread) {
+        mpdSetError(conn, MpdErrGeneral, "not done processing current command");
+        return conn->errorText;
+    }
+    if (!request->late)
+        return nullptr;
+    queue->captured = request;
+    conn->capture = queue;
+    mpdResetError(conn);
+    if (request->handlers.compose != nullptr)
+        handle(
+            queue, [&] { request->handlers.compose(request->user, conn); }, 1);
+    queue->captured = nullptr;
+    conn->capture = nullptr;
+    const bool listOpen = conn->listMode != 0;
+    conn->listMode = 0;
+    conn->pendingListOks = 0;
+    if (conn->error == 0 && listOpen)
+        mpdSetError(conn, MpdErrGeneral, "one command or one command list per request");
+    if (conn->error != 0)
+        return conn->errorText;
+    if (request->lines.empty())
+        return "";
+    const char *refused = checkLines(request->lines, &request->listOks);
+    if (refused != nullptr) {
+        mpdSetError(conn, MpdErrGeneral, "%s", refused);
+        return conn->errorText;
+    }
+    mpdResetError(conn);
+    return nullptr;
+}
+
+// Writes the requests whose turn has come, as far as the depth and the alone ones allow.
+void writeAhead(MpdQueue *queue)
+{
+    while (!queue->closed && !queue->held && queue->handling == 0 &&
+           queue->written < queue->waiting.size()) {
+        if (queue->depth > 0 && queue->written >= (size_t)queue->depth)
+            return;
+        MpdRequest *request = queue->waiting[queue->written];
+        if (queue->written > 0 && (request->alone || queue->waiting.front()->alone))
+            return;
+        const char *refused = compose(queue, request);
+        if (refused != nullptr) {
+            // Nothing of it goes out: it ends here, in its turn.
+            queue->waiting.erase(queue->waiting.begin() + (long)queue->written);
+            tellDone(queue, request, true);
+            delete request;
+            if (!queue->closed)
+                mpdResetError(queue->conn);
+            continue;
+        }
+        queue->out.append(request->lines);
+        queue->written++;
+    }
+}
+
+void deliver(MpdQueue *queue, MpdRequest *request, const MpdItem *item)
 {
     if (request->handlers.item != nullptr)
-        request->handlers.item(request->user, item);
+        handle(queue, [&] { request->handlers.item(request->user, item); });
 }
 
 // The answer of the first waiting request ended with "OK" or an ACK line.
@@ -221,7 +368,10 @@ void finish(MpdQueue *queue, const MpdItem *item)
 {
     MpdRequest *request = queue->waiting.front();
     queue->waiting.pop_front();
+    queue->written--;
     MpdConnection *conn = queue->conn;
+    queue->codeBefore = conn->errorCode;
+    queue->atBefore = conn->errorAt;
     mpdResetError(conn);
     if (item->kind == MpdItemAck) {
         mpdSetError(conn, MpdErrAck, "%s", item->line);
@@ -232,8 +382,7 @@ void finish(MpdQueue *queue, const MpdItem *item)
     } else if (!request->parseError.empty()) {
         mpdSetError(conn, MpdErrGeneral, "%s", request->parseError.c_str());
     }
-    if (request->handlers.done != nullptr)
-        request->handlers.done(request->user, conn);
+    tellDone(queue, request, false);
     delete request;
     // A refusal ends only its own request.
     if (!queue->closed)
@@ -249,7 +398,7 @@ bool dispatch(MpdQueue *queue, size_t budget, size_t *taken)
         if (*taken >= budget)
             return true;
         size_t before = mpdReaderPending(queue->reader);
-        if (queue->waiting.empty()) {
+        if (queue->written == 0) {
             // Bytes that answer no request would be taken as the next request's answer.
             if (before > 0)
                 failAll(queue, MpdErrGeneral, unexpectedAnswer, 0, unexpectedAnswer);
@@ -273,17 +422,17 @@ bool dispatch(MpdQueue *queue, size_t budget, size_t *taken)
         case MpdItemListOk:
             if (++request->listOksSeen > request->listOks)
                 request->parseError = "got an unexpected list_OK";
-            deliver(request, &item);
+            deliver(queue, request, &item);
             break;
         case MpdItemMalformed: {
             char text[MpdErrorTextSize + 1];
             snprintf(text, sizeof text, "error parsing: %s:%s", item.key, item.value);
             request->parseError = text;
-            deliver(request, &item);
+            deliver(queue, request, &item);
             break;
         }
         default:
-            deliver(request, &item);
+            deliver(queue, request, &item);
             break;
         }
     }
@@ -303,6 +452,14 @@ MpdQueue *mpdQueueNew(MpdConnection *conn)
     queue->lineStart = 0;
     queue->captured = nullptr;
     queue->closed = conn->outOfStep != nullptr;
+    queue->written = 0;
+    queue->depth = 0;
+    queue->held = false;
+    queue->unread = false;
+    queue->codeBefore = conn->errorCode;
+    queue->atBefore = conn->errorAt;
+    queue->handling = 0;
+    queue->chainAt = 0;
     // The bytes after the greeting, or after the last answer read blocking, are the first
     // answer's.
     mpdReaderFeed(queue->reader, conn->readBuffer + conn->bufferStart,
@@ -320,8 +477,7 @@ void mpdQueueFree(MpdQueue *queue)
         conn->capture = nullptr;
     // Answers still to come, or bytes not yet read, would be taken by a blocking read as
     // the answer of its own command.
-    if ((!queue->waiting.empty() || mpdReaderPending(queue->reader) > 0) &&
-        conn->outOfStep == nullptr)
+    if ((queue->written > 0 || mpdReaderPending(queue->reader) > 0) && conn->outOfStep == nullptr)
         conn->outOfStep = "request queue freed";
     for (MpdRequest *request : queue->waiting)
         delete request;
@@ -378,6 +534,46 @@ int mpdQueueCommand(MpdQueue *queue, const char *lines, const MpdRequestHandlers
     return enqueue(queue, request);
 }
 
+int mpdQueueRequest(MpdQueue *queue, const MpdRequestHandlers *handlers, void *user, int flags)
+{
+    if (refuseClosed(queue))
+        return -1;
+    MpdRequest *request = newRequest(handlers, user, (flags & MpdRequestBinary) != 0);
+    request->handlers.compose = handlers != nullptr ? handlers->compose : nullptr;
+    request->late = true;
+    request->alone = (flags & MpdRequestAlone) != 0;
+    place(queue, request, (flags & MpdRequestFirst) != 0);
+    return 0;
+}
+
+void mpdQueueSetDepth(MpdQueue *queue, int depth)
+{
+    queue->depth = depth > 0 ? depth : 0;
+    writeAhead(queue);
+}
+
+void mpdQueueHold(MpdQueue *queue, bool held)
+{
+    if (queue->held && !held) {
+        MpdConnection *conn = queue->conn;
+        mpdReaderFeed(queue->reader, conn->readBuffer + conn->bufferStart,
+                      (size_t)(conn->bufferFill - conn->bufferStart));
+        conn->bufferStart = conn->bufferFill;
+    }
+    queue->held = held;
+    writeAhead(queue);
+}
+
+void mpdQueueLeaveUnread(MpdQueue *queue)
+{
+    if (queue->unread)
+        return;
+    queue->unread = true;
+    // A refusal at the end that was not read leaves no numbers, as on the blocking path.
+    queue->conn->errorCode = queue->codeBefore;
+    queue->conn->errorAt = queue->atBefore;
+}
+
 int mpdQueueWants(const MpdQueue *queue)
 {
     if (queue->closed)
@@ -385,7 +581,7 @@ int mpdQueueWants(const MpdQueue *queue)
     int wants = MpdWantNothing;
     if (queue->unwritten < queue->out.size())
         wants |= MpdWantWrite;
-    if (!queue->waiting.empty())
+    if (queue->written > 0)
         wants |= MpdWantRead;
     return wants;
 }
@@ -405,19 +601,23 @@ bool mpdQueueOnReadable(MpdQueue *queue, size_t budget)
     if (budget == 0)
         budget = 1;
     size_t taken = 0;
-    const bool awaiting = !queue->waiting.empty();
+    const bool awaiting = queue->written > 0;
     for (;;) {
         if (queue->closed)
             return false;
-        if (dispatch(queue, budget, &taken))
+        if (dispatch(queue, budget, &taken)) {
+            writeAhead(queue);
             return !queue->closed && mpdReaderPending(queue->reader) > 0;
+        }
         if (queue->closed)
             return false;
         // The last awaited answer has ended: whatever follows it (the end of the stream
         // included) is for the next request to meet, as on the blocking path, which reads
-        // no further than the answer it waits for.
-        if (awaiting && queue->waiting.empty())
+        // no further than the answer it waits for. The next requests may now be written.
+        if (awaiting && queue->written == 0) {
+            writeAhead(queue);
             return false;
+        }
         size_t wanted = budget > taken ? budget - taken : 0;
         wanted = wanted < smallestReceive ? smallestReceive : wanted;
         wanted = wanted > largestReceive ? largestReceive : wanted;
@@ -481,7 +681,7 @@ void mpdQueueTimeout(MpdQueue *queue)
         failWrite(queue, MpdErrTimeout, "timeout sending command", 0);
         return;
     }
-    if (!queue->waiting.empty())
+    if (queue->written > 0)
         failAll(queue, MpdErrTimeout, "connection timeout", 0, "connection timeout");
 }
 

@@ -62,31 +62,28 @@ inline char *findColon(char *text, size_t length)
     return text + at;
 }
 
-// The error number and the command index of an ACK line's "[number@index]".
-void readAckNumbers(const char *text, MpdItem *item)
-{
-    const char *bracket = strchr(text, '[');
-    if (bracket == nullptr)
-        return;
-    char *end;
-    long code = strtol(bracket + 1, &end, 10);
-    if (*end != '@')
-        return;
-    item->ackCode = (int)code;
-    long at = strtol(end + 1, &end, 10);
-    if (*end == ']')
-        item->ackAt = (int)at;
-}
+} // namespace
 
-// The command between the braces of an ACK line and the message after them. Without the
-// braces the message is what follows the brackets (or the word itself).
-void splitAck(const char *text, size_t length, MpdItem *item)
+void mpdReadAck(const char *text, size_t length, MpdItem *item)
 {
+    item->ackCode = -1;
+    item->ackAt = -1;
+    const char *bracket = strchr(text, '[');
+    if (bracket != nullptr) {
+        char *end;
+        long code = strtol(bracket + 1, &end, 10);
+        if (*end == '@') {
+            item->ackCode = (int)code;
+            long at = strtol(end + 1, &end, 10);
+            if (*end == ']')
+                item->ackAt = (int)at;
+        }
+    }
     const char *end = text + length;
-    const char *at = text + 3;
-    const char *bracket = (const char *)memchr(at, ']', (size_t)(end - at));
-    if (bracket != nullptr)
-        at = bracket + 1;
+    const char *at = text + (length < 3 ? length : 3);
+    const char *closing = (const char *)memchr(at, ']', (size_t)(end - at));
+    if (closing != nullptr)
+        at = closing + 1;
     while (at < end && *at == ' ')
         at++;
     item->ackCommand = at;
@@ -104,6 +101,9 @@ void splitAck(const char *text, size_t length, MpdItem *item)
     item->ackMessage = at;
     item->ackMessageLength = (size_t)(end - at);
 }
+
+namespace
+{
 
 // Reads the length of "binary: N": digits only, within the limit. -1 when it is none.
 long long chunkLength(const char *value, size_t length)
@@ -331,8 +331,7 @@ int mpdReaderNext(MpdReader *reader, MpdItem *item)
     }
     if (text[0] == 'A' && text[1] == 'C' && text[2] == 'K') {
         item->kind = MpdItemAck;
-        readAckNumbers(text, item);
-        splitAck(text, length, item);
+        mpdReadAck(text, length, item);
         return MpdItemAck;
     }
 

@@ -81,6 +81,13 @@ void mpdReaderSetBinary(MpdReader *reader, bool on);
 // again until a reset.
 int mpdReaderNext(MpdReader *reader, MpdItem *item);
 
+// Reads an ACK line of `length` bytes, terminated there, into the item's four ACK parts: the
+// error number and command index of its first "[code@index]" (each -1 when absent or not
+// so written), the command between the braces that follow (empty without them) and the
+// message after them (without the braces: what follows the brackets), each text in place.
+// The one reading of a refusal, for the reader and for whoever keeps an ACK line.
+void mpdReadAck(const char *line, size_t length, MpdItem *item);
+
 // The next whole line, whatever it holds (the greeting): its text, terminated, or null
 // when no line feed has arrived yet. Same validity as an item's texts.
 const char *mpdReaderNextLine(MpdReader *reader, size_t *length);

@@ -74,7 +74,7 @@ void mpdSendList(MpdConnection *conn, int table, const char *filter)
         line = mpdFormatLine("list %s\n", tableText);
     }
     // The line is echoed with its own line feed, so an empty line follows it.
-    puts(line);
+    mpdEcho(conn, "%s\n", line);
     mpdSendCommand(conn, line);
     free(line);
     free(escaped);
@@ -118,7 +118,7 @@ void mpdAddSearchTerm(MpdConnection *conn, int tagKind, const char *value)
     // Refused before anything is printed; the request stays as it was.
     if (mpdRefuseLineFeed(conn, value))
         return;
-    printf("%i, %i\n", tagKind, (int)MpdTagKindCount);
+    mpdEcho(conn, "%i, %i\n", tagKind, (int)MpdTagKindCount);
     if (!validTagKind(tagKind)) {
         mpdSetError(conn, MpdErrGeneral, "invalid type specified");
         return;
@@ -135,7 +135,7 @@ void mpdAddSearchTerm(MpdConnection *conn, int tagKind, const char *value)
     char *request = (char *)malloc(size);
     snprintf(request, size, "%s %c%s \"%s\"", before, lowerFirst(name), name + 1, escaped);
     conn->searchRequest = request;
-    puts(before);
+    mpdEcho(conn, "%s\n", before);
     free(before);
     free(escaped);
 }

@@ -4,9 +4,9 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
-#include "platform/qtopiaapplication.h"
 #include "platform/qtopiaitemdelegate.h"
 #include "views/entrymenu.h"
+#include "views/fingerlist.h"
 #include "views/qslidelabel.h"
 
 // How long an information text stays before the line slides to blank.
@@ -20,9 +20,7 @@ CollectionDialog::CollectionDialog(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
 
     listWidget = new QListWidget(this);
-    QtopiaApplication::setStylusOperation(listWidget, QtopiaApplication::RightOnHold);
-    listWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    listWidget->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setUpFingerList(listWidget, false);
     listWidget->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
     // The list owns its painter, so it goes with the dialog instead of outliving it.
     listWidget->setItemDelegate(new QtopiaItemDelegate(listWidget));

@@ -3,16 +3,15 @@
 #include <QListWidget>
 
 #include "platform/qtopiaapplication.h"
+#include "views/twolinedelegate.h"
 
-void setUpFingerList(QListWidget *list, const QString &objectName, const QString &accessibleName,
-                     QAbstractItemDelegate *delegate)
+void setUpFingerList(QListWidget *list, bool twoLines)
 {
-    list->setObjectName(objectName);
-    list->setAccessibleName(accessibleName);
     QtopiaApplication::setStylusOperation(list, QtopiaApplication::RightOnHold);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    // Rows are laid out again when the width changes, so that none is wider than the list.
+    if (!twoLines)
+        return;
     list->setResizeMode(QListView::Adjust);
-    list->setItemDelegate(delegate);
+    list->setItemDelegate(new TwoLineDelegate(list));
 }

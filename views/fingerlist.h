@@ -1,16 +1,14 @@
-// A dialog's list made for a finger: a held press opens an entry's menu, it scrolls by the
-// pixel with no sideways bar, and its rows are laid out again as the width changes.
+// The lists of the dialogs as a finger uses them: scrolled by dragging, an entry's menu on a
+// held press.
 #ifndef KORVO_VIEWS_FINGERLIST_H
 #define KORVO_VIEWS_FINGERLIST_H
 
-#include <QString>
-
-class QAbstractItemDelegate;
 class QListWidget;
 
-// Sets the list up so, with the names that tests and screen readers find it by; the list
-// takes the delegate.
-void setUpFingerList(QListWidget *list, const QString &objectName, const QString &accessibleName,
-                     QAbstractItemDelegate *delegate);
+// A held press on an entry arrives as a right-button press (the entry's menu), the rows
+// scroll by the pixel under the finger, and no sideways bar takes room from the rows. With
+// `twoLines` each row shows a second line and is laid out again when the width changes, so
+// that none is wider than the list.
+void setUpFingerList(QListWidget *list, bool twoLines);
 
 #endif

@@ -62,8 +62,10 @@ LibraryDialog::LibraryDialog(QWidget *parent) : QDialog(parent)
     layout->addWidget(statusLine);
 
     rowList = new QListWidget(this);
-    setUpFingerList(rowList, QStringLiteral("korvo_libraryrows"), tr("Library"),
-                    new LibraryRowDelegate(rowList));
+    rowList->setObjectName(QStringLiteral("korvo_libraryrows"));
+    rowList->setAccessibleName(tr("Library"));
+    setUpFingerList(rowList, true);
+    rowList->setItemDelegate(new LibraryRowDelegate(rowList));
     rowList->viewport()->installEventFilter(this);
     layout->addWidget(rowList, 1);
 

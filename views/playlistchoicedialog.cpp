@@ -18,8 +18,9 @@ PlaylistChoiceDialog::PlaylistChoiceDialog(const QStringList &names, QWidget *pa
     setWindowTitle(tr("Add to playlist"));
     auto *layout = new QVBoxLayout(this);
     nameList = new QListWidget(this);
-    setUpFingerList(nameList, QStringLiteral("korvo_playlistchoice"), tr("Stored playlists"),
-                    new TwoLineDelegate(nameList));
+    nameList->setObjectName(QStringLiteral("korvo_playlistchoice"));
+    nameList->setAccessibleName(tr("Stored playlists"));
+    setUpFingerList(nameList, true);
     nameList->addItems(names);
     layout->addWidget(nameList, 1);
 

@@ -12,6 +12,7 @@
 #include "platform/fingersize.h"
 #include "views/confirmdialog.h"
 #include "views/entrymenu.h"
+#include "views/fingerlist.h"
 #include "views/libraryrowdelegate.h"
 #include "views/namedialog.h"
 #include "views/twolinedelegate.h"
@@ -29,8 +30,11 @@ PlaylistsDialog::PlaylistsDialog(QWidget *parent) : QDialog(parent)
     layout->addWidget(statusLine);
 
     playlistList = new QListWidget(this);
-    setUpFingerList(playlistList, QStringLiteral("korvo_playlists"), tr("Stored playlists"),
-                    new LibraryRowDelegate(playlistList));
+    playlistList->setObjectName(QStringLiteral("korvo_playlists"));
+    playlistList->setAccessibleName(tr("Stored playlists"));
+    setUpFingerList(playlistList, true);
+    // The arrow at each row's end opens the playlist's songs.
+    playlistList->setItemDelegate(new LibraryRowDelegate(playlistList));
     playlistList->viewport()->installEventFilter(this);
     layout->addWidget(playlistList, 1);
 

@@ -25,8 +25,10 @@ PlaylistSongsDialog::PlaylistSongsDialog(QWidget *parent) : QDialog(parent)
     layout->addWidget(statusLine);
 
     songList = new QListWidget(this);
-    setUpFingerList(songList, QStringLiteral("korvo_playlistsongs"), tr("Songs of the playlist"),
-                    new LibraryRowDelegate(songList));
+    songList->setObjectName(QStringLiteral("korvo_playlistsongs"));
+    songList->setAccessibleName(tr("Songs of the playlist"));
+    setUpFingerList(songList, true);
+    songList->setItemDelegate(new LibraryRowDelegate(songList));
     layout->addWidget(songList, 1);
 
     auto *grid = new QGridLayout;

@@ -31,8 +31,9 @@ QueueFindDialog::QueueFindDialog(QWidget *parent) : QDialog(parent)
     layout->addWidget(statusLine);
 
     matchList = new QListWidget(this);
-    setUpFingerList(matchList, QStringLiteral("korvo_queuematches"), tr("Songs in the queue"),
-                    new TwoLineDelegate(matchList));
+    matchList->setObjectName(QStringLiteral("korvo_queuematches"));
+    matchList->setAccessibleName(tr("Songs in the queue"));
+    setUpFingerList(matchList, true);
     layout->addWidget(matchList, 1);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);

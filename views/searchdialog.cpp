@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 
 #include "platform/fingersize.h"
-#include "platform/qtopiaapplication.h"
 #include "views/entrymenu.h"
+#include "views/fingerlist.h"
 #include "views/twolinedelegate.h"
 
 SearchDialog::SearchDialog(QWidget *parent) : QDialog(parent)
@@ -36,12 +36,7 @@ SearchDialog::SearchDialog(QWidget *parent) : QDialog(parent)
     resultList = new QListWidget(this);
     resultList->setObjectName(QStringLiteral("korvo_searchresults"));
     resultList->setAccessibleName(tr("Songs found"));
-    QtopiaApplication::setStylusOperation(resultList, QtopiaApplication::RightOnHold);
-    resultList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    resultList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    // Rows are laid out again when the width changes, so that none is wider than the list.
-    resultList->setResizeMode(QListView::Adjust);
-    resultList->setItemDelegate(new TwoLineDelegate(resultList));
+    setUpFingerList(resultList, true);
     layout->addWidget(resultList, 1);
 
     rowMenu = new EntryMenu(resultList, tr("Found song"));

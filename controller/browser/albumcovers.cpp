@@ -9,6 +9,7 @@
 #include "controller/covers/covercache.h"
 #include "controller/covers/coverimage.h"
 #include "controller/session/answeritems.h"
+#include "controller/session/refusaltext.h"
 #include "controller/session/requester.h"
 
 namespace
@@ -101,7 +102,7 @@ void AlbumCovers::readChunk(int row, const QByteArray &uri, const QString &key, 
             if (self == nullptr || self->generation != asked)
                 return;
             if (!result.ok() || chunk->malformed || chunk->data.isEmpty()) {
-                if (commandUnknown(result))
+                if (result.unknownCommand())
                     self->albumArtKnown = false;
                 else if (result.refused())
                     self->withoutCover.insert(key);

@@ -8,6 +8,7 @@
 #include "controller/browser/queueinsert.h"
 #include "controller/browser/wirelines.h"
 #include "controller/session/answeritems.h"
+#include "controller/session/refusaltext.h"
 #include "controller/session/requester.h"
 #include "platform/qtopiaapplication.h"
 #include "views/durationtext.h"
@@ -204,12 +205,12 @@ void LibraryBrowser::levelRead(const RequestResult &result)
     if (view != nullptr)
         view->setStatus(
             result.refused()
-                ? tr("The server refused to list its library: %1").arg(refusalMessage(result))
+                ? tr("The server refused to list its library: %1").arg(refusalText(result))
                 : tr("No connection to the server"));
     if (!result.refused())
         return;
-    emit notice(tr("The server refused to list its library: %1").arg(refusalMessage(result)));
-    if (commandUnknown(result) && available && levels.size() == 1 &&
+    emit notice(tr("The server refused to list its library: %1").arg(refusalText(result)));
+    if (result.unknownCommand() && available && levels.size() == 1 &&
         levels.first().kind == Artists) {
         available = false;
         emit availabilityChanged(false);
@@ -374,7 +375,7 @@ void LibraryBrowser::songsOfRow(int row,
             if (!result.ok()) {
                 if (result.refused())
                     emit self->notice(
-                        tr("The server refused to find the songs: %1").arg(refusalMessage(result)));
+                        tr("The server refused to find the songs: %1").arg(refusalText(result)));
                 return;
             }
             // An artist's or a genre's songs go in album order, each album's in track order.
@@ -473,8 +474,8 @@ void LibraryBrowser::songsBelow(QList<QByteArray> folders, QList<BrowserSong> fo
                 return;
             if (!result.ok()) {
                 if (result.refused())
-                    emit self->notice(tr("The server refused to list its library: %1")
-                                          .arg(refusalMessage(result)));
+                    emit self->notice(
+                        tr("The server refused to list its library: %1").arg(refusalText(result)));
                 return;
             }
             found += items->songs;
@@ -501,7 +502,7 @@ void LibraryBrowser::askPlaylist(const QList<BrowserSong> &songs, const QByteArr
                 return;
             if (result.refused())
                 emit self->notice(tr("The server refused to list the stored playlists: %1")
-                                      .arg(refusalMessage(result)));
+                                      .arg(refusalText(result)));
             if (!result.ok())
                 return;
             self->order.sortNames(*names);

@@ -6,6 +6,7 @@
 
 #include "controller/browser/wirelines.h"
 #include "controller/session/answeritems.h"
+#include "controller/session/refusaltext.h"
 #include "controller/session/requester.h"
 
 QueueFind::QueueFind(Requester *reads, QObject *parent) : QObject(parent), reads(reads) {}
@@ -41,7 +42,7 @@ void QueueFind::searchOnServer(const QString &words, int asked)
         [self, songs, words, asked](const RequestResult &result) {
             if (self == nullptr || self->generation != asked)
                 return;
-            if (commandUnknown(result)) {
+            if (result.unknownCommand()) {
                 // Mopidy keeps no such search: the queue is read and matched here.
                 self->searchKnown = false;
                 self->readWindow(words.toCaseFolded().split(QLatin1Char(' ')), 0, asked);
@@ -50,7 +51,7 @@ void QueueFind::searchOnServer(const QString &words, int asked)
             if (!result.ok()) {
                 emit self->failed(result.refused() ? tr("The server refused to search the "
                                                         "queue: %1")
-                                                         .arg(refusalMessage(result))
+                                                         .arg(refusalText(result))
                                                    : tr("No connection to the server"));
                 return;
             }
@@ -98,7 +99,7 @@ void QueueFind::readWindow(const QStringList &words, int start, int asked)
             } else if (!result.refused() || start == 0) {
                 emit self->failed(result.refused() ? tr("The server refused to search the "
                                                         "queue: %1")
-                                                         .arg(refusalMessage(result))
+                                                         .arg(refusalText(result))
                                                    : tr("No connection to the server"));
                 return;
             }

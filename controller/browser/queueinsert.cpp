@@ -5,6 +5,7 @@
 
 #include "controller/browser/wirelines.h"
 #include "controller/session/answeritems.h"
+#include "controller/session/refusaltext.h"
 #include "controller/session/requester.h"
 
 QueueInsert::QueueInsert(Requester *actions, std::function<int()> currentPosition, QObject *parent)
@@ -98,7 +99,7 @@ void QueueInsert::play(const QByteArray &line, const QString &what)
             self->finished(PlayNow, what);
         else if (result.refused())
             emit self->notice(
-                tr("The server refused to play %1: %2").arg(what, refusalMessage(result)));
+                tr("The server refused to play %1: %2").arg(what, refusalText(result)));
     });
 }
 
@@ -168,7 +169,7 @@ void QueueInsert::moveFolder(int before, int after, int to, Mode mode, const QSt
                 self->finished(mode, what);
             else if (result.refused())
                 emit self->notice(
-                    tr("The server refused to move %1: %2").arg(what, refusalMessage(result)));
+                    tr("The server refused to move %1: %2").arg(what, refusalText(result)));
         });
 }
 
@@ -196,8 +197,8 @@ void QueueInsert::addToPlaylist(const QString &playlist, const QList<QByteArray>
                 if (!result.refused())
                     return;
                 emit self->notice(tr("The server refused to add %1 to the playlist %2: %3")
-                                      .arg(what, playlist, refusalMessage(result)));
-                if (commandUnknown(result) && self->playlistAddKnown) {
+                                      .arg(what, playlist, refusalText(result)));
+                if (result.unknownCommand() && self->playlistAddKnown) {
                     self->playlistAddKnown = false;
                     emit self->playlistAddAvailable(false);
                 }
@@ -222,5 +223,5 @@ void QueueInsert::refused(const QString &what, const RequestResult &result)
 {
     // A lost link is the session's to tell.
     if (result.refused())
-        emit notice(tr("The server refused to add %1: %2").arg(what, refusalMessage(result)));
+        emit notice(tr("The server refused to add %1: %2").arg(what, refusalText(result)));
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "controller/session/answeritems.h"
+#include "controller/session/refusaltext.h"
 #include "controller/session/requester.h"
 #include "views/collectiondialog.h"
 
@@ -110,11 +111,11 @@ void CollectionAddAll::refused(const QString &artist, const QString &album, bool
     if (!result.refused())
         return;
     if (wholeArtist)
-        emit notice(tr("The server refused to add the songs of %1: %2")
-                        .arg(artist, refusalMessage(result)));
+        emit notice(
+            tr("The server refused to add the songs of %1: %2").arg(artist, refusalText(result)));
     else
         emit notice(
-            tr("The server refused to add the album %1: %2").arg(album, refusalMessage(result)));
+            tr("The server refused to add the album %1: %2").arg(album, refusalText(result)));
 }
 
 void CollectionAddAll::tellAdded(const QString &artist, const QString &album, bool wholeArtist)

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "controller/session/answeritems.h"
+#include "controller/session/refusaltext.h"
 #include "controller/session/requester.h"
 #include "views/playlistsdialog.h"
 #include "views/playlistsongsdialog.h"
@@ -121,7 +122,7 @@ void PlaylistsFlow::refresh()
                     return;
                 }
                 const QString text = tr("The server refused to list the stored playlists: %1")
-                                         .arg(refusalMessage(result));
+                                         .arg(refusalText(result));
                 emit self->readingFailed(text);
                 emit self->notice(text);
                 if (result.unknownCommand()) {
@@ -182,7 +183,7 @@ void PlaylistsFlow::change(std::function<void(MpdConnection *)> send, const QStr
                     self->refresh();
             } else if (result.refused()) {
                 // A lost link is the session's to tell.
-                emit self->notice(refusedText.arg(name, refusalMessage(result)));
+                emit self->notice(refusedText.arg(name, refusalText(result)));
             }
         });
 }
@@ -217,7 +218,7 @@ void PlaylistsFlow::replaceQueue(const QString &name)
                              self->replaceAfter(name, *songs, *playing);
                          else if (result.refused())
                              emit self->notice(tr("The server refused to load the playlist %1: %2")
-                                                   .arg(name, refusalMessage(result)));
+                                                   .arg(name, refusalText(result)));
                      });
 }
 
@@ -249,10 +250,10 @@ void PlaylistsFlow::replaceAfter(const QString &name, int songs, bool playing)
                 emit self->notice(
                     tr("The playlist %1 was added, but the server refused to remove the "
                        "earlier songs: %2")
-                        .arg(name, refusalMessage(result)));
+                        .arg(name, refusalText(result)));
             } else if (result.refused()) {
                 emit self->notice(tr("The server refused to load the playlist %1: %2")
-                                      .arg(name, refusalMessage(result)));
+                                      .arg(name, refusalText(result)));
             }
         });
 }
@@ -318,7 +319,7 @@ void PlaylistsFlow::readSongs(const QString &name)
             }
             const QString text = result.refused()
                                      ? tr("The server refused to list the playlist %1: %2")
-                                           .arg(name, refusalMessage(result))
+                                           .arg(name, refusalText(result))
                                      : tr("No connection to the server");
             emit self->songsFailed(name, text);
             if (result.refused())
@@ -358,8 +359,8 @@ void PlaylistsFlow::rename(const QString &from, const QString &to)
                     tr("A playlist named %1 exists already: choose another name").arg(to));
             else
                 emit self->notice(tr("The server refused to rename the playlist %1: %2")
-                                      .arg(from, refusalMessage(result)));
-            if (commandUnknown(result) && self->renameKnown) {
+                                      .arg(from, refusalText(result)));
+            if (result.unknownCommand() && self->renameKnown) {
                 self->renameKnown = false;
                 emit self->renameAvailabilityChanged(false);
             }

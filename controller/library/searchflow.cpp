@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "controller/session/answeritems.h"
+#include "controller/session/refusaltext.h"
 #include "controller/session/requester.h"
 #include "views/searchdialog.h"
 
@@ -138,7 +139,7 @@ void SearchFlow::searchDone(const QString &words, const RequestResult &result)
         return;
     }
     if (result.refused()) {
-        const QString text = tr("The server refused the search: %1").arg(refusalMessage(result));
+        const QString text = tr("The server refused the search: %1").arg(refusalText(result));
         emit searchFailed(text);
         emit notice(text);
         if (result.unknownCommand()) {
@@ -166,7 +167,7 @@ void SearchFlow::refused(const QString &what, const RequestResult &result)
 {
     // A lost link is the session's to tell.
     if (result.refused())
-        emit notice(tr("The server refused to add %1: %2").arg(what, refusalMessage(result)));
+        emit notice(tr("The server refused to add %1: %2").arg(what, refusalText(result)));
 }
 
 void SearchFlow::add(int row)
@@ -251,7 +252,7 @@ void SearchFlow::addWithId(const QByteArray &file, const QString &title, int pos
                     [self, title](const RequestResult &moved) {
                         if (self != nullptr && moved.refused())
                             emit self->notice(tr("The server refused to move \"%1\": %2")
-                                                  .arg(title, refusalMessage(moved)));
+                                                  .arg(title, refusalText(moved)));
                     });
             if (playIt)
                 requester->request(
@@ -259,7 +260,7 @@ void SearchFlow::addWithId(const QByteArray &file, const QString &title, int pos
                     [self, title](const RequestResult &played) {
                         if (self != nullptr && played.refused())
                             emit self->notice(tr("The server refused to play \"%1\": %2")
-                                                  .arg(title, refusalMessage(played)));
+                                                  .arg(title, refusalText(played)));
                     });
         });
 }

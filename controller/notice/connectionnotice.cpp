@@ -6,6 +6,7 @@
 
 #include "controller/session/connectionsettings.h"
 #include "controller/session/link.h"
+#include "controller/session/refusaltext.h"
 #include "protocol/mpd.h"
 
 // The words for what the system reported when the greeting could not be received.
@@ -25,15 +26,6 @@ static QString systemReason(int number)
         if (number == entry.number)
             return QCoreApplication::translate("ConnectionNotice", entry.words);
     return QString::fromLocal8Bit(strerror(number));
-}
-
-// The server's own message in an ACK line: what follows the command's name in braces.
-static QString ackMessage(const QByteArray &line)
-{
-    const int message = line.indexOf("} ");
-    if (message >= 0)
-        return QString::fromUtf8(line.mid(message + 2));
-    return QString::fromUtf8(line).mid(3).trimmed();
 }
 
 // A server that did not answer within the time-out, and what may help: past the longest
@@ -92,14 +84,14 @@ ConnectionNotice ConnectionNotice::describe(const LinkFailure &failure, const QS
         notice.passwordMends = true;
     } else if (failure.result.needsPassword()) {
         // The server's words name the command; the first words say what mends it.
-        const QString words = ackMessage(failure.result.text);
+        const QString words = refusalText(failure.result);
         notice.reason =
             passwordSet ? tr("%1 does not allow this with the password set: %2").arg(address, words)
                         : tr("%1 needs a password: %2").arg(address, words);
         notice.mayRetry = false;
         notice.passwordMends = true;
     } else if (error == MpdErrAck) {
-        notice.reason = tr("%1 refused: %2").arg(address, ackMessage(failure.result.text));
+        notice.reason = tr("%1 refused: %2").arg(address, refusalText(failure.result));
     } else if (error == MpdErrOverrun) {
         notice.reason = tr("%1 sent a line too long to read").arg(address);
     } else if (password && failure.notSent) {

@@ -7,13 +7,6 @@
 CommandFlow::CommandFlow(Session *session, NoticeBar *notice, QObject *parent)
     : QObject(parent), session(session), notice(notice)
 {
-    connect(session, &Session::connected, this, &CommandFlow::connectionMade);
-}
-
-// Another connection may be to another server, which knows other commands.
-void CommandFlow::connectionMade()
-{
-    unknownCommands.clear();
 }
 
 void CommandFlow::original(Requester::Sender send)
@@ -40,16 +33,16 @@ void CommandFlow::added(Requester::Sender send, Done done)
 void CommandFlow::feature(const char *command, Requester::Sender send, Done done)
 {
     const QByteArray word(command);
-    const auto known = unknownCommands.constFind(word);
-    if (known != unknownCommands.constEnd()) {
-        showTransient(refusalText(known.value()), known.value().needsPassword());
+    if (!knows(command)) {
+        const RequestResult known = session->record().refusalOf(word);
+        showTransient(refusalText(known), known.needsPassword());
         if (done)
-            done(known.value());
+            done(known);
         return;
     }
     added(std::move(send), [this, word, done](const RequestResult &result) {
         if (result.unknownCommand() && session->isReady())
-            unknownCommands.insert(word, result);
+            session->record().learnCommand(word, result);
         if (done)
             done(result);
     });
@@ -57,7 +50,7 @@ void CommandFlow::feature(const char *command, Requester::Sender send, Done done
 
 bool CommandFlow::knows(const char *command) const
 {
-    return !unknownCommands.contains(QByteArray(command));
+    return session->main()->knows(command);
 }
 
 QString CommandFlow::refusalText(const RequestResult &result) const

@@ -5,7 +5,6 @@
 #define KORVO_CONTROLLER_COMMANDFLOW_H
 
 #include <QByteArray>
-#include <QMap>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -46,14 +45,10 @@ public:
     void dropTransient();
 
 private:
-    void connectionMade();
-
     Session *session;
     NoticeBar *notice;
     // The notice that showTransient() put up last, while it may still be shown.
     QString transientNotice;
-    // The commands the server did not know on this connection, with its refusal.
-    QMap<QByteArray, RequestResult> unknownCommands;
 };
 
 #endif

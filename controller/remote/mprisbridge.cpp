@@ -5,8 +5,8 @@
 
 #include "controller/remote/commandflow.h"
 #include "controller/session/connectionsettings.h"
-#include "controller/state/pollingflow.h"
 #include "controller/session/session.h"
+#include "controller/state/pollingflow.h"
 #include "mpris/mprisservice.h"
 
 namespace
@@ -15,11 +15,6 @@ namespace
 QString textOf(const char *text)
 {
     return text != nullptr ? QString::fromUtf8(text) : QString();
-}
-
-unsigned bitOf(int command)
-{
-    return 1u << command;
 }
 
 } // namespace
@@ -74,8 +69,6 @@ void MprisBridge::statusShown()
 
 void MprisBridge::connected()
 {
-    // A new connection may be to a server that knows other commands.
-    unknownCommands = 0;
     statusRead = false;
     update();
 }
@@ -126,16 +119,16 @@ MprisSnapshot MprisBridge::snapshot() const
     return shot;
 }
 
-void MprisBridge::send(Command command, Requester::Sender sender,
+void MprisBridge::send(const char *command, Requester::Sender sender,
                        const std::function<void()> &unknown)
 {
-    const unsigned bit = bitOf(int(command));
-    if (!session->isReady() || (unknownCommands & bit) != 0)
+    if (!session->isReady() || !session->main()->knows(command))
         return;
-    commands->added(std::move(sender), [this, bit, unknown](const RequestResult &result) {
+    const QByteArray word(command);
+    commands->added(std::move(sender), [this, word, unknown](const RequestResult &result) {
         if (!result.unknownCommand())
             return;
-        unknownCommands |= bit;
+        session->record().learnCommand(word, result);
         if (unknown)
             unknown();
     });
@@ -143,38 +136,38 @@ void MprisBridge::send(Command command, Requester::Sender sender,
 
 void MprisBridge::play()
 {
-    send(Command::Play, mpdSendPlay);
+    send("play", mpdSendPlay);
 }
 
 void MprisBridge::pause(bool paused)
 {
-    send(Command::Pause, [paused](MpdConnection *conn) { mpdSendPauseMode(conn, paused ? 1 : 0); });
+    send("pause", [paused](MpdConnection *conn) { mpdSendPauseMode(conn, paused ? 1 : 0); });
 }
 
 void MprisBridge::stop()
 {
-    send(Command::Stop, mpdSendStop);
+    send("stop", mpdSendStop);
 }
 
 void MprisBridge::next()
 {
-    send(Command::Next, mpdSendNext);
+    send("next", mpdSendNext);
 }
 
 void MprisBridge::previous()
 {
-    send(Command::Previous, mpdSendPrevious);
+    send("previous", mpdSendPrevious);
 }
 
 void MprisBridge::seekBy(int offsetSeconds)
 {
-    if ((unknownCommands & bitOf(int(Command::SeekCur))) != 0) {
+    if (!session->main()->knows("seekcur")) {
         seekFromStatus(offsetSeconds);
         return;
     }
     // A server older than "seekcur" is asked again with the position the offset leads to.
     send(
-        Command::SeekCur,
+        "seekcur",
         [offsetSeconds](MpdConnection *conn) { mpdSendSeekCurRelative(conn, offsetSeconds); },
         [this, offsetSeconds] { seekFromStatus(offsetSeconds); });
 }
@@ -191,13 +184,13 @@ void MprisBridge::seekFromStatus(int offsetSeconds)
 
 void MprisBridge::seekTo(int songId, int seconds)
 {
-    send(Command::SeekId,
+    send("seekid",
          [songId, seconds](MpdConnection *conn) { mpdSendSeekId(conn, songId, seconds); });
 }
 
 void MprisBridge::setVolume(int percent)
 {
-    send(Command::SetVol, [percent](MpdConnection *conn) { mpdSendSetVol(conn, percent); });
+    send("setvol", [percent](MpdConnection *conn) { mpdSendSetVol(conn, percent); });
 }
 
 void MprisBridge::raiseWindow()

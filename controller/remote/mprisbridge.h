@@ -53,11 +53,10 @@ private slots:
 private:
     // The commands the player sends; one the server does not know (ACK 5) is not sent again
     // on the same connection.
-    enum class Command { Play, Pause, Stop, Next, Previous, SeekCur, SeekId, SetVol };
-
     // Sends a command as the window's own: a refusal shows in the notice and keeps the
-    // connection. `unknown` runs when the server turned it down as unknown.
-    void send(Command command, Requester::Sender sender,
+    // connection. `unknown` runs when the server turned it down as unknown; from then on the
+    // command (its word on the wire) is not sent on this connection.
+    void send(const char *command, Requester::Sender sender,
               const std::function<void()> &unknown = std::function<void()>());
     // A relative seek as an absolute one, for a server without "seekcur".
     void seekFromStatus(int offsetSeconds);
@@ -71,8 +70,6 @@ private:
     MprisService *service;
     // Set from the first status read after a connect until the connection ends.
     bool statusRead = false;
-    // One bit for each Command.
-    unsigned unknownCommands = 0;
     // The cover and the song it was given for.
     QString artPath;
     int artSongId = -1;

@@ -1,5 +1,5 @@
-// One connection to the server driven by the event loop: lookup, non-blocking connect,
-// greeting and password, then requests answered in order through the protocol's queue.
+// One connection to the server driven by the event loop: the socket adapter of the
+// protocol's request queue, and the lifecycle of lookup, connect, greeting and password.
 #ifndef KORVO_CONTROLLER_LINK_H
 #define KORVO_CONTROLLER_LINK_H
 
@@ -7,30 +7,18 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
-#include <deque>
-#include <memory>
-#include <netinet/in.h>
 
+#include "controller/session/linkfailure.h"
 #include "controller/session/requester.h"
 
-class HostLookup;
-class QSocketNotifier;
+class LinkOpening;
+struct LinkRequest;
+class SocketWatch;
+class ServerRecord;
+struct MpdAnswer;
 struct MpdConnection;
+struct MpdItem;
 struct MpdQueue;
-
-// Why a link ended: the error as the report prints it, and what the link was doing, so that
-// the notice can be chosen by cause rather than by the error's words.
-struct LinkFailure {
-    enum Stage { Lookup, Connect, Greeting, Password, Exchange };
-    RequestResult result;
-    Stage stage = Exchange;
-    // The wait for the greeting ran out.
-    bool timedOut = false;
-    // A command was refused before it reached the wire (a text holding a line feed).
-    bool notSent = false;
-
-    bool duringOpen() const { return stage != Exchange; }
-};
 
 class Link : public QObject, public Requester
 {
@@ -58,15 +46,24 @@ public:
     void setTimeout(double seconds);
     // A quiet link keeps the senders' echo lines off standard output.
     void setQuiet(bool on) { quiet = on; }
+    // A pipelining link writes requests ahead of the answers; otherwise each command goes
+    // out once the answer before it has ended, as the blocking exchanges wrote them.
+    void setPipelining(bool on) { pipelining = on; }
+    // Where the link notes the commands the server does not know; none by default.
+    void setRecord(ServerRecord *serverRecord) { record = serverRecord; }
 
     // Begins an attempt; nothing happens unless the link is disconnected.
     void open(const QString &host, int port, const QString &password);
     // Closes the link, whatever it is doing, without a signal: requests still waiting fail
     // (later, with MpdErrGeneral), and the attempt under way is dropped.
-    void close();
+    void close()
+    {
+        if (allows(current, Close))
+            endWith(LinkFailure(), false);
+    }
     // Ends the link with a failure that a flow saw (a refusal that ends the connection):
     // as close(), then failed().
-    void fail(const LinkFailure &failure);
+    void fail(const LinkFailure &failure) { endWith(failure, true); }
 
     // No attempt under way, no request waiting or in flight.
     bool isIdle() const;
@@ -77,10 +74,11 @@ public:
                  bool binary = false) override;
     bool isReady() const override { return current == Ready; }
     void serverVersion(int version[3]) const override;
+    bool knows(const char *command) const override;
+    void leaveUnread() override;
 
-    // The queue's callbacks for a request's items and its end.
-    static void onItem(void *user, const MpdItem *item);
-    static void onDone(void *user, MpdConnection *conn);
+    // The queue's handler of a request's end.
+    static void onDone(void *user, const MpdAnswer *answer);
 
 signals:
     void opened();
@@ -89,61 +87,49 @@ signals:
     void stateChanged(int state);
 
 private slots:
-    void lookedUp(int result, const in_addr &address);
     void readable();
     void writable();
     void timedOut();
-    void continueSlice();
 
 private:
-    struct Job;
-    using JobPointer = std::shared_ptr<Job>;
-
-    void setState(State state);
+    void setState(State state)
+    {
+        if (state != current)
+            emit stateChanged(current = state);
+    }
     void failOpen(LinkFailure::Stage stage, bool timedOut = false);
     void greeted();
-    void becomeReady();
-    void enqueue(const JobPointer &job);
-    void pump();
-    void finish(MpdConnection *conn);
+    void enqueue(LinkRequest *request, int flags);
     void endWith(const LinkFailure &failure, bool signal);
-    void teardown();
-    void releaseConnection();
-    void watch();
+    // Runs a call into the queue, whose handlers may end the link: the connection is
+    // released, and the socket watched anew, once the call is over.
+    template <typename Call> void dispatch(Call call);
     void afterDispatch();
-    void failLater(const JobPointer &job, const RequestResult &result);
-    bool socketReady(bool forWriting) const;
-    RequestResult resultOf(const MpdConnection *conn) const;
+    void failLater(LinkRequest *request);
 
     State current = Disconnected;
-    QString host;
-    QByteArray hostUtf8;
+    QByteArray host;
     int port = 0;
     QString password;
     double timeoutSeconds = 1.0;
     bool quiet = false;
+    bool pipelining = false;
+    bool dying = false;
+    // The link has become ready; opened() follows once the queue's handlers have returned,
+    // so that what it makes waits behind the requests of the attempt.
+    bool announce = false;
+    ServerRecord *record = nullptr;
 
     MpdConnection *conn = nullptr;
     MpdQueue *queue = nullptr;
-    HostLookup *lookup = nullptr;
-    QSocketNotifier *readNotifier = nullptr;
-    QSocketNotifier *writeNotifier = nullptr;
+    LinkOpening *opening = nullptr;
+    SocketWatch *socket = nullptr;
     QTimer timeoutTimer;
     QTimer sliceTimer;
-
-    // Requests waiting for their turn, and the one whose answer is awaited: one at a time,
-    // so that the wire carries what the blocking exchanges would have written.
-    std::deque<JobPointer> waiting;
-    JobPointer inFlight;
     // Requests of a closed link whose failure is still to be told.
     int failuresToTell = 0;
-    // Where a request made from inside an answer's handler goes: right behind the requests
-    // made before it from the same handler, ahead of everything else that waits, so that a
-    // flow's next step follows its last one before any other command.
-    int chainAt = -1;
     // Nonzero while the queue calls back; the connection is released only after.
     int dispatching = 0;
-    bool releasePending = false;
 };
 
 #endif

@@ -6,7 +6,8 @@
 
 #include "controller/session/requester.h"
 
-// The message of the ACK line after its "{command} ", or the whole line when it has none.
+// What the server said in its refusal (the ACK line's message, as the protocol reads it), or
+// the whole error text for any other failure; without white space around it.
 QString refusalText(const RequestResult &result);
 
 #endif

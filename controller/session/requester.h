@@ -24,10 +24,21 @@ struct RequestResult {
     int errorCode = 0;
     int errorAt = 0;
 
+    // The answer as the protocol's queue tells it; what the steps of an opening left on the
+    // connection's record; a request's end when the link went away before its answer came.
+    static RequestResult ofAnswer(const struct MpdAnswer &answer);
+    static RequestResult ofConnection(const MpdConnection *conn);
+    static RequestResult noConnection();
+
     bool ok() const { return error == MpdErrNone; }
     bool refused() const { return error == MpdErrAck; }
-    // ACK 5: the server does not know the command; a feature built on it turns itself off.
-    bool unknownCommand() const { return refused() && ackCode == 5; }
+    // The server does not know the command, and a feature built on it turns itself off: ACK
+    // 5, or Mopidy's "ACK [0@0] {command} Not implemented".
+    bool unknownCommand() const;
+    // A refusal's command (between the braces) and message (after them), as the protocol
+    // reads an ACK line; empty for any other result.
+    QByteArray ackCommand() const;
+    QByteArray ackMessage() const;
     // ACK 3 or 4: the server refused the password, or the command for want of permission,
     // which only another password mends.
     bool needsPassword() const { return refused() && (ackCode == 3 || ackCode == 4); }
@@ -61,6 +72,18 @@ public:
     virtual bool isReady() const = 0;
     // The server's protocol version from its greeting, {0, 0, 0} before it.
     virtual void serverVersion(int version[3]) const = 0;
+    // False once the server has refused `command` (its word on the wire) as unknown on this
+    // connection: a feature built on it is off until the next connection.
+    virtual bool knows(const char *command) const
+    {
+        (void)command;
+        return true;
+    }
+    // The answer that has just ended was read only up to a line that the blocking reader
+    // stops at (a status line without a colon): the rest stays unread, as on the blocking
+    // path, so the next request fails with "not done processing current command" instead of
+    // being sent. Call it from the request's item or done handler.
+    virtual void leaveUnread() {}
 };
 
 #endif

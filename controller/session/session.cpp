@@ -20,6 +20,8 @@ public:
     }
     bool isReady() const override { return session->isReady(); }
     void serverVersion(int version[3]) const override { session->mainLink->serverVersion(version); }
+    bool knows(const char *command) const override { return session->sideLink->knows(command); }
+    void leaveUnread() override { session->sideLink->leaveUnread(); }
 
 private:
     // Without a main connection the side link stays closed, and the request fails there.
@@ -41,6 +43,9 @@ Session::Session(QObject *parent)
       sideRequester(new SideRequester(this))
 {
     sideLink->setQuiet(true);
+    sideLink->setPipelining(true);
+    mainLink->setRecord(&serverRecord);
+    sideLink->setRecord(&serverRecord);
     sideIdle.setSingleShot(true);
     sideIdle.setInterval(sideIdleMs);
     connect(&sideIdle, &QTimer::timeout, this, &Session::sideUnused);
@@ -89,8 +94,16 @@ bool Session::open()
     if (!Link::allows(mainLink->state(), Link::Open))
         return false;
     Diagnostics::tryingToConnect();
+    serverRecord.begin();
+    attemptState = Attempt::Opening;
     mainLink->open(serverHost, serverPort, serverPassword);
     return true;
+}
+
+void Session::settle()
+{
+    if (attemptState == Attempt::Settling)
+        attemptState = Attempt::None;
 }
 
 bool Session::close()
@@ -99,6 +112,7 @@ bool Session::close()
         return false;
     mainLink->close();
     shutSide();
+    attemptState = Attempt::None;
     Diagnostics::disconnected();
     emit disconnected();
     return true;
@@ -118,6 +132,7 @@ Requester *Session::side()
 
 void Session::mainOpened()
 {
+    attemptState = Attempt::Settling;
     Diagnostics::connected();
     emit connected();
 }
@@ -126,6 +141,7 @@ void Session::mainFailed(const LinkFailure &failure)
 {
     Diagnostics::errorReport(failure.result);
     shutSide();
+    attemptState = Attempt::None;
     Diagnostics::disconnected();
     emit disconnected();
     emit failed(failure);

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "controller/session/link.h"
+#include "controller/session/serverrecord.h"
 
 // How flows use it:
 //  - session->main() and session->side() are Requesters. A flow queues a request with
@@ -25,8 +26,11 @@
 //    queues): it opens on its first request once the main connection is ready, with the
 //    same address and password, prints nothing on standard output (not even the senders'
 //    echoes), and closes with the main one or after a minute unused. Its failure ends it
-//    alone and emits sideLost(); the main connection never notices. Use command() with
-//    literal lines there when a sender would echo.
+//    alone and emits sideLost(); the main connection never notices. It writes its requests
+//    ahead of their answers, while the main connection writes each after the answer before.
+//  - Both connections note in one record the commands that the server refused as unknown
+//    (requester->knows("readpicture")); the record, and its epoch, begin anew with every
+//    attempt.
 //  - connected() follows "Connect()", disconnected() follows "Disconnect()" (the user's
 //    Disconnect or a failure), and failed() follows disconnected() when a failure ended the
 //    connection or the attempt.
@@ -35,6 +39,10 @@ class Session : public QObject
     Q_OBJECT
 public:
     using State = Link::State;
+    // The connect attempt as the window sees it: from open() until the link is ready, then
+    // until the window has read its first exchanges (settle()). The attempt owns the
+    // connection until it is over.
+    enum class Attempt { None, Opening, Settling };
 
     // The side connection closes after this long without a request: a server closes a
     // silent connection after a minute.
@@ -55,8 +63,11 @@ public:
 
     State state() const { return mainLink->state(); }
     bool isReady() const { return mainLink->isReady(); }
-    // True while an attempt is under way.
+    // True while the link is being opened.
     bool isAttempting() const;
+    Attempt attempt() const { return attemptState; }
+    // The attempt's first exchanges have been read: the attempt is over.
+    void settle();
     // No attempt under way and no request waiting on either connection.
     bool isIdle() const;
 
@@ -72,6 +83,8 @@ public:
 
     Requester *main() { return mainLink; }
     Requester *side();
+    // What this connection has learnt of the server.
+    ServerRecord &record() { return serverRecord; }
 
 signals:
     void stateChanged(int state);
@@ -94,6 +107,8 @@ private:
     Link *sideLink = nullptr;
     SideRequester *sideRequester = nullptr;
     QTimer sideIdle;
+    ServerRecord serverRecord;
+    Attempt attemptState = Attempt::None;
     QString serverHost;
     int serverPort = 0;
     QString serverPassword;

@@ -26,6 +26,9 @@ public:
     QByteArray finish() const;
     // The record, its error text left out.
     MpdStatus status() const;
+    // The blocking reader stopped before the answer's end, at a line that is no pair: the
+    // rest of the answer stays unread there.
+    bool leftUnread() const { return stopped; }
 
 private:
     MpdStatus *record;

@@ -130,7 +130,14 @@ void PollingFlow::endTick()
 
 void PollingFlow::statusRead(const StatusAnswer &answer, const RequestResult &result)
 {
-    if (!survived(result, result.ok() ? answer.finish() : QByteArray())) {
+    // At a line without a colon the blocking read of the status stops, and what follows,
+    // the answer's end included, stays unread: the status holds what came before it, and the
+    // next command is refused (and the connection ends with the report).
+    const bool unread = answer.leftUnread();
+    if (unread)
+        session->main()->leaveUnread();
+    const RequestResult read = unread && result.refused() ? RequestResult() : result;
+    if (!survived(read, read.ok() ? answer.finish() : QByteArray())) {
         endTick();
         return;
     }

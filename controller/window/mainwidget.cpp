@@ -240,14 +240,14 @@ void MainWidget::setServer(const QString &host, int port)
 
 void MainWidget::doConnect()
 {
-    if (serverSession->state() != Session::State::Disconnected || attemptInProgress)
+    if (serverSession->state() != Session::State::Disconnected ||
+        serverSession->attempt() != Session::Attempt::None)
         return;
     notices->attemptStarting();
 
     serverSession->setServer(host, port);
     serverSession->setPassword(connectionSettings.password);
     serverSession->setTimeout(connectionSettings.timeout);
-    attemptInProgress = true;
     serverSession->open();
     panel->infoLabel->setText(tr("Connecting to \"%1\"...").arg(host));
 }
@@ -262,13 +262,13 @@ void MainWidget::sessionConnected()
 
 void MainWidget::firstTickEnded()
 {
-    attemptInProgress = false;
+    serverSession->settle();
 }
 
 void MainWidget::doDisconnect()
 {
     // The attempt owns the connection until it has finished.
-    if (attemptInProgress)
+    if (serverSession->attempt() != Session::Attempt::None)
         return;
     // The user's Disconnect ends the retries and the notice, connected or not.
     notices->userDisconnected();
@@ -277,7 +277,6 @@ void MainWidget::doDisconnect()
 
 void MainWidget::sessionDisconnected()
 {
-    attemptInProgress = false;
     queue->reset();
     setConnected(false);
     panel->infoLabel->setText(tr("Not connected"));
@@ -325,9 +324,10 @@ void MainWidget::reloadConnectionSettings()
     connectionSettings = readConnectionSettings();
     // A longer time-out is what keeps a slow server's connection: it bounds the next wait.
     serverSession->setTimeout(connectionSettings.timeout);
-    notices->setReconnect(connectionSettings.reconnect, attemptInProgress);
+    const bool attempting = serverSession->attempt() != Session::Attempt::None;
+    notices->setReconnect(connectionSettings.reconnect, attempting);
     if (connectionSettings.password != earlierPassword)
-        notices->passwordChanged(attemptInProgress);
+        notices->passwordChanged(attempting);
 }
 
 // The dialogs' slots: each flow builds and runs its own dialog.

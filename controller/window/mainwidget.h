@@ -137,9 +137,6 @@ private:
     // The current song's cover and the full-screen now-playing page.
     CoverFlow *coverFlow = nullptr;
     ConnectionSettings connectionSettings;
-    // Set from Connect until the first tick after it has ended: the attempt owns the
-    // connection until then, and Disconnect is ignored, as while a blocking open ran.
-    bool attemptInProgress = false;
 };
 
 #endif

@@ -57,25 +57,28 @@ void MainWidget::stopPlayback()
     commands->original(mpdSendStop);
 }
 
-// Decides on the state read at the last tick instead of asking the server first.
+// Decides on the state read at the last tick instead of asking the server first, when the
+// command's turn comes: a press while a tick is under way decides on what that tick reads.
 void MainWidget::playPause()
 {
     if (!connected)
         return;
-    switch (polling->status().state) {
-    case MpdStatePlay:
-        commands->original([](MpdConnection *conn) { mpdSendPauseMode(conn, 1); });
-        break;
-    case MpdStatePause:
-        commands->original([](MpdConnection *conn) { mpdSendPauseMode(conn, 0); });
-        break;
-    case MpdStateStop:
-        commands->original(mpdSendPlay);
-        break;
-    default:
-        // Before the first status nothing is known, so nothing is sent.
-        break;
-    }
+    commands->original([this](MpdConnection *conn) {
+        switch (polling->status().state) {
+        case MpdStatePlay:
+            mpdSendPauseMode(conn, 1);
+            break;
+        case MpdStatePause:
+            mpdSendPauseMode(conn, 0);
+            break;
+        case MpdStateStop:
+            mpdSendPlay(conn);
+            break;
+        default:
+            // Before the first status nothing is known, so nothing is sent.
+            break;
+        }
+    });
 }
 
 // The view lists the whole playlist in server order, so an entry's row is its position.

@@ -23,8 +23,8 @@
 #include <utility>
 #include <vector>
 
-#include "controller/window/mainwidget.h"
 #include "controller/session/session.h"
+#include "controller/window/mainwidget.h"
 #include "platform/qtopiaapplication.h"
 #include "tests/app/eventloop.h"
 #include "tests/app/panelprobe.h"
@@ -170,6 +170,18 @@ inline std::vector<SongTags> threeSongs()
     return {{"a.mp3", "Song A", "Artist", "Album"},
             {"b.mp3", "Song B", "Artist", "Album"},
             {"c.mp3", "Song C", "Artist", "Album"}};
+}
+
+// How a server with the three songs answers a line, with the status given.
+inline std::string threeSongReply(const std::string &line, const std::string &status)
+{
+    if (line == "status")
+        return status;
+    if (line == "currentsong")
+        return currentSongAnswer(threeSongs()[0]);
+    if (line == "playlistinfo \"-1\"")
+        return playlistAnswer(threeSongs());
+    return "OK\n";
 }
 
 class MainWidgetTest : public ::testing::Test

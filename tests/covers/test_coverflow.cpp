@@ -13,11 +13,11 @@
 #include <QTest>
 #include <algorithm>
 
-#include "controller/session/connectionsettings.h"
 #include "controller/covers/covercache.h"
 #include "controller/covers/coverfetcher.h"
 #include "controller/covers/coverflow.h"
 #include "controller/covers/coverweb.h"
+#include "controller/session/connectionsettings.h"
 #include "tests/app/coverpictures.h"
 #include "tests/app/httpserver.h"
 #include "tests/app/mainwidget_fixture.h"
@@ -80,11 +80,7 @@ protected:
         }
         std::shared_ptr<FakeCovers> covers = pictures;
         server.serveSideConnections(
-            [covers](const std::string &line) {
-                std::string reply;
-                return covers->answer(line, &reply) ? reply : std::string("OK\n");
-            },
-            greeting);
+            [covers](const std::string &line) { return covers->answerOrOk(line); }, greeting);
         server.start();
         storeServer("127.0.0.1", server.port());
     }

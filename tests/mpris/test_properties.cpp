@@ -5,25 +5,10 @@
 #include <ostream>
 
 #include "mpris/mprisproperties.h"
+#include "tests/mpris/playingsnapshot.h"
 
 namespace
 {
-
-MprisSnapshot playing()
-{
-    MprisSnapshot snapshot;
-    snapshot.connected = true;
-    snapshot.state = MprisSnapshot::State::Playing;
-    snapshot.songId = 7;
-    snapshot.title = QStringLiteral("Aria");
-    snapshot.artist = QStringLiteral("Anna");
-    snapshot.album = QStringLiteral("Arias");
-    snapshot.file = QStringLiteral("Anna/Arias/01 Aria.flac");
-    snapshot.length = 245;
-    snapshot.elapsed = 30;
-    snapshot.volume = 55;
-    return snapshot;
-}
 
 struct UrlCase {
     const char *file;

@@ -10,6 +10,7 @@
 
 #include "mpris/mprisservice.h"
 #include "tests/mpris/lockscreen.h"
+#include "tests/mpris/playingsnapshot.h"
 #include "tests/mpris/privatebus.h"
 
 namespace
@@ -20,19 +21,10 @@ using State = MprisSnapshot::State;
 const QString plainName = QStringLiteral("org.mpris.MediaPlayer2.korvo");
 const QString logindName = QStringLiteral("org.freedesktop.login1");
 
-MprisSnapshot playing()
+// The playing song with its cover.
+MprisSnapshot playingWithCover()
 {
-    MprisSnapshot snapshot;
-    snapshot.connected = true;
-    snapshot.state = State::Playing;
-    snapshot.songId = 7;
-    snapshot.title = QStringLiteral("Aria");
-    snapshot.artist = QStringLiteral("Anna");
-    snapshot.album = QStringLiteral("Arias");
-    snapshot.file = QStringLiteral("Anna/Arias/01 Aria.flac");
-    snapshot.length = 245;
-    snapshot.elapsed = 30;
-    snapshot.volume = 55;
+    MprisSnapshot snapshot = playing();
     snapshot.artPath = QStringLiteral("/tmp/korvo covers/7.png");
     return snapshot;
 }
@@ -144,7 +136,7 @@ TEST_F(MprisTest, RootInterfaceNamesKorvoAndItsDesktopEntry)
 
 TEST_F(MprisTest, PropertiesShowTheSnapshot)
 {
-    show(playing());
+    show(playingWithCover());
     const QVariantMap player = lock->properties(playerInterface);
     EXPECT_EQ(player.value("PlaybackStatus").toString(), "Playing");
     EXPECT_DOUBLE_EQ(player.value("Volume").toDouble(), 0.55);
@@ -172,7 +164,7 @@ TEST_F(MprisTest, PropertiesShowTheSnapshot)
 
 TEST_F(MprisTest, PausedThePositionStandsStill)
 {
-    MprisSnapshot paused = playing();
+    MprisSnapshot paused = playingWithCover();
     paused.state = State::Paused;
     show(paused);
     EXPECT_EQ(lock->property(playerInterface, "Position").toLongLong(), 30000000LL);
@@ -180,8 +172,8 @@ TEST_F(MprisTest, PausedThePositionStandsStill)
 
 TEST_F(MprisTest, DisconnectedIsStoppedWithNothingToControl)
 {
-    show(playing());
-    MprisSnapshot disconnected = playing();
+    show(playingWithCover());
+    MprisSnapshot disconnected = playingWithCover();
     disconnected.connected = false;
     show(disconnected);
     const QVariantMap player = lock->properties(playerInterface);
@@ -213,9 +205,9 @@ class Announcements : public MprisTest, public ::testing::WithParamInterface<Cha
 
 TEST_P(Announcements, CarryExactlyTheChangedProperties)
 {
-    show(playing());
+    show(playingWithCover());
     lock->changes.clear();
-    MprisSnapshot after = playing();
+    MprisSnapshot after = playingWithCover();
     GetParam().change(after);
     show(after);
     const std::set<std::string> &expected = GetParam().announced;
@@ -274,7 +266,7 @@ TEST_F(MprisTest, ReconnectingAnnouncesThePlayerAgain)
     MprisSnapshot disconnected;
     show(disconnected);
     EXPECT_TRUE(lock->changes.empty());
-    show(playing());
+    show(playingWithCover());
     ASSERT_EQ(lock->changes.size(), 1u);
     const QVariantMap &changed = lock->changes.front().changed;
     EXPECT_EQ(changed.value("PlaybackStatus").toString(), "Playing");
@@ -284,7 +276,7 @@ TEST_F(MprisTest, ReconnectingAnnouncesThePlayerAgain)
 
 TEST_F(MprisTest, SeekedMarksJumpsButNotProgress)
 {
-    MprisSnapshot snapshot = playing();
+    MprisSnapshot snapshot = playingWithCover();
     show(snapshot);
     ASSERT_EQ(lock->seeks.size(), 1u) << "connected to a song in its middle";
     EXPECT_GE(lock->seeks[0], 30000000);
@@ -341,7 +333,7 @@ class Calls : public MprisTest, public ::testing::WithParamInterface<CallCase>
 
 TEST_P(Calls, SendTheMatchingCommand)
 {
-    MprisSnapshot snapshot = playing();
+    MprisSnapshot snapshot = playingWithCover();
     GetParam().state(snapshot);
     show(snapshot);
     EXPECT_EQ(request(GetParam().method, GetParam().arguments), GetParam().requests);
@@ -410,7 +402,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MprisTest, RaiseAndQuitWorkConnectedOrNot)
 {
-    show(playing());
+    show(playingWithCover());
     EXPECT_EQ(request("Raise", {}, rootInterface), "raise");
     EXPECT_EQ(request("Quit", {}, rootInterface), "quit");
     MprisSnapshot disconnected;
@@ -438,7 +430,7 @@ class VolumeSet : public MprisTest, public ::testing::WithParamInterface<VolumeC
 
 TEST_P(VolumeSet, SendsSetvolInPercent)
 {
-    MprisSnapshot snapshot = playing();
+    MprisSnapshot snapshot = playingWithCover();
     snapshot.connected = GetParam().connected;
     snapshot.volume = GetParam().volume;
     show(snapshot);
@@ -497,7 +489,7 @@ protected:
             return;
         ASSERT_TRUE(lock->connection.registerService(logindName));
         service->watchSleep(playerBus);
-        show(playing());
+        show(playingWithCover());
     }
 
     void announceSleep(bool sleeping)
@@ -547,7 +539,7 @@ TEST_F(SuspendTest, OnlyLogindCanAnnounceTheSleep)
 TEST_F(MprisTest, WithoutLogindNothingIsHeldBack)
 {
     service->watchSleep(playerBus);
-    show(playing());
+    show(playingWithCover());
     EXPECT_EQ(request("Pause"), "pause 1");
     EXPECT_EQ(request("Stop"), "stop");
 }

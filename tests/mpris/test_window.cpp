@@ -14,9 +14,9 @@
 #include <ostream>
 #include <thread>
 
-#include "controller/session/connectionsettings.h"
 #include "controller/covers/coverflow.h"
 #include "controller/remote/mprisbridge.h"
+#include "controller/session/connectionsettings.h"
 #include "tests/app/coverpictures.h"
 #include "tests/mpris/lockscreen.h"
 #include "tests/mpris/privatebus.h"
@@ -197,11 +197,7 @@ TEST_F(MprisWindowTest, TheCoverReadFromTheServerIsTheArtOfEachOfItsSongs)
     server.setAnswer("status", stateAnswer(ServerState()));
     server.greet(greeting).serveTable();
     server.serveSideConnections(
-        [covers](const std::string &line) {
-            std::string reply;
-            return covers->answer(line, &reply) ? reply : std::string("OK\n");
-        },
-        greeting);
+        [covers](const std::string &line) { return covers->answerOrOk(line); }, greeting);
     server.start();
     storeServer("127.0.0.1", server.port());
     createAndConnect();

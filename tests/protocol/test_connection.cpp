@@ -314,10 +314,11 @@ TEST(Open, LookupsOfAHungNameServerDoNotPileThreadsUp)
         EXPECT_LE(threadCount(), before + 4);
         EXPECT_FALSE(names.hasAnswered());
     }
-    // Once the name server answers, the threads end, and a lookup starts afresh.
+    // Once the name server answers, the threads end, and a lookup starts afresh. An earlier
+    // test's lookup thread may end meanwhile too, so the count may fall below where it began.
     for (int wait = 0; wait < 500 && threadCount() > before; wait++)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(threadCount(), before);
+    EXPECT_LE(threadCount(), before);
     FakeNameServer names(MpdLookupFound, false);
     const struct timeval limit = {5, 0};
     struct in_addr address;

@@ -29,6 +29,8 @@ struct Recorder {
     Events *events;
     std::string name;
     std::function<void(MpdConnection *)> onDone;
+    // The connection that the handler's requests are written on.
+    MpdConnection **conn = nullptr;
 
     static void item(void *user, const MpdItem *item)
     {
@@ -56,17 +58,17 @@ struct Recorder {
         }
         self->events->push_back(self->name + ": " + text);
     }
-    static void done(void *user, MpdConnection *conn)
+    static void done(void *user, const MpdAnswer *answer)
     {
         Recorder *self = (Recorder *)user;
-        self->events->push_back(self->name + ": done " + std::to_string(conn->error) + " " +
-                                conn->errorText);
+        self->events->push_back(self->name + ": done " + std::to_string(answer->error) + " " +
+                                answer->text);
         if (self->onDone)
-            self->onDone(conn);
+            self->onDone(*self->conn);
     }
 };
 
-const MpdRequestHandlers recording = {Recorder::item, Recorder::done};
+const MpdRequestHandlers recording = {Recorder::item, Recorder::done, nullptr};
 
 // A queue on a connection to a scripted fake server, and the loop that drives it as an
 // event loop would: it waits on the socket for what the queue wants and tells the queue.
@@ -90,7 +92,7 @@ protected:
 
     Recorder *recorder(const std::string &name)
     {
-        recorders.push_back(new Recorder{&events, name, nullptr});
+        recorders.push_back(new Recorder{&events, name, nullptr, &conn});
         return recorders.back();
     }
 
@@ -386,7 +388,7 @@ TEST_F(QueueTest, ALongAnswerIsDispatchedInSlices)
         size_t *items;
         static void item(void *user, const MpdItem *) { (*((Slice *)user)->items)++; }
     } slice{&items};
-    const MpdRequestHandlers counting = {Slice::item, nullptr};
+    const MpdRequestHandlers counting = {Slice::item, nullptr, nullptr};
     mpdQueueCommand(queue, "playlistinfo \"-1\"\n", &counting, &slice, false);
     const size_t budget = 16384;
     // Each call of mpdQueueOnReadable hands out about one budget's worth of items.
@@ -477,7 +479,7 @@ protected:
     }
     Recorder *recorder(const std::string &name)
     {
-        recorders.push_back(new Recorder{&events, name, nullptr});
+        recorders.push_back(new Recorder{&events, name, nullptr, &conn});
         return recorders.back();
     }
     void command(const std::string &name, const std::string &lines)

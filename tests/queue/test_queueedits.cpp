@@ -13,6 +13,7 @@
 #include "controller/queue/queueedits.h"
 #include "platform/qtopiaapplication.h"
 #include "tests/app/eventloop.h"
+#include "tests/queue/queueedits_fixture.h"
 #include "tests/support/fakerequester.h"
 #include "tests/support/queuemodel.h"
 #include "views/generalui.h"
@@ -23,38 +24,15 @@ namespace
 
 using Lines = std::vector<std::string>;
 
-class QueueEditsTest : public ::testing::Test
+class QueueEditsTest : public QueueEditsFixture
 {
 protected:
-    void SetUp() override
-    {
-        main.server = [this](const std::string &lines) { return model.answer(lines); };
-        window.reset(new QWidget);
-        auto *layout = new QVBoxLayout(window.get());
-        panel = new GeneralUI(window.get());
-        layout->addWidget(panel);
-        menu = new PlaylistMenu(panel->playlistView);
-        edits.attachMenu(menu);
-        rebuild();
-        window->resize(480, 800);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
-    void TearDown() override { menu->menu()->hide(); }
+    QueueEditsTest() : QueueEditsFixture(8) {}
 
-    // What the whole read does after a change: the list and the record anew from the server.
-    void rebuild()
+    // The rows anew, with the version and the current song they were read at.
+    void rebuild() override
     {
-        panel->playlistView->clear();
-        rows.clear();
-        for (size_t pos = 0; pos < model.songs.size(); pos++) {
-            QueueSong song;
-            song.pos = (int)pos;
-            song.id = model.songs[pos].id;
-            song.text = QString::fromStdString(model.songs[pos].title);
-            rows.append(song);
-            panel->playlistView->addItem(song.text);
-        }
+        fillRows();
         rows.setVersion(model.version);
         edits.setCurrentSong(model.current,
                              model.current >= 0 ? model.songs[(size_t)model.current].id : -1);
@@ -62,7 +40,6 @@ protected:
 
     void openMenuOn(int row)
     {
-        QListWidget *list = panel->playlistView;
         QTest::mouseClick(list->viewport(), Qt::RightButton, Qt::NoModifier,
                           list->visualItemRect(list->item(row)).center());
         ASSERT_TRUE(menu->menu()->isVisible());
@@ -83,14 +60,6 @@ protected:
             texts.push_back(action->isSeparator() ? "-" : action->text().toStdString());
         return texts;
     }
-
-    QueueModel model{8};
-    FakeRequester main;
-    QueueRows rows;
-    QueueEdits edits{&main, &rows};
-    std::unique_ptr<QWidget> window;
-    GeneralUI *panel = nullptr;
-    PlaylistMenu *menu = nullptr;
 };
 
 TEST_F(QueueEditsTest, TheMenuOffersPlayNextAndReorder)

@@ -18,6 +18,7 @@
 #include "platform/qtopiaapplication.h"
 #include "platform/stylusfilter.h"
 #include "tests/app/eventloop.h"
+#include "tests/queue/queueedits_fixture.h"
 #include "tests/support/fakerequester.h"
 #include "tests/support/queuemodel.h"
 #include "views/generalui.h"
@@ -30,40 +31,19 @@ namespace
 
 using Lines = std::vector<std::string>;
 
-class ReorderTest : public ::testing::Test
+class ReorderTest : public QueueEditsFixture
 {
 protected:
-    void SetUp() override
-    {
-        main.server = [this](const std::string &lines) { return model.answer(lines); };
-        window.reset(new QWidget);
-        auto *layout = new QVBoxLayout(window.get());
-        panel = new GeneralUI(window.get());
-        layout->addWidget(panel);
-        list = panel->playlistView;
-        QtopiaApplication::setStylusOperation(list, QtopiaApplication::RightOnHold);
-        menu = new PlaylistMenu(list);
-        reorder = new PlaylistReorder(list);
-        edits.attachMenu(menu);
-        edits.attachReorder(reorder);
-        rebuild();
-        window->resize(480, 800);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
+    ReorderTest() : QueueEditsFixture(30) {}
 
-    void rebuild()
+    void prepareList() override
     {
-        list->clear();
-        rows.clear();
-        for (size_t pos = 0; pos < model.songs.size(); pos++) {
-            QueueSong song;
-            song.pos = (int)pos;
-            song.id = model.songs[pos].id;
-            song.text = QString::fromStdString(model.songs[pos].title);
-            rows.append(song);
-            list->addItem(song.text);
-        }
+        QtopiaApplication::setStylusOperation(list, QtopiaApplication::RightOnHold);
+    }
+    void attachMore() override
+    {
+        reorder = new PlaylistReorder(list);
+        edits.attachReorder(reorder);
     }
 
     QWidget *viewport() const { return list->viewport(); }
@@ -106,14 +86,6 @@ protected:
         ASSERT_TRUE(reorder->isActive());
     }
 
-    QueueModel model{30};
-    FakeRequester main;
-    QueueRows rows;
-    QueueEdits edits{&main, &rows};
-    std::unique_ptr<QWidget> window;
-    GeneralUI *panel = nullptr;
-    QListWidget *list = nullptr;
-    PlaylistMenu *menu = nullptr;
     PlaylistReorder *reorder = nullptr;
 };
 

@@ -57,17 +57,10 @@ TEST_F(SessionTest, AStallWithinTheTimeOutKeepsTheLoopRunningAndTheNextCommandWa
     storeTimeout(10);
     std::atomic<int> statusCount{0};
     server.greet().serve([&](const std::string &line) -> std::string {
-        if (line == "status") {
-            // The second status (the test's own tick) stalls for five seconds.
-            if (++statusCount == 2)
-                std::this_thread::sleep_for(std::chrono::seconds(5));
-            return statusAnswer("play", 0, 10, 200, 1);
-        }
-        if (line == "currentsong")
-            return currentSongAnswer(threeSongs()[0]);
-        if (line == "playlistinfo \"-1\"")
-            return playlistAnswer(threeSongs());
-        return "OK\n";
+        // The second status (the test's own tick) stalls for five seconds.
+        if (line == "status" && ++statusCount == 2)
+            std::this_thread::sleep_for(std::chrono::seconds(5));
+        return threeSongReply(line, statusAnswer("play", 0, 10, 200, 1));
     });
     server.start();
     storeServer("127.0.0.1", server.port());

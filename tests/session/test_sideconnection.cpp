@@ -1,6 +1,7 @@
 // The session's side connection, against a fake server that serves it beside the main one:
 // when it opens, what it sends and prints, how it ends, and that the main one never notices.
 #include "tests/app/mainwidget_fixture.h"
+#include "tests/app/requestreply.h"
 
 #include <atomic>
 
@@ -12,12 +13,7 @@ namespace
 
 using Lines = std::vector<std::string>;
 
-// What one side request heard: its pairs, and its result once it has ended.
-struct SideReply {
-    std::vector<std::string> pairs;
-    bool ended = false;
-    RequestResult result;
-};
+using SideReply = RequestReply;
 
 class SideConnectionTest : public MainWidgetTest
 {
@@ -42,18 +38,7 @@ protected:
     // Queues literal lines on the side connection.
     std::shared_ptr<SideReply> sideCommand(const QByteArray &lines)
     {
-        auto reply = std::make_shared<SideReply>();
-        widget->session()->side()->command(
-            lines,
-            [reply](const MpdItem &item) {
-                if (item.kind == MpdItemPair)
-                    reply->pairs.push_back(std::string(item.key) + ": " + item.value);
-            },
-            [reply](const RequestResult &result) {
-                reply->ended = true;
-                reply->result = result;
-            });
-        return reply;
+        return sendLines(*widget->session()->side(), lines);
     }
 
     int sideLosses = 0;

@@ -1,6 +1,8 @@
 // Status polling, the now-playing display, the playlist view and the transport controls.
 #include "tests/app/mainwidget_fixture.h"
 
+#include <atomic>
+
 namespace
 {
 
@@ -478,6 +480,82 @@ TEST_F(PollingTest, PlayPauseDecidesOnTheStoredState)
         settle();
         EXPECT_EQ(server.receivedLines(), (Lines{c.second, c.second}));
         EXPECT_TRUE(isConnected());
+    }
+}
+
+TEST_F(PollingTest, APressDuringATickDecidesOnTheStateThatTickReads)
+{
+    // Another client pauses the server; the tick that reads it is slow to be answered.
+    std::atomic<bool> pausedElsewhere{false};
+    std::atomic<int> statuses{0};
+    server.greet().serve([&](const std::string &line) -> std::string {
+        const bool slow = line == "status" && ++statuses > 0 && pausedElsewhere;
+        if (slow)
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return threeSongReply(line, statusAnswer(slow ? "pause" : "play", 0, 10, 200, 1));
+    });
+    server.start();
+    storeServer("127.0.0.1", server.port());
+    createAndConnect();
+    ASSERT_TRUE(isConnected());
+    widget->updateStatus();
+    settle();
+
+    pausedElsewhere = true;
+    const int before = statuses;
+    widget->updateStatus();
+    ASSERT_TRUE(waitUntil([&] { return statuses > before; }, 3000));
+    // Pressed while the tick's status is awaited: the press goes by what that tick reads.
+    panel->playButton->click();
+    settle();
+    const Lines lines = server.receivedLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "pause \"0\""), lines.end());
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), "pause \"1\""), lines.end());
+    EXPECT_TRUE(isConnected());
+}
+
+struct UnreadCase {
+    const char *name;
+    std::string status;
+    std::string report;
+};
+
+TEST_F(PollingTest, AStatusLineWithoutAColonEndsTheReadAndTheNextCommandFails)
+{
+    const std::vector<UnreadCase> cases = {
+        // The status read stops at the line and is used; the current song is never asked.
+        {"after the state", "volume: 50\nstate: play\nsong: 1\nno colon\ntime: 5:100\nOK\n",
+         "MPD connection error\n [error=1, errorCode=0, errorAt=0]\n Reason: \"not done "
+         "processing current command\"\nDisconnect()\nConnected==0\n"},
+        // The refusal at its end is never read either.
+        {"before a refusal", "state: play\nno colon\nACK [50@0] {status} gone\n",
+         "MPD connection error\n [error=1, errorCode=0, errorAt=0]\n Reason: \"not done "
+         "processing current command\"\nDisconnect()\nConnected==0\n"},
+        // Before the state the status has none.
+        {"before the state", "volume: 50\nno colon\nstate: play\nOK\n",
+         "MPD connection error\n [error=1, errorCode=0, errorAt=0]\n Reason: \"state not "
+         "found\"\nDisconnect()\nConnected==0\n"},
+    };
+    for (const UnreadCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeServer peer;
+        peer.setAnswer("status", statusAnswer("play", 0, 10, 200, 1));
+        peer.setAnswer("currentsong", currentSongAnswer(threeSongs()[0]));
+        peer.setAnswer("playlistinfo \"-1\"", playlistAnswer(threeSongs()));
+        peer.greet().serveTable();
+        peer.start();
+        storeServer("127.0.0.1", peer.port());
+        createAndConnect();
+        ASSERT_TRUE(isConnected());
+        peer.clearReceived();
+        peer.setAnswer("status", c.status);
+        output.start();
+        widget->updateStatus();
+        settle();
+        EXPECT_EQ(output.stop(), c.report);
+        EXPECT_EQ(peer.receivedLines(), (Lines{"status"}));
+        EXPECT_FALSE(isConnected());
+        widget.reset();
     }
 }
 

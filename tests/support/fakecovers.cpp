@@ -158,3 +158,9 @@ bool FakeCovers::answer(const std::string &line, std::string *reply) const
     *reply = chunk(picture, offset, chunkSize, type);
     return true;
 }
+
+std::string FakeCovers::answerOrOk(const std::string &line) const
+{
+    std::string reply;
+    return answer(line, &reply) ? reply : std::string("OK\n");
+}

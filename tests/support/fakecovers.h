@@ -40,6 +40,8 @@ public:
     // without a picture gets a plain "OK" from readpicture and ACK 50 from albumart, as MPD
     // answers. Safe to call from the server's thread while the test changes the pictures.
     bool answer(const std::string &line, std::string *reply) const;
+    // The same for a side connection that serves only covers: any other line gets "OK".
+    std::string answerOrOk(const std::string &line) const;
     // Cover commands answered so far.
     int answered() const;
 
