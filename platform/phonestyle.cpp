@@ -1,5 +1,6 @@
 #include "platform/phonestyle.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QApplication>
@@ -31,6 +32,10 @@ int PhoneStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWid
     // A single tap on a list entry activates it, as a finger expects; a double tap is a
     // desktop's gesture.
     if (hint == SH_ItemView_ActivateItemOnSingleClick)
+        return 1;
+    // A menu taller than the screen stays one column and scrolls, rather than spreading into
+    // columns whose last one may begin beyond the screen's edge.
+    if (hint == SH_Menu_Scrollable)
         return 1;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
@@ -211,6 +216,10 @@ void PhoneStyle::letGo(QWidget *widget)
     QMouseEvent release(QEvent::MouseButtonRelease, away, away, Qt::LeftButton, Qt::NoButton,
                         QGuiApplication::keyboardModifiers());
     QApplication::sendEvent(widget, &release);
+    // The page's scroller takes the mouse's events while it drags, that release among them:
+    // a switch the drag began on is drawn up again here, as it is.
+    if (auto *button = qobject_cast<QAbstractButton *>(widget))
+        button->setDown(false);
 }
 
 bool PhoneStyle::eventFilter(QObject *watched, QEvent *event)

@@ -36,8 +36,9 @@ korvo_install_checks=(desktop-file-utils appstream python3)
 # texts (libc-l10n), which show whether standard output stays in English.
 korvo_locale_checks=(locales libc-l10n)
 # The screen tests: a private X server and session bus, and the accessibility tree read
-# through Debian's Python bindings.
-korvo_screen_checks=(xvfb xauth dbus-daemon at-spi2-core python3-pyatspi)
+# through Debian's Python bindings; and a headless Wayland compositor with Qt's Wayland
+# platform plugin, as on a phone's shell.
+korvo_screen_checks=(xvfb xauth dbus-daemon at-spi2-core python3-pyatspi weston qt6-wayland)
 
 korvo_apt_updated=0
 

@@ -411,6 +411,18 @@
         <translation>Gespeicherte Listen</translation>
     </message>
     <message>
+        <source>Music</source>
+        <translation>Musik</translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation>Wiedergabe</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Leeren</translation>
+    </message>
+    <message>
         <source>Listen on this phone</source>
         <translation>Auf diesem Telefon hören</translation>
     </message>
@@ -1049,6 +1061,10 @@
     <message>
         <source>Found song</source>
         <translation>Gefundener Titel</translation>
+    </message>
+    <message>
+        <source>Playing &quot;%1&quot;</source>
+        <translation>„%1“ wird gespielt</translation>
     </message>
 </context>
 <context>

@@ -411,6 +411,18 @@
         <translation>Listes enregistrées</translation>
     </message>
     <message>
+        <source>Music</source>
+        <translation>Musique</translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation>Lecture</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Vider</translation>
+    </message>
+    <message>
         <source>Listen on this phone</source>
         <translation>Écouter sur ce téléphone</translation>
     </message>
@@ -1049,6 +1061,10 @@
     <message>
         <source>Found song</source>
         <translation>Morceau trouvé</translation>
+    </message>
+    <message>
+        <source>Playing &quot;%1&quot;</source>
+        <translation>Lecture de «&#xa0;%1&#xa0;»</translation>
     </message>
 </context>
 <context>

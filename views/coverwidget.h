@@ -18,8 +18,9 @@ class CoverWidget : public QAbstractButton
 {
     Q_OBJECT
 public:
-    // The square's side on a phone screen 480 pixels wide; other screens scale it.
-    static constexpr int phoneSide = 64;
+    // The square's side on a phone screen 480 pixels wide, big enough to tell one album from
+    // another; other screens scale it, and the label is at least as high.
+    static constexpr int phoneSide = 48;
 
     explicit CoverWidget(QWidget *parent = nullptr);
 

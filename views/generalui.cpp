@@ -29,6 +29,21 @@ static QPushButton *transportButton(QWidget *row, const char *iconName)
     return button;
 }
 
+// Between the label's two lines, and above and below them, so that no ink touches another
+// line or the label's edge.
+static const int labelLineGap = 2;
+static const int labelInkRoom = 2;
+
+// The height of the label's two lines, a big title over a line in the label's own font, as
+// its elider draws them: the ascent of accented capitals and the descent of "g" and "y"
+// included.
+static int twoLineHeight(const QLabel *label)
+{
+    return LineElider::linesHeight(label, QStringLiteral("<big>\u00c9gy</big><br />\u00d6gy"), true,
+                                   labelLineGap) +
+           2 * labelInkRoom + 2 * label->margin() + 2 * label->frameWidth();
+}
+
 // Names a control for screen readers, and for the pointer as its tool tip.
 static void nameControl(QWidget *widget, const QString &name)
 {
@@ -46,13 +61,14 @@ GeneralUI::GeneralUI(QWidget *parent) : QFrame(parent, Qt::WindowFlags())
     infoLabel->setAlignment(Qt::AlignVCenter);
     infoLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     // However long a title, the label never widens the window; its lines end in "…".
-    new LineElider(infoLabel);
-    // Two lines high whatever it says, so that the list below stays where it is when a
-    // one-line text ("Connected") gives way to a title and its artist.
-    infoLabel->setFixedHeight(2 * infoLabel->fontMetrics().lineSpacing() + 2 * infoLabel->margin());
+    (new LineElider(infoLabel))->setLineGap(labelLineGap);
     layout->addWidget(infoLabel, 0);
-    // Over the label, not in the layout: a cover that comes or goes moves nothing.
+    // On the label, not in the layout: a cover that comes or goes moves nothing.
     cover = CoverWidget::besideLabel(infoLabel);
+    // Two lines high whatever it says, so that the list below stays where it is when a
+    // one-line text ("Connected") gives way to a title and its artist; and at least as high
+    // as the cover beside them.
+    infoLabel->setFixedHeight(qMax(twoLineHeight(infoLabel), cover->preferredSide()));
 
     progress = new QProgressBar(this);
     progress->setRange(0, progressScale);

@@ -18,6 +18,12 @@ public:
     // stays whole (a screen reader reads all of it); only what is drawn is cut.
     explicit LineElider(QLabel *label);
 
+    // Draws every text itself, not only those it cuts, with its lines this far apart and
+    // each as high as its ink: a descender never meets the accent of the line below.
+    void setLineGap(int pixels);
+    // The height that the lines of the text take in the label's font, drawn with the gap.
+    static int linesHeight(const QLabel *label, const QString &text, bool richText, int gap);
+
     struct Line {
         QString text;
         QFont font;
@@ -25,6 +31,8 @@ public:
     // The lines the label shows for its text, each in the font of its first character, and
     // each cut with "…" to the given width.
     static QVector<Line> elidedLines(const QLabel *label, int width);
+    // The same lines, uncut.
+    static QVector<Line> lines(const QFont &font, const QString &text, bool richText);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -33,6 +41,8 @@ private:
     void paint();
 
     QLabel *label;
+    int lineGap = 0;
+    bool drawsAll = false;
 };
 
 #endif

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QTextLayout>
 
@@ -23,9 +24,20 @@ int NoticeText::textWidth(int width) const
     return qMax(1, width - margins.left() - margins.right() - 2 * margin());
 }
 
+// A number and its unit ("2 s", "30 %") stay on one line: the space between them does not
+// break.
+static QString withUnitsKept(const QString &text)
+{
+    static const QRegularExpression numberAndUnit(
+        QStringLiteral("(\\d) (s|ms|min|h|%|[kMG]?B|[KMG]iB)(?![\\w])"));
+    QString kept = text;
+    kept.replace(numberAndUnit, QStringLiteral("\\1\u00a0\\2"));
+    return kept;
+}
+
 QStringList NoticeText::shownLines(int width, bool *elided) const
 {
-    const QString whole = text();
+    const QString whole = withUnitsKept(text());
     const int available = textWidth(width);
     QTextLayout layout(whole, font());
     QTextOption option;
@@ -36,7 +48,7 @@ QStringList NoticeText::shownLines(int width, bool *elided) const
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(available);
-        if (lines.size() == maxLines - 1) {
+        if (lines.size() == lineLimit - 1) {
             // The last line that fits takes the rest of the text, cut where it is too long.
             const QString rest = whole.mid(line.textStart()).simplified();
             const QString last = fontMetrics().elidedText(rest, Qt::ElideRight, available);
@@ -59,10 +71,22 @@ bool NoticeText::isElided() const
     return elided;
 }
 
+void NoticeText::setLineLimit(int lines)
+{
+    lineLimit = qBound(1, lines, int(maxLines));
+    updateGeometry();
+}
+
+void NoticeText::keepHeight()
+{
+    fixedLines = true;
+    updateGeometry();
+}
+
 int NoticeText::heightForWidth(int width) const
 {
     const QMargins margins = contentsMargins();
-    const int lines = qMax(1, int(shownLines(width).size()));
+    const int lines = fixedLines ? lineLimit : qMax(1, int(shownLines(width).size()));
     return lines * fontMetrics().lineSpacing() + margins.top() + margins.bottom() + 2 * margin();
 }
 
@@ -77,8 +101,9 @@ QSize NoticeText::sizeHint() const
 QSize NoticeText::minimumSizeHint() const
 {
     const QMargins margins = contentsMargins();
+    const int lines = fixedLines ? lineLimit : 1;
     return QSize(fontMetrics().averageCharWidth() + margins.left() + margins.right(),
-                 fontMetrics().lineSpacing() + margins.top() + margins.bottom());
+                 lines * fontMetrics().lineSpacing() + margins.top() + margins.bottom());
 }
 
 void NoticeText::paintEvent(QPaintEvent *)

@@ -15,6 +15,11 @@ public:
     // However long the text, the notice is never taller than this many lines: on a small
     // screen the window must keep room for the panel and the soft keys.
     static constexpr int maxLines = 3;
+    // Fewer lines for a notice that has less room; it is never more than maxLines.
+    void setLineLimit(int lines);
+    // Keeps the height of the line limit whatever the text, an empty one too, so that
+    // nothing below moves when a message comes or goes.
+    void keepHeight();
 
     // The lines drawn at the width, the last one cut with "…" when the text needs more.
     QStringList shownLines(int width, bool *elided = nullptr) const;
@@ -39,6 +44,8 @@ private:
     int textWidth(int width) const;
 
     bool pressedOnText = false;
+    int lineLimit = maxLines;
+    bool fixedLines = false;
 };
 
 #endif

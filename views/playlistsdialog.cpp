@@ -15,6 +15,7 @@
 #include "views/fingerlist.h"
 #include "views/libraryrowdelegate.h"
 #include "views/namedialog.h"
+#include "views/noticetext.h"
 #include "views/twolinedelegate.h"
 
 PlaylistsDialog::PlaylistsDialog(QWidget *parent) : QDialog(parent)
@@ -23,10 +24,12 @@ PlaylistsDialog::PlaylistsDialog(QWidget *parent) : QDialog(parent)
     setWindowTitle(tr("Stored playlists"));
     auto *layout = new QVBoxLayout(this);
 
-    statusLine = new QLabel(this);
-    statusLine->setTextFormat(Qt::PlainText);
-    statusLine->setWordWrap(true);
-    statusLine->hide();
+    // Two lines high whether or not it says anything, so that the list below stays where
+    // it is while the finger is on it when a message comes or goes.
+    auto *status = new NoticeText(this);
+    status->setLineLimit(2);
+    status->keepHeight();
+    statusLine = status;
     layout->addWidget(statusLine);
 
     playlistList = new QListWidget(this);
@@ -195,9 +198,7 @@ void PlaylistsDialog::restoreStatus()
     showStatusText(status);
 }
 
-// An empty line gives its height to the list.
 void PlaylistsDialog::showStatusText(const QString &text)
 {
     statusLine->setText(text);
-    statusLine->setVisible(!text.isEmpty());
 }

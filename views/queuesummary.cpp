@@ -6,10 +6,14 @@
 
 #include "views/durationtext.h"
 
+static const int inkRoom = 2;
+
 QueueSummary::QueueSummary(QListWidget *list)
     : QLabel(list->parentWidget() != nullptr ? list->parentWidget() : list)
 {
     setObjectName(QStringLiteral("korvo_queuesummary"));
+    // A little room above and below, so that the descender of "g" is drawn whole.
+    setContentsMargins(0, inkRoom, 0, inkRoom);
     hide();
     QWidget *parent = list->parentWidget();
     auto *box = parent != nullptr ? qobject_cast<QBoxLayout *>(parent->layout()) : nullptr;

@@ -11,6 +11,7 @@
 #include "platform/fingersize.h"
 #include "views/entrymenu.h"
 #include "views/fingerlist.h"
+#include "views/noticetext.h"
 #include "views/twolinedelegate.h"
 
 SearchDialog::SearchDialog(QWidget *parent) : QDialog(parent)
@@ -27,10 +28,12 @@ SearchDialog::SearchDialog(QWidget *parent) : QDialog(parent)
     searchField->setMinimumHeight(fingerHeight);
     layout->addWidget(searchField);
 
-    statusLine = new QLabel(this);
-    statusLine->setTextFormat(Qt::PlainText);
-    statusLine->setWordWrap(true);
-    statusLine->hide();
+    // Two lines high whether or not it says anything, so that the list below stays where
+    // it is while the finger is on it when a message comes or goes.
+    auto *status = new NoticeText(this);
+    status->setLineLimit(2);
+    status->keepHeight();
+    statusLine = status;
     layout->addWidget(statusLine);
 
     resultList = new QListWidget(this);
@@ -118,6 +121,11 @@ void SearchDialog::showAdded(const QString &title)
     showInfo(tr("Added \"%1\"").arg(title));
 }
 
+void SearchDialog::showPlaying(const QString &title)
+{
+    showInfo(tr("Playing \"%1\"").arg(title));
+}
+
 void SearchDialog::showAllAdded()
 {
     showInfo(tr("Added every song found"));
@@ -179,9 +187,7 @@ void SearchDialog::restoreStatus()
     showStatusText(status);
 }
 
-// An empty line gives its height to the list.
 void SearchDialog::showStatusText(const QString &text)
 {
     statusLine->setText(text);
-    statusLine->setVisible(!text.isEmpty());
 }

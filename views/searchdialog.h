@@ -41,6 +41,7 @@ public:
     void showInfo(const QString &text);
     // Tells that the song with this title was added, or that every song found was.
     void showAdded(const QString &title);
+    void showPlaying(const QString &title);
     void showAllAdded();
 
     QString statusText() const;

@@ -6,11 +6,14 @@
 #include <algorithm>
 
 #include "views/durationtext.h"
+#include "views/inkline.h"
 #include "views/twolinedelegate.h"
 
 static const int rowPadding = 6;
 static const int lineGap = 1;
 static const int lengthGap = 8;
+// Between the end of a row's text and the list's frame.
+static const int frameGap = 6;
 
 SongDetailsDelegate::SongDetailsDelegate(Source source, QObject *parent)
     : QtopiaItemDelegate(parent), source(std::move(source))
@@ -47,17 +50,19 @@ void SongDetailsDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     const QFont small = detailsFont(opt.font);
     const QFontMetrics titleMetrics(opt.font);
     const QFontMetrics smallMetrics(small);
-    const int block = titleMetrics.height() + lineGap + smallMetrics.height();
-    const int top = textRect.top() + (textRect.height() - block) / 2;
-    const QRect titleLine(textRect.left(), top, textRect.width(), titleMetrics.height());
-    const QRect detailsLine(textRect.left(), titleLine.bottom() + 1 + lineGap, textRect.width(),
-                            smallMetrics.height());
+    // The text keeps off the list's frame: the length ends a little before it.
+    const int left = textRect.left();
+    const int right = textRect.right() - frameGap;
+    const int width = right - left + 1;
+    const int block = inkLineHeight(titleMetrics) + lineGap + inkLineHeight(smallMetrics);
+    const int titleTop = opt.rect.top() + qMax(rowPadding / 2, (opt.rect.height() - block) / 2);
+    const int detailsTop = titleTop + inkLineHeight(titleMetrics) + lineGap;
 
     painter->save();
     painter->setPen(colour);
     painter->setFont(opt.font);
-    painter->drawText(titleLine, Qt::AlignLeft | Qt::AlignVCenter,
-                      titleMetrics.elidedText(title, Qt::ElideRight, titleLine.width()));
+    drawInkLine(painter, titleMetrics, left, right, titleTop,
+                titleMetrics.elidedText(title, Qt::ElideRight, width));
 
     Details details;
     if (source && source(index.row(), &details)) {
@@ -68,12 +73,10 @@ void SongDetailsDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         const QString length = durationText(details.seconds);
         const int lengthWidth = length.isEmpty() ? 0 : smallMetrics.horizontalAdvance(length);
         if (!length.isEmpty())
-            painter->drawText(detailsLine, Qt::AlignRight | Qt::AlignVCenter, length);
-        QRect artistLine = detailsLine;
-        artistLine.setRight(detailsLine.right() - lengthWidth - (lengthWidth ? lengthGap : 0));
-        painter->drawText(
-            artistLine, Qt::AlignLeft | Qt::AlignVCenter,
-            smallMetrics.elidedText(details.artist, Qt::ElideRight, artistLine.width()));
+            drawInkLine(painter, smallMetrics, left, right, detailsTop, length, Qt::AlignRight);
+        const int artistWidth = width - lengthWidth - (lengthWidth ? lengthGap : 0);
+        drawInkLine(painter, smallMetrics, left, right, detailsTop,
+                    smallMetrics.elidedText(details.artist, Qt::ElideRight, artistWidth));
     }
     painter->restore();
 }
@@ -83,8 +86,8 @@ QSize SongDetailsDelegate::sizeHint(const QStyleOptionViewItem &option,
 {
     QSize hint = QtopiaItemDelegate::sizeHint(option, index);
     // Every row is as tall as two lines, so that all rows are alike, whatever they hold.
-    const int twoLines = option.fontMetrics.height() + lineGap +
-                         QFontMetrics(detailsFont(option.font)).height() + rowPadding;
+    const int twoLines = inkLineHeight(option.fontMetrics) + lineGap +
+                         inkLineHeight(QFontMetrics(detailsFont(option.font))) + rowPadding;
     hint.setHeight(std::max(hint.height(), twoLines));
     return hint;
 }

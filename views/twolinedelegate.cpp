@@ -6,8 +6,11 @@
 
 #include <algorithm>
 
+#include "views/inkline.h"
+
 static const int rowPadding = 6;
-static const int textMargin = 4;
+// Between the text and the row's ends, which are the list's frame.
+static const int textMargin = 6;
 
 TwoLineDelegate::TwoLineDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
 
@@ -39,21 +42,20 @@ void TwoLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     const QFontMetrics secondMetrics(smaller);
     const QPalette::ColorRole role =
         (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text;
-    const int textHeight = firstMetrics.height() + (second.isEmpty() ? 0 : secondMetrics.height());
+    const int textHeight =
+        inkLineHeight(firstMetrics) + (second.isEmpty() ? 0 : inkLineHeight(secondMetrics));
     int top = area.top() + std::max(0, (area.height() - textHeight) / 2);
 
     painter->save();
     painter->setPen(opt.palette.color(QPalette::Active, role));
     painter->setFont(opt.font);
-    painter->drawText(QRect(area.left(), top, area.width(), firstMetrics.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter,
-                      firstMetrics.elidedText(first, Qt::ElideRight, area.width()));
+    drawInkLine(painter, firstMetrics, area.left(), area.right(), top,
+                firstMetrics.elidedText(first, Qt::ElideRight, area.width()));
     if (!second.isEmpty()) {
-        top += firstMetrics.height();
+        top += inkLineHeight(firstMetrics);
         painter->setFont(smaller);
-        painter->drawText(QRect(area.left(), top, area.width(), secondMetrics.height()),
-                          Qt::AlignLeft | Qt::AlignVCenter,
-                          secondMetrics.elidedText(second, Qt::ElideRight, area.width()));
+        drawInkLine(painter, secondMetrics, area.left(), area.right(), top,
+                    secondMetrics.elidedText(second, Qt::ElideRight, area.width()));
     }
     painter->restore();
 }
@@ -62,9 +64,9 @@ QSize TwoLineDelegate::sizeHint(const QStyleOptionViewItem &option, const QModel
 {
     const QFontMetrics firstMetrics(option.font);
     const QFontMetrics secondMetrics(secondLineFont(option.font));
-    int height = firstMetrics.height() + rowPadding;
+    int height = inkLineHeight(firstMetrics) + rowPadding;
     if (!index.data(secondLineRole).toString().isEmpty())
-        height += secondMetrics.height();
+        height += inkLineHeight(secondMetrics);
     height = std::max(height, minimumRowHeight);
     // A row never asks for more than the visible width: long texts are elided instead.
     int width =

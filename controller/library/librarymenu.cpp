@@ -32,6 +32,7 @@ LibraryMenu::LibraryMenu(Session *session, CommandFlow *commands, PollingFlow *p
     connect(playlists, &PlaylistsFlow::notice, this, &LibraryMenu::tell);
     connect(addAll, &CollectionAddAll::notice, this, &LibraryMenu::tell);
     connect(search, &SearchFlow::songAdded, this, &LibraryMenu::overtaken);
+    connect(search, &SearchFlow::songPlaying, this, &LibraryMenu::overtaken);
     connect(search, &SearchFlow::allAdded, this, &LibraryMenu::overtaken);
     connect(playlists, &PlaylistsFlow::succeeded, this, &LibraryMenu::overtaken);
     connect(addAll, &CollectionAddAll::artistAdded, this, &LibraryMenu::overtaken);

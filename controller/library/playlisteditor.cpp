@@ -41,10 +41,12 @@ void PlaylistEditor::confirmClear()
 {
     if (!session->isReady())
         return;
-    // The texts keep the main window's translation context.
-    if (ConfirmDialog::ask(window, QCoreApplication::translate("MainWidget", "Clear playlist"),
+    // A question whose yes cannot be undone: its button says what it does, and Cancel is
+    // the default, as for the stored playlists' questions.
+    const bool yes =
+        ConfirmDialog::ask(window, QCoreApplication::translate("MainWidget", "Clear playlist"),
                            QCoreApplication::translate("MainWidget", "Clear the whole playlist?"),
-                           QString()) &&
-        session->isReady())
+                           QCoreApplication::translate("MainWidget", "Clear"));
+    if (yes && session->isReady())
         commands->added(mpdSendClear);
 }

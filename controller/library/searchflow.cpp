@@ -241,7 +241,9 @@ void SearchFlow::addWithId(const QByteArray &file, const QString &title, int pos
                 self->refused(QStringLiteral("\"%1\"").arg(title), result);
                 return;
             }
-            emit self->songAdded(title);
+            // Play now says so once the song plays; without its id it could only be added.
+            if (!playIt || *id < 0)
+                emit self->songAdded(title);
             if (*id < 0)
                 return;
             const int songId = *id;
@@ -258,7 +260,9 @@ void SearchFlow::addWithId(const QByteArray &file, const QString &title, int pos
                 requester->request(
                     [songId](MpdConnection *conn) { mpdSendPlayId(conn, songId); }, nullptr,
                     [self, title](const RequestResult &played) {
-                        if (self != nullptr && played.refused())
+                        if (self != nullptr && played.ok())
+                            emit self->songPlaying(title);
+                        else if (self != nullptr && played.refused())
                             emit self->notice(tr("The server refused to play \"%1\": %2")
                                                   .arg(title, refusalText(played)));
                     });
@@ -301,5 +305,6 @@ void SearchFlow::bind(SearchDialog *dialog)
     connect(this, &SearchFlow::searchFailed, dialog, &SearchDialog::setStatus);
     connect(this, &SearchFlow::notice, dialog, &SearchDialog::showInfo);
     connect(this, &SearchFlow::songAdded, dialog, &SearchDialog::showAdded);
+    connect(this, &SearchFlow::songPlaying, dialog, &SearchDialog::showPlaying);
     connect(this, &SearchFlow::allAdded, dialog, &SearchDialog::showAllAdded);
 }

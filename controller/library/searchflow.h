@@ -61,8 +61,10 @@ signals:
     void resultsChanged();
     // The server refused the search: its words, also given as a notice.
     void searchFailed(QString text);
-    // The song with this title was added; every song found was added.
+    // The song with this title was added; it was added and plays now; every song found was
+    // added.
     void songAdded(QString title);
+    void songPlaying(QString title);
     void allAdded();
     // Why something did not happen, for the user.
     void notice(QString text);

@@ -72,25 +72,41 @@ MainWidget::MainWidget(QWidget *parent, Qt::WindowFlags flags) : QStackedWidget(
     QTimer::singleShot(0, this, SLOT(doConnect()));
 }
 
+// The menu has two levels, so that each of its menus fits a 240x320 screen in one column:
+// seven finger-sized rows at most. The top keeps the original entries in their order, and
+// the added ones go into the group they belong to, one line each: "Music" for finding and
+// queueing songs, "Playback" for what plays and how.
 void MainWidget::buildMenu()
 {
     menu = QSoftMenuBar::menuFor(panel, QSoftMenuBar::AnyFocus);
-    connect(menu->addAction(tr("Connect")), SIGNAL(triggered()), this, SLOT(doConnect()));
-    connect(menu->addAction(tr("Disconnect")), SIGNAL(triggered()), this, SLOT(doDisconnect()));
-    connect(menu->addAction(tr("Set MPD host")), SIGNAL(triggered()), this,
-            SLOT(showHostInputDialog()));
-    connect(menu->addAction(tr("Collection")), SIGNAL(triggered()), this,
-            SLOT(showCollectionDialog()));
-    browserEntry = menu->addAction(tr("Library"));
-    searchEntry = menu->addAction(tr("Search"));
-    playlistsEntry = menu->addAction(tr("Playlists"));
-    listenEntry = menu->addAction(tr("Listen on this phone"));
+    addEntry(menu, tr("Connect"), SLOT(doConnect()));
+    addEntry(menu, tr("Disconnect"), SLOT(doDisconnect()));
+    addEntry(menu, tr("Set MPD host"), SLOT(showHostInputDialog()));
+    addEntry(menu, tr("Collection"), SLOT(showCollectionDialog()));
+    // Beside the collection, one tap from the menu: an album plays in three.
+    browserEntry = addEntry(menu, tr("Library"));
+
+    QMenu *music = menu->addMenu(tr("Music"));
+    searchEntry = addEntry(music, tr("Search"));
+    playlistsEntry = addEntry(music, tr("Playlists"));
+    findEntry = addEntry(music, tr("Find in queue"));
+
+    QMenu *playback = menu->addMenu(tr("Playback"));
+    listenEntry = addEntry(playback, tr("Listen on this phone"));
     listenEntry->setCheckable(true);
     connect(listenEntry, &QAction::triggered, this, &MainWidget::setListening);
-    findEntry = menu->addAction(tr("Find in queue"));
-    connect(menu->addAction(tr("Options")), SIGNAL(triggered()), this, SLOT(showOptionsDialog()));
+    addEntry(playback, tr("Options"), SLOT(showOptionsDialog()));
+
     menu->addSeparator();
-    connect(menu->addAction(tr("Exit")), SIGNAL(triggered()), this, SLOT(close()));
+    addEntry(menu, tr("Exit"), SLOT(close()));
+}
+
+QAction *MainWidget::addEntry(QMenu *group, const QString &text, const char *slot)
+{
+    QAction *entry = group->addAction(text);
+    if (slot != nullptr)
+        connect(entry, SIGNAL(triggered()), this, slot);
+    return entry;
 }
 
 // The panel's buttons and list, and the controls on its own widgets: a held press or a

@@ -87,6 +87,9 @@ private slots:
 private:
     void setConnected(bool on);
     void buildMenu();
+    // An entry at the end of the menu or of one of its groups, its triggered() wired to the
+    // slot of this window when one is given.
+    QAction *addEntry(QMenu *group, const QString &text, const char *slot = nullptr);
     void wirePanel();
     void buildFlows();
     void buildListening();

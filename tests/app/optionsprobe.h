@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "platform/qsoftmenubar.h"
+#include "tests/app/menuentries.h"
 #include "tests/app/modaldialog.h"
 #include "views/optionsdialog.h"
 
@@ -20,7 +21,7 @@
 inline bool withOptionsDialog(QWidget *panel, const std::function<void(OptionsDialog *)> &act)
 {
     QAction *options = nullptr;
-    for (QAction *action : QSoftMenuBar::menuFor(panel, QSoftMenuBar::AnyFocus)->actions())
+    for (QAction *action : softMenuEntries(panel))
         if (action->text() == QStringLiteral("Options"))
             options = action;
     if (options == nullptr) {

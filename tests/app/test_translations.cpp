@@ -14,6 +14,7 @@
 #include "app/translations.h"
 #include "platform/qsoftmenubar.h"
 #include "tests/app/mainwidget_fixture.h"
+#include "tests/app/menuentries.h"
 #include "views/noticebar.h"
 
 namespace
@@ -56,7 +57,7 @@ protected:
         output.stop();
         std::vector<std::string> texts = {panel->infoLabel->text().toStdString()};
         QMenu *menu = QSoftMenuBar::menuFor(panel, QSoftMenuBar::AnyFocus);
-        for (QAction *action : menu->actions())
+        for (QAction *action : menuEntries(menu))
             if (!action->isSeparator())
                 texts.push_back(action->text().toStdString());
         return texts;

@@ -12,6 +12,7 @@
 
 #include "controller/browser/findinqueue.h"
 #include "platform/qsoftmenubar.h"
+#include "tests/app/menuentries.h"
 #include "views/queuefinddialog.h"
 
 namespace
@@ -65,7 +66,7 @@ TEST_P(FindInQueueTest, AMatchIsScrolledToAndSelectedAndNothingIsAdded)
         model.current = 2;
     }
     QAction *entry = nullptr;
-    for (QAction *action : QSoftMenuBar::menuFor(panel, QSoftMenuBar::AnyFocus)->actions())
+    for (QAction *action : softMenuEntries(panel))
         if (action->text() == QStringLiteral("Find in queue"))
             entry = action;
     ASSERT_NE(entry, nullptr);

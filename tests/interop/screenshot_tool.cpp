@@ -27,6 +27,7 @@
 #include "platform/qsoftmenubar.h"
 #include "platform/qtopiaapplication.h"
 #include "tests/app/eventloop.h"
+#include "tests/app/menuentries.h"
 #include "tests/app/modaldialog.h"
 #include "tests/app/testapplication.h"
 #include "views/collectiondialog.h"
@@ -131,7 +132,7 @@ int main(int argc, char **argv)
 
     // The options dialog, opened from the menu as a user does; it fills the screen too.
     QAction *options = nullptr;
-    for (QAction *action : QSoftMenuBar::menuFor(panel, QSoftMenuBar::AnyFocus)->actions())
+    for (QAction *action : softMenuEntries(panel))
         if (action->text() == QStringLiteral("Options"))
             options = action;
     const bool shown =

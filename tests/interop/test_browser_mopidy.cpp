@@ -11,6 +11,7 @@
 #include "controller/browser/librarybrowser.h"
 #include "platform/qsoftmenubar.h"
 #include "tests/app/mainwidget_fixture.h"
+#include "tests/app/menuentries.h"
 #include "tests/interop/mopidywindow.h"
 #include "views/librarydialog.h"
 #include "views/libraryrowdelegate.h"
@@ -32,7 +33,7 @@ class MopidyBrowser : public MopidyWindowTest
 protected:
     void choose(const QString &text)
     {
-        for (QAction *action : QSoftMenuBar::menuFor(panel, QSoftMenuBar::AnyFocus)->actions())
+        for (QAction *action : softMenuEntries(panel))
             if (action->text() == text) {
                 action->trigger();
                 settle();

@@ -14,6 +14,7 @@
 #include "controller/library/searchflow.h"
 #include "platform/qsoftmenubar.h"
 #include "tests/app/mainwidget_fixture.h"
+#include "tests/app/menuentries.h"
 #include "tests/interop/mopidywindow.h"
 #include "views/collectiondialog.h"
 #include "views/playlistsdialog.h"
@@ -35,7 +36,7 @@ protected:
 
     void choose(const char *text)
     {
-        for (QAction *action : QSoftMenuBar::menuFor(panel, QSoftMenuBar::AnyFocus)->actions())
+        for (QAction *action : softMenuEntries(panel))
             if (action->text() == QLatin1String(text)) {
                 action->trigger();
                 settle();

@@ -259,6 +259,8 @@ TEST_F(SearchDialogTest, TheStatusLineSaysHowManySongsWereFound)
     // A message stays a while, then the count comes back.
     dialog.showAdded(QStringLiteral("Blue Moon"));
     EXPECT_EQ(dialog.statusText(), QStringLiteral("Added \"Blue Moon\""));
+    dialog.showPlaying(QStringLiteral("Blue Moon"));
+    EXPECT_EQ(dialog.statusText(), QStringLiteral("Playing \"Blue Moon\""));
     EXPECT_EQ(probe.infoTimer().interval(), 3000);
     ASSERT_TRUE(probe.infoTimer().isActive());
     ASSERT_TRUE(QMetaObject::invokeMethod(&probe.infoTimer(), "timeout"));

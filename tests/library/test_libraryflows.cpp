@@ -255,10 +255,16 @@ TEST_F(SearchFlowTest, PlayNowAddsWithAnIdAndPlaysThatId)
 {
     searchFor(QStringLiteral("red"));
     wire();
+    QSignalSpy added(flow, &SearchFlow::songAdded);
+    QSignalSpy playing(flow, &SearchFlow::songPlaying);
     flow->playNow(0);
     settle();
     EXPECT_EQ(wire(), Lines({"addid \"x/red/1.ogg\"", "playid \"200\""}));
     EXPECT_EQ(model.read(model.current), 3);
+    // Its message says that the song plays, not only that it was added.
+    EXPECT_EQ(added.count(), 0);
+    ASSERT_EQ(playing.count(), 1);
+    EXPECT_FALSE(playing.at(0).at(0).toString().isEmpty());
 }
 
 TEST_F(SearchFlowTest, PlayNextPutsSongsAfterTheCurrentOneInTheOrderChosen)

@@ -14,6 +14,7 @@
 #include "platform/qsoftmenubar.h"
 #include "tests/app/libraryserver.h"
 #include "tests/app/mainwidget_fixture.h"
+#include "tests/app/menuentries.h"
 #include "views/collectiondialog.h"
 #include "views/playlistsdialog.h"
 #include "views/searchdialog.h"
@@ -87,7 +88,7 @@ protected:
 
     QAction *entry(const char *text) const
     {
-        for (QAction *action : QSoftMenuBar::menuFor(panel, QSoftMenuBar::AnyFocus)->actions())
+        for (QAction *action : softMenuEntries(panel))
             if (action->text() == QLatin1String(text))
                 return action;
         ADD_FAILURE() << "no menu entry " << text;
@@ -151,7 +152,7 @@ TEST_F(LibraryMenuTest, TheMenuOffersSearchAndPlaylistsAfterTheCollection)
     startTableServer();
     createWidget();
     QStringList texts;
-    for (QAction *action : QSoftMenuBar::menuFor(panel, QSoftMenuBar::AnyFocus)->actions())
+    for (QAction *action : softMenuEntries(panel))
         texts.append(action->text());
     const qsizetype collection = texts.indexOf(QStringLiteral("Collection"));
     ASSERT_GE(collection, 0);

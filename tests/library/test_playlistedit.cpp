@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
 #include "platform/stylusfilter.h"
@@ -137,13 +138,19 @@ TEST_F(PlaylistEditTest, ClearingAsksFirst)
         server.clearReceived();
         rightClick(1);
         std::string question;
+        std::string defaultButton;
         EXPECT_TRUE(withModalDialog([&] { choose("Clear playlist"); },
                                     [&](QDialog *dialog) {
                                         if (auto *label = dialog->findChild<QLabel *>())
                                             question = label->text().toStdString();
+                                        // Enter never clears by accident.
+                                        for (auto *button : dialog->findChildren<QPushButton *>())
+                                            if (button->isDefault())
+                                                defaultButton = button->text().toStdString();
                                         accept ? dialog->accept() : dialog->reject();
                                     }));
         EXPECT_EQ(question, "Clear the whole playlist?");
+        EXPECT_EQ(defaultButton, "Cancel");
         EXPECT_EQ(sent(), accept ? Lines{"clear"} : Lines{});
     }
     EXPECT_TRUE(isConnected());

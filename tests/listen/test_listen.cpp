@@ -15,6 +15,7 @@
 #include "controller/listen/listenflow.h"
 #include "platform/qsoftmenubar.h"
 #include "tests/app/mainwidget_fixture.h"
+#include "tests/app/menuentries.h"
 #include "tests/listen/livestream.h"
 #include "tests/listen/nullsink.h"
 #include "tests/mpris/privatebus.h"
@@ -273,9 +274,8 @@ TEST_F(ListenTest, OffOpensNothingUntilTheMenuTurnsItOn)
     EXPECT_TRUE(widget->findChildren<QMediaPlayer *>().isEmpty())
         << "no media framework for a user who does not listen";
 
-    QMenu *menu = QSoftMenuBar::menuFor(panel);
     QAction *entry = nullptr;
-    for (QAction *action : menu->actions())
+    for (QAction *action : softMenuEntries(panel))
         if (action->text() == QStringLiteral("Listen on this phone"))
             entry = action;
     ASSERT_NE(entry, nullptr);

@@ -46,8 +46,9 @@ def near(pixel, colour, tolerance=24):
     return all(abs(a - b) <= tolerance for a, b in zip(pixel, colour))
 
 
-class CoverScreen:
-    """A unittest.TestCase mixin; the module sets WIDTH, HEIGHT and its session."""
+class SizedScreen:
+    """A unittest.TestCase mixin for the tests that a module runs at one screen size; the
+    module sets WIDTH, HEIGHT and its session."""
 
     WIDTH = HEIGHT = 0
 
@@ -56,6 +57,7 @@ class CoverScreen:
         return sys.modules[type(self).__module__].session
 
     def shot(self, name):
+        """The screen now, kept as NAME-WIDTHxHEIGHT.png in KORVO_SCREEN_SHOTS where set."""
         picture = screenshot()
         folder = os.environ.get("KORVO_SCREEN_SHOTS")
         if folder:
@@ -63,12 +65,16 @@ class CoverScreen:
             picture.save(os.path.join(folder, "%s-%dx%d.png" % (name, self.WIDTH, self.HEIGHT)))
         return picture
 
+    def showing(self, korvo, role, name=None):
+        return [node for node in korvo.nodes(role, name) if "showing" in states_of(node)]
+
+
+class CoverScreen(SizedScreen):
+    """The cover's test; the module sets WIDTH, HEIGHT and its session."""
+
     def middle(self, picture, node):
         x, y, width, height = extents_of(node)
         return picture.pixel(x + width // 2, y + height // 2)
-
-    def showing(self, korvo, role, name=None):
-        return [node for node in korvo.nodes(role, name) if "showing" in states_of(node)]
 
     def assertInside(self, node, area):
         x, y, width, height = extents_of(node)

@@ -309,11 +309,14 @@ def _stop(process, timeout=5):
 
 
 class Session:
-    """Xvfb at width x height without a window manager, and a private session bus."""
+    """Xvfb at width x height without a window manager, and a private session bus; or, with
+    wayland=True, a headless Wayland compositor (weston, whose kiosk shell shows each window
+    full-screen, as a phone's shell does) in the X server's place."""
 
-    def __init__(self, width=480, height=800):
+    def __init__(self, width=480, height=800, wayland=False):
         self.width = width
         self.height = height
+        self.wayland = wayland
         self.directory = None
         self.processes = []
         self.servers = []
@@ -342,16 +345,10 @@ class Session:
         # they inherit this mark, by which close() finds them.
         env["KORVO_SCREEN_SESSION"] = self.directory
 
-        # Xvfb writes the number of the display it took to the descriptor it is given.
-        read_end, write_end = os.pipe()
-        xvfb = _start(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-             "%dx%dx24" % (self.width, self.height), "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            env=env)
-        self.processes.append(xvfb)
-        os.close(write_end)
-        env["DISPLAY"] = ":" + self._read_line(read_end, "Xvfb to take a display")
+        if self.wayland:
+            self._start_compositor(env)
+        else:
+            self._start_x_server(env)
 
         # The bus is started with the display set, so that the accessibility services it
         # starts on demand can generate input on that display.
@@ -367,9 +364,42 @@ class Session:
 
         self.env = env
         # The accessibility library reads these when it first connects.
-        for name in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"):
+        for name in ("DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"):
             os.environ[name] = env[name]
+        if not self.wayland:
+            os.environ["DISPLAY"] = env["DISPLAY"]
         return self
+
+    def _start_compositor(self, env):
+        env.pop("DISPLAY", None)
+        socket_name = "korvo-%d" % os.getpid()
+        log = open(os.path.join(self.directory, "weston.log"), "w")
+        weston = _start(
+            ["weston", "--backend=headless-backend.so", "--shell=kiosk-shell.so",
+             "--socket=" + socket_name, "--width=%d" % self.width,
+             "--height=%d" % self.height, "--idle-time=0"],
+            stdout=log, stderr=subprocess.STDOUT, env=env)
+        log.close()
+        self.processes.append(weston)
+        socket_path = os.path.join(env["XDG_RUNTIME_DIR"], socket_name)
+        wait_until(lambda: weston.poll() is not None or os.path.exists(socket_path),
+                   what="weston to open its socket")
+        if weston.poll() is not None:
+            with open(os.path.join(self.directory, "weston.log")) as failed:
+                raise ScreenError("weston did not start:\n" + failed.read())
+        env["WAYLAND_DISPLAY"] = socket_name
+
+    def _start_x_server(self, env):
+        # Xvfb writes the number of the display it took to the descriptor it is given.
+        read_end, write_end = os.pipe()
+        xvfb = _start(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+             "%dx%dx24" % (self.width, self.height), "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            env=env)
+        self.processes.append(xvfb)
+        os.close(write_end)
+        env["DISPLAY"] = ":" + self._read_line(read_end, "Xvfb to take a display")
 
     def _read_line(self, descriptor, what):
         data = b""
@@ -427,12 +457,12 @@ class Session:
             self.directory = None
 
 
-def session_per_module(module, width=480, height=800):
+def session_per_module(module, width=480, height=800, wayland=False):
     """Gives a test module one session for all its tests: the module's setUpModule starts it
     as the module's global `session`, and its tearDownModule closes it."""
 
     def set_up():
-        module.session = Session(width, height).start()
+        module.session = Session(width, height, wayland).start()
 
     def tear_down():
         module.session.close()
@@ -515,6 +545,45 @@ def is_enabled(node):
     return "enabled" in states_of(node)
 
 
+_accessibility_bus = []
+
+
+def _accessibility_connection():
+    """A connection of this process's own to the accessibility bus, for calls whose answer
+    is not waited for."""
+    if not _accessibility_bus:
+        from gi.repository import Gio, GLib
+        session_bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        address = session_bus.call_sync(
+            "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+            GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, -1, None).unpack()[0]
+        flags = (Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT |
+                 Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION)
+        _accessibility_bus.append(
+            Gio.DBusConnection.new_for_address_sync(address, flags, None, None))
+    return _accessibility_bus[0]
+
+
+def act(node):
+    """Does what a tap on the node does, through its accessible action: a button's press, a
+    menu entry's choice, or the opening of a menu's group. The call is not waited for: an
+    action that opens a modal dialog answers only once the dialog has closed."""
+    from gi.repository import Gio, GLib
+    action = node.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    if not names:
+        raise ScreenError("%s %r has no action" % (role_of(node), name_of(node)))
+    index = 0
+    for wanted in ("ShowMenu", "Press", "Toggle"):
+        if wanted in names:
+            index = names.index(wanted)
+            break
+    _accessibility_connection().call(
+        node.app.bus_name, node.path, "org.a11y.atspi.Action", "DoAction",
+        GLib.Variant("(i)", (index,)), None, Gio.DBusCallFlags.NO_AUTO_START, -1, None, None,
+        None)
+
+
 def extents_of(node):
     """(x, y, width, height) on the screen."""
     pyatspi = _atspi()
@@ -560,7 +629,8 @@ class Korvo:
             settings.write("[Host]\nhostname=%s\nport=%d\n" % (self.host, self.port))
             settings.write(self.extra_settings)
         env = dict(self.session.env)
-        env.update({"QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+        env.update({"QT_QPA_PLATFORM": "wayland" if self.session.wayland else "xcb",
+                    "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
                     "QT_ACCESSIBILITY": "1"})
         env.update(self.extra_env)
         self.output_file = os.path.join(self.session.directory, "korvo-%d.out" % self.port)
@@ -630,9 +700,26 @@ class Korvo:
         return wait_until(lambda: (children_of(self.app) or [None])[0], what="the main window")
 
     def choose(self, entry):
-        """Opens the soft-key menu with a tap on its key and taps the entry."""
+        """Opens the soft-key menu with a tap on its key and taps the entry, opening the group
+        that holds it first when it is in one."""
         self.click(self.find("push button", "Menu"))
-        self.click(self.find("menu item", entry))
+        self.click(self.menu_entry(entry))
+
+    def menu_entry(self, entry):
+        """The menu item named entry of a menu that is open, on the screen: when it is in a
+        group of that menu, the group's item is tapped first to open it."""
+        node = self.find("menu item", entry)
+        if "showing" not in states_of(node):
+            # The item's menu hangs below the group's item in the tree.
+            group = node.parent.parent if node.parent is not None else None
+            if group is not None and role_of(group) == "menu item":
+                self.click(self.menu_entry(name_of(group)))
+            wait_until(lambda: any("showing" in states_of(found)
+                                   for found in self.nodes("menu item", entry)),
+                       what="the menu item %r on the screen" % entry)
+            node = next(found for found in self.nodes("menu item", entry)
+                        if "showing" in states_of(found))
+        return node
 
     def label_text(self):
         """The now-playing label: the first label of the main window."""
@@ -646,7 +733,12 @@ class Korvo:
             raise ScreenError("%s; it reads %r" % (error, self.label_text())) from None
 
     def click(self, node):
-        """A left click at the middle of the node, as a finger tap gives it."""
+        """A left click at the middle of the node, as a finger tap gives it. A Wayland
+        compositor takes no input from clients: there the node's own action does it, as a
+        screen reader's user does."""
+        if self.session.wayland:
+            act(node)
+            return
         x, y, width, height = extents_of(node)
         _atspi().Registry.generateMouseEvent(x + width // 2, y + height // 2, "b1c")
 

@@ -68,8 +68,7 @@ class ListenScreen:
                 try:
                     korvo.wait_for_label(PLAYING_LABEL)
                     korvo.click(korvo.find("push button", menu))
-                    item = wait_until(lambda: (self.showing(korvo, "menu item", entry)
-                                               or [None])[0], what="the menu's entry")
+                    item = korvo.menu_entry(entry)
                     self.assertOnScreenAndFingerSized(item, entry)
                     self.assertNotIn("checked", states_of(item))
                     self.shot("listen-menu-%s" % language.lower())

@@ -8,7 +8,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from korvoscreen import (HOLD_SECONDS, _atspi, extents_of, hold, name_of,  # noqa: E402
+from korvoscreen import (HOLD_SECONDS, ScreenError, _atspi, extents_of, hold, name_of,  # noqa: E402
                          session_per_module, standard_answers, states_of, wait_until)
 
 session_per_module(sys.modules[__name__], 480, 800)
@@ -81,11 +81,20 @@ class Gestures(unittest.TestCase):
         x, y, width, height = extents_of(playlist)
         for flick in (250, -250):
             with self.subTest(flick):
-                self.korvo.drag(playlist, flick, 5, 0.01)
-                # The finger comes down again once the list is seen flying on.
-                seen = wait_until(self.first_entry_place, what="an entry on the screen")
-                wait_until(lambda: self.first_entry_place() not in (None, seen),
-                           what="the list to fly on")
+                # The finger comes down again once the list is seen flying on. On a busy
+                # machine the reader may first see the list when it has already stopped:
+                # then the flick is made again.
+                for attempt in range(3):
+                    self.korvo.drag(playlist, flick, 5, 0.01)
+                    seen = wait_until(self.first_entry_place, what="an entry on the screen")
+                    try:
+                        wait_until(lambda: self.first_entry_place() not in (None, seen),
+                                   timeout=3, what="the list to fly on")
+                        break
+                    except ScreenError:
+                        if attempt == 2:
+                            raise
+                        flick = -flick
                 _atspi().Registry.generateMouseEvent(x + width // 2, y + height // 2, "b1c")
                 self.korvo.wait_until_still("list item")
         self.assertEqual(self.server.commands(), [])
@@ -112,7 +121,7 @@ class Gestures(unittest.TestCase):
 
         self.korvo.click(self.korvo.find("menu item", "Clear playlist"))
         self.korvo.find("dialog", "Clear playlist")
-        buttons = [extents_of(self.korvo.find("push button", name)) for name in ("OK", "Cancel")]
+        buttons = [extents_of(self.korvo.find("push button", name)) for name in ("Clear", "Cancel")]
         for x, y, width, height in buttons:
             self.assertGreaterEqual(height, FINGER)
         self.korvo.tap("push button", "Cancel")

@@ -115,6 +115,8 @@ class Library(unittest.TestCase):
         dialog = self.open_dialog(korvo, "Playlists", "Stored playlists")
         korvo.find("list item", "road trip")
         self.assert_buttons_on_screen(dialog, ["Save queue…", "Close"])
+        playlists = korvo.find("list", "Stored playlists")
+        still = extents_of(playlists), extents_of(korvo.find("list item", "road trip"))
         self.assertEqual(server.side_lines(), ["listplaylists", 'listplaylist "road trip"'])
 
         # A tap offers the two loads; replacing the queue asks first.
@@ -127,6 +129,15 @@ class Library(unittest.TestCase):
         self.assertEqual(server.main_commands(),
                          ["command_list_begin", 'load "road trip"', 'delete "0:3"', 'play "0"',
                           "command_list_end"])
+        # The message that says what was done comes and goes above the list, which stays where
+        # the finger left it.
+        korvo.find("label", "The queue now holds the playlist road trip")
+        self.assertEqual((extents_of(playlists), extents_of(korvo.find("list item", "road trip"))),
+                         still)
+        wait_until(lambda: not korvo.nodes("label", "The queue now holds the playlist road trip"),
+                   what="the message to go")
+        self.assertEqual((extents_of(playlists), extents_of(korvo.find("list item", "road trip"))),
+                         still)
 
         # Save queue asks a name; one not in use is saved at once.
         korvo.tap("push button", "Save queue…")

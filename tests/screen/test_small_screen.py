@@ -155,6 +155,8 @@ class SmallScreen(unittest.TestCase):
                    what="the page to scroll")
         time.sleep(0.5)
         self.assertEqual([line for line in server.commands() if line != "outputs"], [])
+        # The switch the drag began on is drawn as it is, not held down.
+        self.assertNotIn("pressed", states_of(korvo.find("check box", "Random")))
 
         # A switch further down, which the page held below the screen before, is now on the
         # screen (how far a flick carries depends on how long the page is), and a tap at the

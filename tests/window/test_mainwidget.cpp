@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/qsoftmenubar.h"
+#include "tests/app/menuentries.h"
 #include "tests/support/loopback.h"
 
 namespace
@@ -316,19 +317,27 @@ TEST_F(MainWidgetTest, MenuOffersItsEntriesInOrderAndRunsThem)
     createWidget();
     QMenu *menu = QSoftMenuBar::menuFor(panel, QSoftMenuBar::AnyFocus);
     ASSERT_NE(menu, nullptr);
+    // The top keeps the original entries in their order; the added ones are in groups, so
+    // that every menu fits a small screen in one column.
+    std::vector<std::string> top;
+    for (QAction *action : menu->actions())
+        top.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+    EXPECT_EQ(top, (Lines{"Connect", "Disconnect", "Set MPD host", "Collection", "Library",
+                          "Music", "Playback", "-", "Exit"}));
+    const QList<QAction *> all = menuEntries(menu);
     std::vector<std::string> entries;
-    for (QAction *action : menu->actions()) {
+    for (QAction *action : all) {
         entries.push_back(action->isSeparator() ? "-" : action->text().toStdString());
         EXPECT_TRUE(action->isEnabled());
         EXPECT_TRUE(action->shortcut().isEmpty());
     }
     EXPECT_EQ(entries, (Lines{"Connect", "Disconnect", "Set MPD host", "Collection", "Library",
-                              "Search", "Playlists", "Listen on this phone", "Find in queue",
+                              "Search", "Playlists", "Find in queue", "Listen on this phone",
                               "Options", "-", "Exit"}));
 
     runAttempt();
     ASSERT_TRUE(isConnected());
-    menu->actions()[1]->trigger();
+    all[1]->trigger();
     EXPECT_FALSE(isConnected());
     EXPECT_TRUE(server.waitFinished());
 
@@ -337,13 +346,13 @@ TEST_F(MainWidgetTest, MenuOffersItsEntriesInOrderAndRunsThem)
     again.setAnswer("status", statusAnswer("stop"));
     again.start();
     widget->setServer("127.0.0.1", again.port());
-    menu->actions()[0]->trigger();
+    all[0]->trigger();
     settle();
     EXPECT_TRUE(isConnected());
 
     widget->show();
     ASSERT_TRUE(widget->isVisible());
-    menu->actions().last()->trigger();
+    all.last()->trigger();
     EXPECT_FALSE(widget->isVisible());
 }
 

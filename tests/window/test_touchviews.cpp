@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QSlider>
@@ -111,6 +112,30 @@ INSTANTIATE_TEST_SUITE_P(
         NoticeCase{"ServersOwnWordsOnTwoLines",
                    QStringLiteral("127.0.0.1:6600 refused: first line\nsecond line"), true}),
     [](const ::testing::TestParamInfo<NoticeCase> &info) { return std::string(info.param.name); });
+
+TEST(NoticeText, ANumberAndItsUnitStayOnOneLineAtEveryWidth)
+{
+    const QStringList texts = {
+        QStringLiteral("Cannot reach 127.0.0.1:6600: connection refused. Retrying in 2 s"),
+        QStringLiteral("Impossible de joindre 127.0.0.1:6600 : connexion refusée. Nouvel essai "
+                       "dans 16 s"),
+        QStringLiteral("The cover is larger than 512 KiB and the volume is at 30 %"),
+    };
+    const QRegularExpression unitFirst(QStringLiteral("^(s|KiB|%)(\\W|$)"));
+    for (const QString &text : texts) {
+        NoticeText label;
+        label.setText(text);
+        for (int width = 40; width <= 480; width += 3) {
+            const QStringList lines = label.shownLines(width);
+            for (int i = 1; i < lines.size(); ++i)
+                EXPECT_FALSE(lines[i].contains(unitFirst) && lines[i - 1].back().isDigit())
+                    << width << ": " << lines[i - 1].toStdString() << " | "
+                    << lines[i].toStdString();
+        }
+        // Only the drawing keeps them together: the text is as it was.
+        EXPECT_EQ(label.text(), text);
+    }
+}
 
 // A phone's main window at its smallest: a page above the notice, 240 pixels wide.
 struct NoticeWindow : ::testing::Test {
