@@ -83,10 +83,9 @@ void MainWidget::buildMenu()
     addEntry(menu, tr("Disconnect"), SLOT(doDisconnect()));
     addEntry(menu, tr("Set MPD host"), SLOT(showHostInputDialog()));
     addEntry(menu, tr("Collection"), SLOT(showCollectionDialog()));
-    // Beside the collection, one tap from the menu: an album plays in three.
-    browserEntry = addEntry(menu, tr("Library"));
 
     QMenu *music = menu->addMenu(tr("Music"));
+    browserEntry = addEntry(music, tr("Library"));
     searchEntry = addEntry(music, tr("Search"));
     playlistsEntry = addEntry(music, tr("Playlists"));
     findEntry = addEntry(music, tr("Find in queue"));

@@ -13,7 +13,7 @@ session_per_module(sys.modules[__name__], WIDTH, HEIGHT)
 
 
 class BrowserSmallPhone(unittest.TestCase):
-    def test_the_browser_sorts_fits_scrolls_and_plays_an_album_in_three_taps(self):
+    def test_the_browser_sorts_fits_scrolls_and_plays_an_album_in_four_taps(self):
         check(self, session, WIDTH, HEIGHT)
 
 
