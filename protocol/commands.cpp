@@ -131,6 +131,19 @@ void mpdSendCrossfade(MpdConnection *conn, int seconds)
     sendLine(conn, mpdFormatLine("crossfade \"%i\"\n", seconds));
 }
 
+void mpdSendConsume(MpdConnection *conn, int on)
+{
+    sendLine(conn, mpdFormatLine("consume \"%i\"\n", on));
+}
+
+void mpdSendSingle(MpdConnection *conn, int mode)
+{
+    if (mode == 2)
+        sendLine(conn, mpdFormatLine("single \"oneshot\"\n"));
+    else
+        sendLine(conn, mpdFormatLine("single \"%i\"\n", mode));
+}
+
 // Current playlist.
 
 void mpdSendCurrentSong(MpdConnection *conn)

@@ -114,6 +114,10 @@ struct MpdStatus {
     int audioChannels;
     int updatingDb;
     char *error;
+    // The playback modes: consume 0 or 1, -1 when the server names none; single 0, 1 or 2
+    // for "oneshot", -1 when the server names none.
+    int consume;
+    int single;
 };
 
 struct MpdStats {
@@ -251,6 +255,9 @@ void mpdSendSetVol(MpdConnection *conn, int volume);
 void mpdSendVolume(MpdConnection *conn, int change);
 void mpdSendVolumeText(MpdConnection *conn, const char *change);
 void mpdSendCrossfade(MpdConnection *conn, int seconds);
+void mpdSendConsume(MpdConnection *conn, int on);
+// 0, 1, or 2 for "oneshot".
+void mpdSendSingle(MpdConnection *conn, int mode);
 
 void mpdSendCurrentSong(MpdConnection *conn);
 void mpdSendPlaylistInfo(MpdConnection *conn, int pos);

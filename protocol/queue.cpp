@@ -534,6 +534,14 @@ int mpdQueueCommand(MpdQueue *queue, const char *lines, const MpdRequestHandlers
     return enqueue(queue, request);
 }
 
+int mpdQueueInterrupt(MpdQueue *queue, const char *line)
+{
+    if (refuseClosed(queue))
+        return -1;
+    queue->out.append(line);
+    return 0;
+}
+
 int mpdQueueRequest(MpdQueue *queue, const MpdRequestHandlers *handlers, void *user, int flags)
 {
     if (refuseClosed(queue))

@@ -101,6 +101,11 @@ int mpdQueueEnd(MpdQueue *queue);
 int mpdQueueCommand(MpdQueue *queue, const char *lines, const MpdRequestHandlers *handlers,
                     void *user, bool binary);
 
+// Writes a line that no answer of its own follows, behind everything queued: "noidle", which
+// ends the answer of a waiting "idle" early, or is ignored by a server that no longer waits.
+// Returns 0, or -1 when the queue is closed.
+int mpdQueueInterrupt(MpdQueue *queue, const char *line);
+
 // The flags of mpdQueueRequest.
 enum MpdRequestFlag {
     // The answer's "binary: N" chunks come as MpdItemBinary items.

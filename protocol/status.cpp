@@ -58,6 +58,10 @@ void mpdStatusTakePair(MpdStatus *status, const char *key, const char *value)
         // A repeated line replaces the earlier text, which must not be lost unreleased.
         free(status->error);
         status->error = strdup(value);
+    } else if (strcmp(key, "consume") == 0) {
+        status->consume = mpdParseInt(value);
+    } else if (strcmp(key, "single") == 0) {
+        status->single = strcmp(value, "oneshot") == 0 ? 2 : mpdParseInt(value);
     } else if (strcmp(key, "xfade") == 0) {
         status->xfade = mpdParseInt(value);
     } else if (strcmp(key, "updating_db") == 0) {
@@ -121,6 +125,8 @@ MpdStatus *mpdCreateStatus(void)
     status->audioChannels = 0;
     status->updatingDb = 0;
     status->error = nullptr;
+    status->consume = -1;
+    status->single = -1;
     return status;
 }
 

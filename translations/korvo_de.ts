@@ -333,6 +333,17 @@
     </message>
 </context>
 <context>
+    <name>LyricsView</name>
+    <message>
+        <source>Lyrics</source>
+        <translation>Liedtext</translation>
+    </message>
+    <message>
+        <source>No lyrics for this song</source>
+        <translation>Kein Liedtext für diesen Titel</translation>
+    </message>
+</context>
+<context>
     <name>MainWidget</name>
     <message>
         <source>&quot;%1&quot;</source>
@@ -427,12 +438,55 @@
         <translation>Auf diesem Telefon hören</translation>
     </message>
     <message>
+        <source>Now playing</source>
+        <translation>Läuft gerade</translation>
+    </message>
+    <message>
+        <source>Sleep timer</source>
+        <translation>Einschlaftimer</translation>
+    </message>
+    <message>
+        <source>After this song</source>
+        <translation>Nach diesem Titel</translation>
+    </message>
+    <message>
+        <source>In 15 minutes</source>
+        <translation>In 15 Minuten</translation>
+    </message>
+    <message>
+        <source>In 30 minutes</source>
+        <translation>In 30 Minuten</translation>
+    </message>
+    <message>
+        <source>In 60 minutes</source>
+        <translation>In 60 Minuten</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>%1. korvo asks the server every second instead.</source>
+        <translation>%1. korvo fragt den Server stattdessen jede Sekunde.</translation>
+    </message>
+    <message>
         <source>Library</source>
         <translation>Bibliothek</translation>
     </message>
     <message>
         <source>Find in queue</source>
         <translation>In der Liste suchen</translation>
+    </message>
+</context>
+<context>
+    <name>NameDialog</name>
+    <message>
+        <source>A name cannot hold a line break or another control character.</source>
+        <translation>Ein Name darf keinen Zeilenumbruch und kein anderes Steuerzeichen enthalten.</translation>
+    </message>
+    <message>
+        <source>A name can have at most %1 characters.</source>
+        <translation>Ein Name darf höchstens %1 Zeichen lang sein.</translation>
     </message>
 </context>
 <context>
@@ -507,6 +561,10 @@
     <message>
         <source>Listen on this phone</source>
         <translation>Auf diesem Telefon hören</translation>
+    </message>
+    <message>
+        <source>Lyrics</source>
+        <translation>Liedtext</translation>
     </message>
 </context>
 <context>
@@ -602,6 +660,34 @@
     <message>
         <source>Use %1</source>
         <translation>%1 verwenden</translation>
+    </message>
+    <message>
+        <source>Consume</source>
+        <translation>Verbrauchen</translation>
+    </message>
+    <message>
+        <source>Single</source>
+        <translation>Einzeln</translation>
+    </message>
+    <message>
+        <source>Crossfade</source>
+        <translation>Überblenden</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1&#xa0;s</translation>
+    </message>
+    <message>
+        <source>Save battery: follow the server&apos;s changes</source>
+        <translation>Akku sparen: den Änderungen des Servers folgen</translation>
+    </message>
+    <message>
+        <source>Empty is off</source>
+        <translation>Leer ist aus</translation>
+    </message>
+    <message>
+        <source>Lyrics web service</source>
+        <translation>Liedtext-Webdienst</translation>
     </message>
 </context>
 <context>
@@ -1063,6 +1149,10 @@
         <translation>Gefundener Titel</translation>
     </message>
     <message>
+        <source>A search cannot hold a line break or another control character.</source>
+        <translation>Eine Suche darf keinen Zeilenumbruch und kein anderes Steuerzeichen enthalten.</translation>
+    </message>
+    <message>
         <source>Playing &quot;%1&quot;</source>
         <translation>„%1“ wird gespielt</translation>
     </message>
@@ -1099,6 +1189,17 @@
     <message>
         <source>Playing the server&apos;s stream</source>
         <translation>Spielt den Stream des Servers</translation>
+    </message>
+</context>
+<context>
+    <name>SleepTimer</name>
+    <message>
+        <source>Sleep timer: pausing after this song</source>
+        <translation>Einschlaftimer: Pause nach diesem Titel</translation>
+    </message>
+    <message>
+        <source>Sleep timer: pausing in %1 min</source>
+        <translation>Einschlaftimer: Pause in %1&#xa0;min</translation>
     </message>
 </context>
 <context>

@@ -333,6 +333,17 @@
     </message>
 </context>
 <context>
+    <name>LyricsView</name>
+    <message>
+        <source>Lyrics</source>
+        <translation>Paroles</translation>
+    </message>
+    <message>
+        <source>No lyrics for this song</source>
+        <translation>Pas de paroles pour ce morceau</translation>
+    </message>
+</context>
+<context>
     <name>MainWidget</name>
     <message>
         <source>&quot;%1&quot;</source>
@@ -427,12 +438,55 @@
         <translation>Écouter sur ce téléphone</translation>
     </message>
     <message>
+        <source>Now playing</source>
+        <translation>En cours de lecture</translation>
+    </message>
+    <message>
+        <source>Sleep timer</source>
+        <translation>Minuterie de sommeil</translation>
+    </message>
+    <message>
+        <source>After this song</source>
+        <translation>Après ce morceau</translation>
+    </message>
+    <message>
+        <source>In 15 minutes</source>
+        <translation>Dans 15 minutes</translation>
+    </message>
+    <message>
+        <source>In 30 minutes</source>
+        <translation>Dans 30 minutes</translation>
+    </message>
+    <message>
+        <source>In 60 minutes</source>
+        <translation>Dans 60 minutes</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Désactivée</translation>
+    </message>
+    <message>
+        <source>%1. korvo asks the server every second instead.</source>
+        <translation>%1. korvo interroge plutôt le serveur chaque seconde.</translation>
+    </message>
+    <message>
         <source>Library</source>
         <translation>Bibliothèque</translation>
     </message>
     <message>
         <source>Find in queue</source>
         <translation>Chercher dans la liste</translation>
+    </message>
+</context>
+<context>
+    <name>NameDialog</name>
+    <message>
+        <source>A name cannot hold a line break or another control character.</source>
+        <translation>Un nom ne peut contenir ni saut de ligne ni autre caractère de contrôle.</translation>
+    </message>
+    <message>
+        <source>A name can have at most %1 characters.</source>
+        <translation>Un nom peut compter au plus %1 caractères.</translation>
     </message>
 </context>
 <context>
@@ -507,6 +561,10 @@
     <message>
         <source>Listen on this phone</source>
         <translation>Écouter sur ce téléphone</translation>
+    </message>
+    <message>
+        <source>Lyrics</source>
+        <translation>Paroles</translation>
     </message>
 </context>
 <context>
@@ -602,6 +660,34 @@
     <message>
         <source>Use %1</source>
         <translation>Utiliser %1</translation>
+    </message>
+    <message>
+        <source>Consume</source>
+        <translation>Consommer</translation>
+    </message>
+    <message>
+        <source>Single</source>
+        <translation>Unique</translation>
+    </message>
+    <message>
+        <source>Crossfade</source>
+        <translation>Fondu enchaîné</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1&#xa0;s</translation>
+    </message>
+    <message>
+        <source>Save battery: follow the server&apos;s changes</source>
+        <translation>Économiser la batterie&#xa0;: suivre les changements du serveur</translation>
+    </message>
+    <message>
+        <source>Empty is off</source>
+        <translation>Vide&#xa0;: désactivé</translation>
+    </message>
+    <message>
+        <source>Lyrics web service</source>
+        <translation>Service web de paroles</translation>
     </message>
 </context>
 <context>
@@ -1063,6 +1149,10 @@
         <translation>Morceau trouvé</translation>
     </message>
     <message>
+        <source>A search cannot hold a line break or another control character.</source>
+        <translation>Une recherche ne peut contenir ni saut de ligne ni autre caractère de contrôle.</translation>
+    </message>
+    <message>
         <source>Playing &quot;%1&quot;</source>
         <translation>Lecture de «&#xa0;%1&#xa0;»</translation>
     </message>
@@ -1099,6 +1189,17 @@
     <message>
         <source>Playing the server&apos;s stream</source>
         <translation>Lecture du flux du serveur</translation>
+    </message>
+</context>
+<context>
+    <name>SleepTimer</name>
+    <message>
+        <source>Sleep timer: pausing after this song</source>
+        <translation>Minuterie de sommeil&#xa0;: pause après ce morceau</translation>
+    </message>
+    <message>
+        <source>Sleep timer: pausing in %1 min</source>
+        <translation>Minuterie de sommeil&#xa0;: pause dans %1&#xa0;min</translation>
     </message>
 </context>
 <context>

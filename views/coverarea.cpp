@@ -39,11 +39,25 @@ void CoverArea::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
 }
 
+// Without a cover a plain square of the palette's middle tone holds its room, so that every
+// song's page looks alike.
+QRect CoverArea::placeholderRect() const
+{
+    if (!image.isNull() || width() <= 0 || height() <= 0)
+        return QRect();
+    const int side = qMin(width(), height());
+    return QRect((width() - side) / 2, (height() - side) / 2, side, side);
+}
+
 void CoverArea::paintEvent(QPaintEvent *)
 {
     const QRect target = imageRect();
-    if (target.isEmpty())
+    if (target.isEmpty()) {
+        const QRect square = placeholderRect();
+        if (!square.isEmpty())
+            QPainter(this).fillRect(square, palette().color(QPalette::Mid));
         return;
+    }
     const qreal ratio = devicePixelRatioF();
     if (face.isNull()) {
         face = QPixmap::fromImage(

@@ -6,7 +6,8 @@
 #include <QPixmap>
 #include <QWidget>
 
-// Draws the image as large as the area allows, centred, scaled smoothly; nothing without one.
+// Draws the image as large as the area allows, centred, scaled smoothly; a neutral square
+// without one.
 class CoverArea : public QWidget
 {
     Q_OBJECT
@@ -16,6 +17,8 @@ public:
     QImage cover() const { return image; }
     // Where the image is drawn, empty without one.
     QRect imageRect() const;
+    // The neutral square drawn instead of a missing cover, empty while there is one.
+    QRect placeholderRect() const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

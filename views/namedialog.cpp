@@ -23,6 +23,11 @@ NameDialog::NameDialog(QWidget *parent, const QString &title, const QString &pro
     nameEdit->setAccessibleName(prompt);
     label->setBuddy(nameEdit);
     layout->addWidget(nameEdit);
+    refusalLine = new QLabel(this);
+    refusalLine->setTextFormat(Qt::PlainText);
+    refusalLine->setWordWrap(true);
+    refusalLine->hide();
+    layout->addWidget(refusalLine);
     layout->addStretch(1);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -41,15 +46,35 @@ QString NameDialog::name() const
     return nameEdit->text().trimmed();
 }
 
+bool NameDialog::holdsControlCharacter(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control)
+            return true;
+    return false;
+}
+
+QString NameDialog::refusal(const QString &name)
+{
+    if (holdsControlCharacter(name))
+        return tr("A name cannot hold a line break or another control character.");
+    if (name.size() > longestName)
+        return tr("A name can have at most %1 characters.").arg(longestName);
+    return QString();
+}
+
 void NameDialog::nameEdited()
 {
-    okButton->setEnabled(!name().isEmpty());
+    const QString why = refusal(name());
+    refusalLine->setText(why);
+    refusalLine->setVisible(!why.isEmpty());
+    okButton->setEnabled(!name().isEmpty() && why.isEmpty());
 }
 
 QString NameDialog::ask(QWidget *parent, const QString &title, const QString &prompt)
 {
     NameDialog dialog(parent, title, prompt);
-    if (!QtopiaApplication::execDialog(&dialog, false))
+    if (!QtopiaApplication::execDialog(&dialog, false) || !refusal(dialog.name()).isEmpty())
         return QString();
     return dialog.name();
 }

@@ -14,6 +14,7 @@
 #include "views/durationtext.h"
 #include "views/icons.h"
 #include "views/lineelider.h"
+#include "views/lyricsview.h"
 #include "views/progressseeker.h"
 
 // The bar's scale and the buttons' icons, as on the main screen.
@@ -54,6 +55,9 @@ NowPlayingView::NowPlayingView(QWidget *parent) : QFrame(parent)
     coverArea = new CoverArea(this);
     coverArea->setAccessibleName(tr("Cover"));
     layout->addWidget(coverArea, 1);
+    lyricsView = new LyricsView(this);
+    lyricsView->hide();
+    layout->addWidget(lyricsView, 1);
 
     titleLabel = songLine(this, tr("Title"));
     QFont big = titleLabel->font();
@@ -102,6 +106,13 @@ NowPlayingView::NowPlayingView(QWidget *parent) : QFrame(parent)
     connect(playButton, &QPushButton::clicked, this, &NowPlayingView::playPauseClicked);
     connect(nextButton, &QPushButton::clicked, this, &NowPlayingView::nextClicked);
 
+    lyricsButton = new QPushButton(tr("Lyrics"), this);
+    lyricsButton->setCheckable(true);
+    connect(lyricsButton, &QPushButton::toggled, this, [this](bool shown) {
+        coverArea->setVisible(!shown);
+        lyricsView->setVisible(shown);
+        emit lyricsToggled(shown);
+    });
     // Beside Back, as an icon: on a small screen the cover keeps its room.
     listenButton = new QPushButton(this);
     listenButton->setCheckable(true);
@@ -116,6 +127,7 @@ NowPlayingView::NowPlayingView(QWidget *parent) : QFrame(parent)
     backButton = new QPushButton(tr("Back"), this);
     connect(backButton, &QPushButton::clicked, this, &NowPlayingView::backRequested);
     auto *bottom = new QHBoxLayout;
+    bottom->addWidget(lyricsButton, 1);
     bottom->addWidget(backButton, 1);
     bottom->addWidget(listenButton);
     layout->addLayout(bottom);

@@ -7,6 +7,7 @@
 #include <QImage>
 
 class CoverArea;
+class LyricsView;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -20,7 +21,7 @@ class NowPlayingView : public QFrame
 public:
     explicit NowPlayingView(QWidget *parent = nullptr);
 
-    // A null image leaves the cover's room empty; the page does not move.
+    // A null image leaves a neutral square in the cover's room; the page does not move.
     void setCover(const QImage &image);
     QImage cover() const;
     // The song's title (for a song without one, its path), artist and album; an empty text
@@ -51,6 +52,9 @@ public:
     QPushButton *nextButton;
     QPushButton *listenButton;
     QPushButton *backButton;
+    // "Lyrics": the song's lyrics in the cover's place, and the cover again.
+    QPushButton *lyricsButton;
+    LyricsView *lyricsView;
 
 signals:
     void previousClicked();
@@ -63,6 +67,8 @@ signals:
     void listenToggled(bool on);
     // Back, or the back key (Escape): the main screen again.
     void backRequested();
+    // The lyrics were asked for, or put away.
+    void lyricsToggled(bool shown);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

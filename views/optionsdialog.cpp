@@ -60,6 +60,29 @@ OptionsDialog::OptionsDialog(QWidget *parent) : QDialog(parent, Qt::WindowFlags(
     randomBox = touchCheckBox(tr("Random"), playbackGroup);
     playback->addWidget(repeatBox);
     playback->addWidget(randomBox);
+    consumeBox = touchCheckBox(tr("Consume"), playbackGroup);
+    singleBox = touchCheckBox(tr("Single"), playbackGroup);
+    playback->addWidget(consumeBox);
+    playback->addWidget(singleBox);
+    auto *crossfadeRow = new QHBoxLayout;
+    crossfadeLabel = new FieldLabel(tr("Crossfade"), playbackGroup);
+    crossfadeSlider = new FingerSlider(Qt::Horizontal, playbackGroup);
+    crossfadeSlider->setObjectName(QStringLiteral("crossfade"));
+    crossfadeSlider->setRange(0, 20);
+    crossfadeSlider->setPageStep(1);
+    crossfadeSlider->setAccessibleName(tr("Crossfade"));
+    crossfadeSlider->setMinimumHeight(fingerHeightFor(crossfadeSlider));
+    // Sent once, where the finger lifts.
+    crossfadeSlider->setTracking(false);
+    crossfadeLabel->setBuddy(crossfadeSlider);
+    crossfadeValue = new QLabel(playbackGroup);
+    crossfadeValue->setMinimumWidth(
+        crossfadeValue->fontMetrics().horizontalAdvance(tr("%1 s").arg(20)));
+    crossfadeValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    crossfadeRow->addWidget(crossfadeLabel);
+    crossfadeRow->addWidget(crossfadeSlider, 1);
+    crossfadeRow->addWidget(crossfadeValue);
+    playback->addLayout(crossfadeRow);
 
     outputsLayout = new QVBoxLayout;
     playback->addLayout(outputsLayout);
@@ -71,6 +94,9 @@ OptionsDialog::OptionsDialog(QWidget *parent) : QDialog(parent, Qt::WindowFlags(
     // into the width of each, which would widen the page past a small screen.
     reconnectBox = touchCheckBox(tr("Reconnect automatically"), connectionGroup);
     connection->addWidget(reconnectBox);
+    followChangesBox =
+        touchCheckBox(tr("Save battery: follow the server's changes"), connectionGroup);
+    connection->addWidget(followChangesBox);
     auto *form = new QFormLayout;
     form->setContentsMargins(0, 0, 0, 0);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
@@ -116,6 +142,14 @@ OptionsDialog::OptionsDialog(QWidget *parent) : QDialog(parent, Qt::WindowFlags(
     coverPortError->setWordWrap(true);
     coverPortError->hide();
     form->addRow(coverPortError);
+    lyricsUrlEdit = new QLineEdit(connectionGroup);
+    lyricsUrlEdit->setObjectName(QStringLiteral("lyricsWebUrl"));
+    lyricsUrlEdit->setMinimumHeight(fingerHeightFor(lyricsUrlEdit));
+    lyricsUrlEdit->setPlaceholderText(tr("Empty is off"));
+    lyricsUrlEdit->setInputMethodHints(Qt::ImhUrlCharactersOnly | Qt::ImhNoAutoUppercase);
+    auto *lyricsUrlLabel = new FieldLabel(tr("Lyrics web service"), connectionGroup);
+    lyricsUrlLabel->setBuddy(lyricsUrlEdit);
+    form->addRow(lyricsUrlLabel, lyricsUrlEdit);
     column->addWidget(connectionGroup);
 
     auto *streamGroup = new QGroupBox(tr("Listening"), content);
@@ -166,8 +200,77 @@ OptionsDialog::OptionsDialog(QWidget *parent) : QDialog(parent, Qt::WindowFlags(
     // clicked() comes from the user alone; the setters below change the boxes silently.
     connect(repeatBox, SIGNAL(clicked(bool)), this, SIGNAL(repeatRequested(bool)));
     connect(randomBox, SIGNAL(clicked(bool)), this, SIGNAL(randomRequested(bool)));
+    connect(consumeBox, SIGNAL(clicked(bool)), this, SIGNAL(consumeRequested(bool)));
+    connect(singleBox, SIGNAL(clicked(bool)), this, SIGNAL(singleRequested(bool)));
+    connect(crossfadeSlider, SIGNAL(valueChanged(int)), this, SLOT(crossfadeEdited()));
+    connect(crossfadeSlider, SIGNAL(sliderMoved(int)), this, SLOT(showCrossfadeValue(int)));
     connect(timeoutEdit, SIGNAL(textEdited(QString)), timeoutError, SLOT(hide()));
     connect(coverPortEdit, SIGNAL(textEdited(QString)), coverPortError, SLOT(hide()));
+}
+
+// A box the server's status sets without a signal, and that hides when the server names no
+// such mode.
+static void showMode(QCheckBox *box, int value)
+{
+    box->setVisible(value >= 0);
+    const bool blocked = box->blockSignals(true);
+    box->setChecked(value > 0);
+    box->blockSignals(blocked);
+}
+
+void OptionsDialog::setConsume(int on)
+{
+    showMode(consumeBox, on);
+}
+
+void OptionsDialog::setSingle(int mode)
+{
+    showMode(singleBox, mode);
+}
+
+void OptionsDialog::setCrossfade(int seconds)
+{
+    crossfadeLabel->setVisible(seconds >= 0);
+    crossfadeSlider->setVisible(seconds >= 0);
+    crossfadeValue->setVisible(seconds >= 0);
+    // The finger on the slider wins over the server until it lifts.
+    if (seconds < 0 || crossfadeSlider->isSliderDown())
+        return;
+    const bool blocked = crossfadeSlider->blockSignals(true);
+    crossfadeSlider->setValue(seconds);
+    crossfadeSlider->blockSignals(blocked);
+    showCrossfadeValue(seconds);
+}
+
+void OptionsDialog::showCrossfadeValue(int seconds)
+{
+    crossfadeValue->setText(tr("%1 s").arg(seconds));
+}
+
+void OptionsDialog::crossfadeEdited()
+{
+    showCrossfadeValue(crossfadeSlider->value());
+    emit crossfadeRequested(crossfadeSlider->value());
+}
+
+void OptionsDialog::setFollowChanges(bool on)
+{
+    followChangesBox->setChecked(on);
+}
+
+bool OptionsDialog::followChanges() const
+{
+    return followChangesBox->isChecked();
+}
+
+void OptionsDialog::setLyricsWebUrl(const QString &url)
+{
+    lyricsUrlEdit->setText(url);
+}
+
+QString OptionsDialog::lyricsWebUrl() const
+{
+    return lyricsUrlEdit->text().trimmed();
 }
 
 QCheckBox *OptionsDialog::touchCheckBox(const QString &text, QWidget *parent)

@@ -35,6 +35,11 @@ public:
     void setVolume(int volume);
     void setRepeat(bool on);
     void setRandom(bool on);
+    // The playback modes; a value below 0 (a server that names none) hides the mode. Single
+    // shows on for "oneshot" (2) too.
+    void setConsume(int on);
+    void setSingle(int mode);
+    void setCrossfade(int seconds);
     void setOutputs(const QList<Output> &outputs);
     // Whether the playback options can be changed now: they need a connection.
     void setPlaybackEnabled(bool enabled);
@@ -66,6 +71,13 @@ public:
     // the caller once accepted.
     void setPlaylistDetails(bool on);
     bool playlistDetails() const;
+    // Whether korvo follows the server's change notices instead of asking every second;
+    // taken by the caller once accepted.
+    void setFollowChanges(bool on);
+    bool followChanges() const;
+    // The address of the lyrics service, empty for none; taken by the caller once accepted.
+    void setLyricsWebUrl(const QString &url);
+    QString lyricsWebUrl() const;
 
     // Once shown, the page is scrolled to the password field, which has the focus.
     void openAtPassword();
@@ -88,11 +100,16 @@ signals:
     void volumeRequested(int volume);
     void repeatRequested(bool on);
     void randomRequested(bool on);
+    void consumeRequested(bool on);
+    void singleRequested(bool on);
+    void crossfadeRequested(int seconds);
     void outputRequested(int id, bool enabled);
 
 private slots:
     void outputClicked(bool checked);
     void showVolumeValue(int volume);
+    void crossfadeEdited();
+    void showCrossfadeValue(int seconds);
 
 private:
     QCheckBox *touchCheckBox(const QString &text, QWidget *parent);
@@ -105,6 +122,11 @@ private:
     QLabel *volumeValue;
     QCheckBox *repeatBox;
     QCheckBox *randomBox;
+    QCheckBox *consumeBox;
+    QCheckBox *singleBox;
+    QLabel *crossfadeLabel;
+    QSlider *crossfadeSlider;
+    QLabel *crossfadeValue;
     QVBoxLayout *outputsLayout;
     QList<QCheckBox *> outputBoxes;
     QList<Output> shownOutputs;
@@ -120,6 +142,8 @@ private:
     QString suggestedStream;
     QCheckBox *pauseOnSuspendBox;
     QCheckBox *playlistDetailsBox;
+    QCheckBox *followChangesBox;
+    QLineEdit *lyricsUrlEdit;
     FeedbackOverlay *feedback;
 };
 

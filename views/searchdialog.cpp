@@ -11,6 +11,7 @@
 #include "platform/fingersize.h"
 #include "views/entrymenu.h"
 #include "views/fingerlist.h"
+#include "views/namedialog.h"
 #include "views/noticetext.h"
 #include "views/twolinedelegate.h"
 
@@ -157,6 +158,11 @@ void SearchDialog::requestSearch(bool always)
     const QString words = searchField->text().trimmed();
     if (words.isEmpty())
         return;
+    // Pasted text may hold a line break, which no protocol line can carry.
+    if (NameDialog::holdsControlCharacter(words)) {
+        setStatus(tr("A search cannot hold a line break or another control character."));
+        return;
+    }
     if (!always && words == lastRequested)
         return;
     lastRequested = words;

@@ -1,6 +1,7 @@
 #include "controller/covers/coverflow.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
@@ -14,6 +15,7 @@
 #include "views/coverwidget.h"
 #include "views/generalui.h"
 #include "views/nowplayingview.h"
+#include "views/tapfilter.h"
 
 // Pictures are decoded no larger than the screen's longer side: the page shows no more.
 static int screenSide()
@@ -45,6 +47,11 @@ CoverFlow::CoverFlow(Session *session, PollingFlow *polling, GeneralUI *panel,
     connect(covers, &CoverFetcher::coverChanged, this, &CoverFlow::showCover);
     connect(covers, &CoverFetcher::coverFileChanged, this, &CoverFlow::coverFileChanged);
     connect(panel->cover, &CoverWidget::clicked, this, &CoverFlow::openNowPlaying);
+    // A song without a cover has its page too: a tap on the label opens it.
+    connect(new TapFilter(panel->infoLabel), &TapFilter::tapped, this, [this] {
+        if (this->session->isReady())
+            openNowPlaying();
+    });
     connect(session, &Session::connected, this, &CoverFlow::connectionOpened);
     connect(session, &Session::disconnected, this, &CoverFlow::connectionClosed);
     connect(polling, &PollingFlow::statusShown, this, &CoverFlow::statusShown);
@@ -120,6 +127,7 @@ void CoverFlow::openNowPlaying()
         connect(page, &NowPlayingView::backRequested, this, &CoverFlow::closeNowPlaying);
         connect(page, &NowPlayingView::listenToggled, this, &CoverFlow::listenToggled);
         stack->addWidget(page);
+        emit pageOpened(page);
     }
     page->setCover(covers->cover());
     page->setListening(listening);

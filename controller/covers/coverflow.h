@@ -59,6 +59,8 @@ signals:
     void playPauseClicked();
     void nextClicked();
     void seekRequested(double fraction);
+    // The page was made, as it opens; it lives until it closes.
+    void pageOpened(NowPlayingView *page);
     void listenToggled(bool on);
 
 private:

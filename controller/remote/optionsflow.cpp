@@ -66,12 +66,19 @@ void OptionsFlow::run(bool atPassword)
     dialog.setPauseOnSuspend(storedPauseOnSuspend);
     const bool storedPlaylistDetails = readPlaylistDetails();
     dialog.setPlaylistDetails(storedPlaylistDetails);
+    const bool storedFollowChanges = readFollowChanges();
+    dialog.setFollowChanges(storedFollowChanges);
+    const QString storedLyricsUrl = readLyricsWebUrl();
+    dialog.setLyricsWebUrl(storedLyricsUrl);
     const QString storedStream = readStreamUrl();
     dialog.setStreamAddress(storedStream);
 
     connect(&dialog, SIGNAL(volumeRequested(int)), this, SLOT(setVolume(int)));
     connect(&dialog, SIGNAL(repeatRequested(bool)), this, SLOT(setRepeat(bool)));
     connect(&dialog, SIGNAL(randomRequested(bool)), this, SLOT(setRandom(bool)));
+    connect(&dialog, SIGNAL(consumeRequested(bool)), this, SLOT(setConsume(bool)));
+    connect(&dialog, SIGNAL(singleRequested(bool)), this, SLOT(setSingle(bool)));
+    connect(&dialog, SIGNAL(crossfadeRequested(int)), this, SLOT(setCrossfade(int)));
     connect(&dialog, SIGNAL(outputRequested(int, bool)), this, SLOT(setOutput(int, bool)));
 
     // While it is open, every tick brings it up to date.
@@ -95,6 +102,14 @@ void OptionsFlow::run(bool atPassword)
     if (dialog.playlistDetails() != storedPlaylistDetails) {
         writePlaylistDetails(dialog.playlistDetails());
         emit playlistDetailsChanged(dialog.playlistDetails());
+    }
+    if (dialog.followChanges() != storedFollowChanges) {
+        writeFollowChanges(dialog.followChanges());
+        emit followChangesChanged(dialog.followChanges());
+    }
+    if (dialog.lyricsWebUrl() != storedLyricsUrl) {
+        writeLyricsWebUrl(dialog.lyricsWebUrl());
+        emit lyricsWebUrlChanged();
     }
     if (dialog.streamAddress() != storedStream) {
         writeStreamUrl(dialog.streamAddress());
@@ -124,6 +139,10 @@ void OptionsFlow::refresh()
     optionsDialog->setVolume(status.volume);
     optionsDialog->setRepeat(status.repeat != 0);
     optionsDialog->setRandom(status.random != 0);
+    optionsDialog->setConsume(commands->knows("consume") ? status.consume : -1);
+    optionsDialog->setSingle(commands->knows("single") ? status.single : -1);
+    // A server names the crossfade only while there is one.
+    optionsDialog->setCrossfade(commands->knows("crossfade") ? qMax(status.xfade, 0) : -1);
     if (outputsRefused)
         return;
 
@@ -179,6 +198,21 @@ void OptionsFlow::setRepeat(bool on)
 void OptionsFlow::setRandom(bool on)
 {
     sendOption("random", [on](MpdConnection *conn) { mpdSendRandom(conn, on ? 1 : 0); });
+}
+
+void OptionsFlow::setConsume(bool on)
+{
+    sendOption("consume", [on](MpdConnection *conn) { mpdSendConsume(conn, on ? 1 : 0); });
+}
+
+void OptionsFlow::setSingle(bool on)
+{
+    sendOption("single", [on](MpdConnection *conn) { mpdSendSingle(conn, on ? 1 : 0); });
+}
+
+void OptionsFlow::setCrossfade(int seconds)
+{
+    sendOption("crossfade", [seconds](MpdConnection *conn) { mpdSendCrossfade(conn, seconds); });
 }
 
 void OptionsFlow::setOutput(int id, bool enabled)

@@ -24,7 +24,9 @@ public:
     // Runs the dialog, modal to the window, to its end. Changed connection settings are
     // written, and told by connectionSettingsChanged() before it returns; a changed
     // "Remote/pauseOnSuspend" likewise by pauseOnSuspendChanged(), a changed "Covers/webPort"
-    // by coverWebPortChanged(), and a changed "Playlist/details" by playlistDetailsChanged().
+    // by coverWebPortChanged(), a changed "Playlist/details" by playlistDetailsChanged(), a
+    // changed "Connection/followChanges" by followChangesChanged(), and a changed
+    // "Lyrics/webUrl" by lyricsWebUrlChanged().
     void show();
     // The same, with the password field in view and the keyboard's focus.
     void showAtPassword();
@@ -42,11 +44,16 @@ signals:
     void pauseOnSuspendChanged(bool allowed);
     void coverWebPortChanged();
     void playlistDetailsChanged(bool on);
+    void followChangesChanged(bool on);
+    void lyricsWebUrlChanged();
 
 private slots:
     void setVolume(int volume);
     void setRepeat(bool on);
     void setRandom(bool on);
+    void setConsume(bool on);
+    void setSingle(bool on);
+    void setCrossfade(int seconds);
     void setOutput(int id, bool enabled);
 
 private:

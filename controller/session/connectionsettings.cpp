@@ -22,6 +22,8 @@ static const char listeningKey[] = "Stream/listen";
 static const char streamVolumeKey[] = "Stream/volume";
 static const char pauseOnSuspendKey[] = "Remote/pauseOnSuspend";
 static const char playlistDetailsKey[] = "Playlist/details";
+static const char followChangesKey[] = "Connection/followChanges";
+static const char lyricsWebUrlKey[] = "Lyrics/webUrl";
 
 static const double minimumTimeout = 0.1;
 
@@ -146,12 +148,19 @@ int readCoverWebPort()
     return defaultCoverWebPort;
 }
 
-void writeCoverWebPort(int port)
+// One key of korvo's settings, written into a file kept private first: the same file may
+// hold the server's password.
+static void writeSetting(const char *key, const QVariant &value)
 {
     QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
     restrictSettingsFile(settings);
-    settings.setValue(coverWebPortKey, port);
+    settings.setValue(key, value);
     settings.sync();
+}
+
+void writeCoverWebPort(int port)
+{
+    writeSetting(coverWebPortKey, port);
 }
 
 bool readPauseOnSuspend()
@@ -162,11 +171,7 @@ bool readPauseOnSuspend()
 
 void writePauseOnSuspend(bool allowed)
 {
-    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
-    // The same file may hold the server's password.
-    restrictSettingsFile(settings);
-    settings.setValue(pauseOnSuspendKey, allowed);
-    settings.sync();
+    writeSetting(pauseOnSuspendKey, allowed);
 }
 
 QString readStreamUrl()
@@ -221,11 +226,29 @@ bool readPlaylistDetails()
 
 void writePlaylistDetails(bool on)
 {
+    writeSetting(playlistDetailsKey, on);
+}
+
+bool readFollowChanges()
+{
     QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
-    // The same file may hold the server's password.
-    restrictSettingsFile(settings);
-    settings.setValue(playlistDetailsKey, on);
-    settings.sync();
+    return readSwitch(settings, followChangesKey, false);
+}
+
+void writeFollowChanges(bool on)
+{
+    writeSetting(followChangesKey, on);
+}
+
+QString readLyricsWebUrl()
+{
+    QSettings settings(QStringLiteral("Lumeth"), QStringLiteral("korvo"));
+    return settings.value(lyricsWebUrlKey, QString()).toString().trimmed();
+}
+
+void writeLyricsWebUrl(const QString &url)
+{
+    writeSetting(lyricsWebUrlKey, url.trimmed());
 }
 
 void restrictSettingsFile(const QSettings &settings)

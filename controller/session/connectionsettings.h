@@ -56,6 +56,15 @@ void writePauseOnSuspend(bool allowed);
 // as titles alone.
 bool readPlaylistDetails();
 void writePlaylistDetails(bool on);
+// The key "Connection/followChanges": true follows the server's change notices on the side
+// connection instead of asking for the status every second, which saves the phone's battery.
+// The default, false, keeps the polling.
+bool readFollowChanges();
+void writeFollowChanges(bool on);
+// The key "Lyrics/webUrl": the address of a lyrics service asked for the songs whose tags hold
+// none. The default, empty, asks nothing.
+QString readLyricsWebUrl();
+void writeLyricsWebUrl(const QString &url);
 // The key "Stream/url": the address of the server's audio stream (an MPD httpd output, an
 // Icecast or Snapcast server), played on this device while listening. Empty by default.
 QString readStreamUrl();

@@ -11,8 +11,7 @@
 #include "protocol/opening.h"
 #include "protocol/queue.h"
 
-static const MpdRequestHandlers handlers = {&LinkRequest::onItem, &Link::onDone,
-                                            &LinkRequest::onCompose};
+static const MpdRequestHandlers handlers = {&LinkRequest::onItem, &Link::onDone, &Link::onCompose};
 
 Link::Link(QObject *parent)
     : QObject(parent), opening(new LinkOpening(this)), socket(new SocketWatch(this))
@@ -162,6 +161,15 @@ void Link::command(const QByteArray &lines, ItemHandler item, DoneHandler done, 
             binary ? MpdRequestBinary : 0);
 }
 
+void Link::idle(const QByteArray &lines, ItemHandler item, DoneHandler done)
+{
+    auto *request = new LinkRequest(this, nullptr, lines, std::move(item), std::move(done));
+    request->idle = true;
+    // Alone: nothing else goes out while the server waits, for mopidy closes a connection
+    // that sends another command then.
+    enqueue(request, MpdRequestAlone);
+}
+
 void Link::enqueue(LinkRequest *request, int flags)
 {
     if (!allows(current, Queue)) {
@@ -169,15 +177,48 @@ void Link::enqueue(LinkRequest *request, int flags)
         return;
     }
     dispatch([&] {
-        if (mpdQueueRequest(queue, &handlers, request, flags) != 0)
+        if (mpdQueueRequest(queue, &handlers, request, flags) != 0) {
             failLater(request);
+            return;
+        }
+        if (request->idle)
+            waitingIdle = request;
+        else
+            interruptIdle();
     });
+}
+
+void Link::interruptIdle()
+{
+    if (!isParked())
+        return;
+    waitingIdle->interrupted = true;
+    mpdQueueInterrupt(queue, "noidle\n");
+}
+
+bool Link::isParked() const
+{
+    return waitingIdle != nullptr && waitingIdle->written && !waitingIdle->interrupted;
+}
+
+void Link::onCompose(void *user, MpdConnection *conn)
+{
+    LinkRequest *request = static_cast<LinkRequest *>(user);
+    if (request->idle) {
+        // Requests made after the wait was queued go first: the wait ends at once, unwritten.
+        if (mpdQueuePending(request->link->queue) > 1)
+            return;
+        request->written = true;
+    }
+    LinkRequest::onCompose(user, conn);
 }
 
 void Link::onDone(void *user, const MpdAnswer *answer)
 {
     std::unique_ptr<LinkRequest> request(static_cast<LinkRequest *>(user));
     Link *link = request->link;
+    if (link->waitingIdle == request.get())
+        link->waitingIdle = nullptr;
     if (link->current == Disconnected) {
         if (!link->dying)
             link->failLater(request.release());
@@ -238,6 +279,7 @@ void Link::afterDispatch()
         return;
     }
     if (current == Disconnected) {
+        waitingIdle = nullptr;
         mpdQueueFree(queue);
         queue = nullptr;
         mpdClose(conn);
@@ -254,7 +296,8 @@ void Link::afterDispatch()
         return;
     const int wants = mpdQueueWants(queue);
     socket->want((wants & MpdWantRead) != 0, (wants & MpdWantWrite) != 0);
-    if (wants == MpdWantNothing)
+    // A wait for change notices may last for hours: only its "noidle" has a time-out.
+    if (wants == MpdWantNothing || (wants == MpdWantRead && isParked()))
         timeoutTimer.stop();
     else if (!timeoutTimer.isActive())
         timeoutTimer.start();

@@ -74,11 +74,15 @@ public:
                  bool binary = false) override;
     bool isReady() const override { return current == Ready; }
     void serverVersion(int version[3]) const override;
+    void idle(const QByteArray &lines, ItemHandler item, DoneHandler done) override;
     bool knows(const char *command) const override;
+    // True while the link waits for change notices and nothing has ended the wait yet.
+    bool isParked() const;
     void leaveUnread() override;
 
-    // The queue's handler of a request's end.
+    // The queue's handlers of a request's end, and of its turn to be written.
     static void onDone(void *user, const MpdAnswer *answer);
+    static void onCompose(void *user, MpdConnection *conn);
 
 signals:
     void opened();
@@ -106,6 +110,9 @@ private:
     template <typename Call> void dispatch(Call call);
     void afterDispatch();
     void failLater(LinkRequest *request);
+    // Ends the wait for change notices, if one is under way, so that what waits behind it
+    // can go.
+    void interruptIdle();
 
     State current = Disconnected;
     QByteArray host;
@@ -119,6 +126,8 @@ private:
     // so that what it makes waits behind the requests of the attempt.
     bool announce = false;
     ServerRecord *record = nullptr;
+    // The wait for change notices while one is queued or under way.
+    LinkRequest *waitingIdle = nullptr;
 
     MpdConnection *conn = nullptr;
     MpdQueue *queue = nullptr;

@@ -57,12 +57,16 @@ void LinkOpening::lookedUp(int result, const in_addr &address)
         return;
     }
     socket->watch(conn->socketFd);
+    connectDone = false;
     emit connecting();
     timer.start();
 }
 
 void LinkOpening::writable()
 {
+    if (connectDone)
+        return;
+    connectDone = true;
     socket->want(true, false);
     emit awaitingGreeting();
 }
@@ -71,6 +75,10 @@ void LinkOpening::readable()
 {
     if (conn == nullptr)
         return;
+    // A server that greets at once can make the socket readable in the same turn as it
+    // becomes writable, and the read may be told first: the connect completed all the same.
+    if (!connectDone)
+        writable();
     const int got = mpdReceiveGreeting(conn, host.constData(), port);
     if (got < 0) {
         fail(LinkFailure::Greeting);

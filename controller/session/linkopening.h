@@ -49,6 +49,9 @@ private:
 
     HostLookup *lookup = nullptr;
     QTimer timer;
+    // Set once the connect is known to have completed: the socket became writable, or the
+    // greeting's bytes came first.
+    bool connectDone = false;
     SocketWatch *socket = nullptr;
     MpdConnection *conn = nullptr;
     QByteArray host;

@@ -26,6 +26,10 @@ struct LinkRequest {
     Requester::DoneHandler done;
     // The password of the attempt, which decides the attempt rather than a flow.
     bool password = false;
+    // A wait for change notices ("idle"); whether its line has gone out, and its "noidle".
+    bool idle = false;
+    bool written = false;
+    bool interrupted = false;
     // The error of the first malformed line: the blocking readers stop there and report it,
     // so the request ends with it, and its later items are not handed on.
     QByteArray unreadable;

@@ -67,6 +67,14 @@ public:
     // echoed on standard output, which makes it the form for the side connection.
     virtual void command(const QByteArray &lines, ItemHandler item, DoneHandler done,
                          bool binary = false) = 0;
+    // Queues a wait for the server's change notices ("idle ..."), whose answer comes only
+    // when something changes: no time-out runs while it waits, it always goes behind every
+    // other request, and a request made while it waits sends "noidle" first, which ends the
+    // wait with the changes seen so far. A connection that cannot wait sends it as a command.
+    virtual void idle(const QByteArray &lines, ItemHandler item, DoneHandler done)
+    {
+        command(lines, std::move(item), std::move(done));
+    }
     // True while requests can be sent: the link is open and its greeting (and password)
     // have been exchanged.
     virtual bool isReady() const = 0;

@@ -18,6 +18,11 @@ public:
         prepare();
         session->sideLink->command(lines, std::move(item), std::move(done), binary);
     }
+    void idle(const QByteArray &lines, ItemHandler item, DoneHandler done) override
+    {
+        prepare();
+        session->sideLink->idle(lines, std::move(item), std::move(done));
+    }
     bool isReady() const override { return session->isReady(); }
     void serverVersion(int version[3]) const override { session->mainLink->serverVersion(version); }
     bool knows(const char *command) const override { return session->sideLink->knows(command); }
@@ -86,7 +91,8 @@ bool Session::isAttempting() const
 
 bool Session::isIdle() const
 {
-    return mainLink->isIdle() && sideLink->isIdle();
+    // A side connection that waits for change notices has nothing left to do.
+    return mainLink->isIdle() && (sideLink->isIdle() || sideLink->isParked());
 }
 
 bool Session::open()

@@ -68,7 +68,8 @@ public:
     Attempt attempt() const { return attemptState; }
     // The attempt's first exchanges have been read: the attempt is over.
     void settle();
-    // No attempt under way and no request waiting on either connection.
+    // No attempt under way and no request waiting on either connection (a wait for change
+    // notices aside).
     bool isIdle() const;
 
     // Begins an attempt, with "Trying to connect..."; false (and nothing printed) unless

@@ -59,6 +59,23 @@ private:
     MpdEntityBuilder *builder;
 };
 
+// The first entry of the current song's answer ("currentsong"); the answer holds one at most.
+struct SongReply {
+    SongReply() : entries([this](MpdEntity *entity) { take(entity); }) {}
+    ~SongReply() { mpdReleaseEntity(first); }
+    SongReply(const SongReply &) = delete;
+    SongReply &operator=(const SongReply &) = delete;
+    void take(MpdEntity *entity)
+    {
+        if (first == nullptr)
+            first = entity;
+        else
+            mpdReleaseEntity(entity);
+    }
+    MpdEntity *first = nullptr;
+    EntityAnswer entries;
+};
+
 // The values of one key, in the order they came.
 class ValueAnswer
 {

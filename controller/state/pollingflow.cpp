@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
-#include "controller/state/answers.h"
-#include "controller/session/diagnostics.h"
 #include "controller/queue/playlistqueue.h"
+#include "controller/session/diagnostics.h"
 #include "controller/session/session.h"
+#include "controller/state/answers.h"
 #include "views/durationtext.h"
 #include "views/generalui.h"
 #include "views/progressseeker.h"
@@ -51,21 +51,6 @@ QString timeText(int elapsed, int total)
     return clockText(elapsed, withHours) + " / " + clockText(total, withHours);
 }
 
-// The first entry of the current song's answer; the answer holds one at most.
-struct SongReply {
-    SongReply() : entries([this](MpdEntity *entity) { take(entity); }) {}
-    ~SongReply() { mpdReleaseEntity(first); }
-    void take(MpdEntity *entity)
-    {
-        if (first == nullptr)
-            first = entity;
-        else
-            mpdReleaseEntity(entity);
-    }
-    MpdEntity *first = nullptr;
-    EntityAnswer entries;
-};
-
 } // namespace
 
 PollingFlow::PollingFlow(Session *session, GeneralUI *panel, ProgressSeeker *seeker,
@@ -86,7 +71,30 @@ void PollingFlow::start()
 {
     forgetVersion = true;
     tick();
-    timer.start(intervalMs);
+    if (timed)
+        timer.start(intervalMs);
+}
+
+void PollingFlow::setTimed(bool on)
+{
+    timed = on;
+    if (!on)
+        timer.stop();
+    else if (session->isReady() && !timer.isActive())
+        timer.start(intervalMs);
+}
+
+void PollingFlow::showRead(const MpdStatus &status, const MpdSong *song)
+{
+    lastStatus = status;
+    if (song != nullptr)
+        showSong(song);
+    mpdReleaseSong(current);
+    current = song != nullptr ? mpdCopySong(song) : nullptr;
+    showProgress();
+    showPlayState();
+    previousState = lastStatus.state;
+    emit statusShown();
 }
 
 bool PollingFlow::survived(const RequestResult &result, const QByteArray &unreadable)
@@ -316,6 +324,16 @@ bool PollingFlow::canSeek() const
 
 void PollingFlow::showProgress()
 {
+    showProgressAt(lastStatus.timeElapsed);
+}
+
+void PollingFlow::showElapsed(int seconds)
+{
+    showProgressAt(seconds);
+}
+
+void PollingFlow::showProgressAt(int elapsed)
+{
     // Only a song that is playing or paused and has a length has a point to seek to and a
     // fraction to show; a stream has neither.
     const bool hasPosition = canSeek();
@@ -323,13 +341,13 @@ void PollingFlow::showProgress()
     // While a finger is on the bar the bar follows the finger, not the server.
     if (seeker->isDragging())
         return;
-    showProgressText();
+    showProgressText(elapsed);
     if (!hasPosition) {
         panel->progress->reset();
         return;
     }
     // elapsed * 512 overflows 32 bits after about 49 days of play, so it is taken in 64.
-    long long value = (long long)lastStatus.timeElapsed * 512 / lastStatus.timeTotal;
+    long long value = (long long)elapsed * 512 / lastStatus.timeTotal;
     // A server's clock may run past the song's end; the bar then shows full, where a value
     // outside its range would leave it at the last tick's.
     value =
@@ -339,12 +357,12 @@ void PollingFlow::showProgress()
 
 // The text on the bar: the time while a song is playing or paused, "Stopped" while stopped.
 // A bar with a value shows its format; a reset one shows the seeker's idle text.
-void PollingFlow::showProgressText()
+void PollingFlow::showProgressText(int elapsed)
 {
     QString text;
     const int state = lastStatus.state;
     if (state == MpdStatePlay || state == MpdStatePause)
-        text = timeText(lastStatus.timeElapsed, lastStatus.timeTotal);
+        text = timeText(elapsed, lastStatus.timeTotal);
     else if (state == MpdStateStop)
         text = panelText(QT_TRANSLATE_NOOP("MainWidget", "Stopped"));
     panel->progress->setFormat(text);

@@ -42,6 +42,16 @@ public:
     // After a connect: one tick now and one every second, the first of which builds the
     // playlist view again whatever this one did.
     void start();
+    // Whether the ticks come every second (the default), or only when tick() is called, as
+    // the change notices call it. Turned on while connected, the timer starts at once.
+    void setTimed(bool on);
+    bool isTicking() const { return ticking; }
+    // A status and current song read elsewhere (while the window is hidden, on the side
+    // connection) shown as a tick shows them; the playlist view waits for the next tick.
+    void showRead(const MpdStatus &status, const MpdSong *song);
+    // The bar and its time at this elapsed time of the song, as a clock between ticks moves
+    // them; the last status keeps its own.
+    void showElapsed(int seconds);
     // One tick. A tick whose previous exchanges are still under way is skipped.
     void tick();
     // Rebuilds the playlist view from the server's whole playlist.
@@ -74,7 +84,8 @@ private:
     void moveCurrentMark(int row);
     void showSong(const MpdSong *song);
     void showProgress();
-    void showProgressText();
+    void showProgressAt(int elapsed);
+    void showProgressText(int elapsed);
     void showPlayState();
 
     Session *session;
@@ -88,6 +99,7 @@ private:
     int markedRow = -1;
     long long knownPlaylistVersion = 0;
     bool ticking = false;
+    bool timed = true;
     // Set at a connect: the first tick forgets the version it built the view for.
     bool forgetVersion = false;
     // The two playlist icons, loaded once and shared by every entry.

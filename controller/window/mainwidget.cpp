@@ -19,6 +19,7 @@
 #include "controller/listen/listenflow.h"
 #include "controller/listen/sleepinhibitor.h"
 #include "controller/listen/streamplayer.h"
+#include "controller/lyrics/lyricsflow.h"
 #include "controller/notice/noticeflow.h"
 #include "controller/queue/playlistqueue.h"
 #include "controller/queue/queueedits.h"
@@ -26,15 +27,19 @@
 #include "controller/remote/hostflow.h"
 #include "controller/remote/mprisbridge.h"
 #include "controller/remote/optionsflow.h"
+#include "controller/remote/sleeptimer.h"
 #include "controller/remote/volumekeys.h"
 #include "controller/session/diagnostics.h"
 #include "controller/session/session.h"
+#include "controller/state/changefollower.h"
 #include "controller/state/pollingflow.h"
+#include "controller/window/windowpresence.h"
 #include "platform/qsoftmenubar.h"
 #include "platform/qtopiaapplication.h"
 #include "views/feedbackoverlay.h"
 #include "views/generalui.h"
 #include "views/noticebar.h"
+#include "views/nowplayingview.h"
 #include "views/playlistmenu.h"
 #include "views/progressseeker.h"
 
@@ -95,6 +100,23 @@ void MainWidget::buildMenu()
     listenEntry->setCheckable(true);
     connect(listenEntry, &QAction::triggered, this, &MainWidget::setListening);
     addEntry(playback, tr("Options"), SLOT(showOptionsDialog()));
+    // The now-playing page of every song, with a cover or without.
+    connect(playback->addAction(tr("Now playing")), &QAction::triggered, this, [this] {
+        if (serverSession->isReady())
+            coverFlow->openNowPlaying();
+    });
+    QMenu *sleepMenu = playback->addMenu(tr("Sleep timer"));
+    const std::pair<const char *, int> sleepChoices[] = {
+        {QT_TR_NOOP("After this song"), SleepTimer::AfterThisSong},
+        {QT_TR_NOOP("In 15 minutes"), SleepTimer::In15Minutes},
+        {QT_TR_NOOP("In 30 minutes"), SleepTimer::In30Minutes},
+        {QT_TR_NOOP("In 60 minutes"), SleepTimer::In60Minutes},
+        {QT_TR_NOOP("Off"), SleepTimer::Off}};
+    for (const auto &choice : sleepChoices) {
+        const auto chosen = (SleepTimer::Choice)choice.second;
+        connect(sleepMenu->addAction(tr(choice.first)), &QAction::triggered, this,
+                [this, chosen] { sleep->choose(chosen); });
+    }
 
     menu->addSeparator();
     addEntry(menu, tr("Exit"), SLOT(close()));
@@ -144,6 +166,15 @@ void MainWidget::buildFlows()
     polling = new PollingFlow(serverSession, panel, seeker, this);
     connect(polling, &PollingFlow::tickEnded, this, &MainWidget::firstTickEnded);
     commands = new CommandFlow(serverSession, notice, this);
+    sleep = new SleepTimer(serverSession, polling, commands, this);
+    changes = new ChangeFollower(serverSession, polling, this);
+    changes->setEnabled(readFollowChanges());
+    presence = new WindowPresence(this, this);
+    connect(presence, &WindowPresence::hiddenChanged, changes, &ChangeFollower::setHidden);
+    connect(changes, &ChangeFollower::refused, commands, [this](const RequestResult &result) {
+        commands->showTransient(tr("%1. korvo asks the server every second instead.")
+                                    .arg(commands->refusalText(result)));
+    });
     library = new LibraryMenu(serverSession, commands, polling, this);
     library->setEntries(searchEntry, playlistsEntry);
     mpris = new MprisBridge(serverSession, polling, commands, this, this);
@@ -157,6 +188,8 @@ void MainWidget::buildFlows()
     connect(coverFlow, &CoverFlow::playPauseClicked, this, &MainWidget::playPause);
     connect(coverFlow, &CoverFlow::nextClicked, this, &MainWidget::nextSong);
     connect(coverFlow, &CoverFlow::seekRequested, this, &MainWidget::seekTo);
+    lyricsFlow = new LyricsFlow(serverSession, polling, this);
+    connect(coverFlow, &CoverFlow::pageOpened, lyricsFlow, &LyricsFlow::attach);
 
     browser = new LibraryBrowser(
         serverSession->main(), serverSession->side(), [this] { return polling->currentPosition(); },
@@ -186,6 +219,8 @@ void MainWidget::buildFlows()
             &MainWidget::reloadConnectionSettings);
     connect(options, &OptionsFlow::pauseOnSuspendChanged, mpris, &MprisBridge::setPauseOnSuspend);
     connect(options, &OptionsFlow::coverWebPortChanged, coverFlow, &CoverFlow::reloadSettings);
+    connect(options, &OptionsFlow::followChangesChanged, changes, &ChangeFollower::setEnabled);
+    connect(options, &OptionsFlow::lyricsWebUrlChanged, lyricsFlow, &LyricsFlow::reloadSettings);
 
     editor = new PlaylistEditor(serverSession, commands, panel->playlistView, this, this);
     connect(entryMenu, SIGNAL(clearRequested()), editor, SLOT(confirmClear()));
@@ -272,6 +307,7 @@ void MainWidget::sessionConnected()
     queue->reset();
     panel->infoLabel->setText(tr("Connected"));
     setConnected(true);
+    changes->connectionMade();
     polling->start();
 }
 

@@ -8,6 +8,7 @@
 
 #include "controller/session/connectionsettings.h"
 
+class ChangeFollower;
 class CollectionFlow;
 class FindInQueue;
 class LibraryBrowser;
@@ -15,6 +16,7 @@ class CommandFlow;
 class CoverFlow;
 class FeedbackOverlay;
 class LibraryMenu;
+class LyricsFlow;
 class ListenFlow;
 class GeneralUI;
 class HostFlow;
@@ -31,6 +33,8 @@ class QAction;
 class QListWidgetItem;
 class QMenu;
 class Session;
+class SleepTimer;
+class WindowPresence;
 
 class MainWidget : public QStackedWidget
 {
@@ -44,6 +48,12 @@ public:
     Session *session() const { return serverSession; }
     // The current song's cover and the full-screen now-playing page.
     CoverFlow *covers() const { return coverFlow; }
+    // Following the server's change notices instead of polling, when the settings ask for it.
+    ChangeFollower *follower() const { return changes; }
+    // The menu's sleep timer.
+    SleepTimer *sleepTimer() const { return sleep; }
+    // The lyrics on the now-playing page.
+    LyricsFlow *lyrics() const { return lyricsFlow; }
     // The one-line notice between the panel and the soft keys, optionally with Retry.
     void showNotice(const QString &text, bool offerRetry = false);
     void clearNotice();
@@ -139,6 +149,10 @@ private:
     MprisBridge *mpris = nullptr;
     // The current song's cover and the full-screen now-playing page.
     CoverFlow *coverFlow = nullptr;
+    ChangeFollower *changes = nullptr;
+    WindowPresence *presence = nullptr;
+    SleepTimer *sleep = nullptr;
+    LyricsFlow *lyricsFlow = nullptr;
     ConnectionSettings connectionSettings;
 };
 

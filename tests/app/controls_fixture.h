@@ -18,14 +18,16 @@ struct ServerState {
     int volume = 50;
     int repeat = 0;
     int random = 0;
+    // Lines the status holds besides these, such as the playback modes.
+    std::string extra;
 };
 
 inline std::string stateAnswer(const ServerState &s)
 {
-    std::string text = "volume: " + std::to_string(s.volume) +
-                       "\nrepeat: " + std::to_string(s.repeat) +
-                       "\nrandom: " + std::to_string(s.random) +
-                       "\nplaylist: 1\nplaylistlength: 3\nxfade: 0\nstate: " + s.state + "\n";
+    std::string text =
+        "volume: " + std::to_string(s.volume) + "\nrepeat: " + std::to_string(s.repeat) +
+        "\nrandom: " + std::to_string(s.random) +
+        "\nplaylist: 1\nplaylistlength: 3\nxfade: 0\nstate: " + s.state + "\n" + s.extra;
     if (s.state != "stop")
         text += "song: " + std::to_string(s.song) + "\ntime: " + std::to_string(s.elapsed) + ":" +
                 std::to_string(s.total) + "\n";

@@ -21,8 +21,10 @@
 #include "tests/app/coverpictures.h"
 #include "tests/app/httpserver.h"
 #include "tests/app/mainwidget_fixture.h"
+#include "tests/app/menuentries.h"
 #include "tests/app/optionsprobe.h"
 #include "tests/support/fakecovers.h"
+#include "views/coverarea.h"
 #include "views/coverwidget.h"
 #include "views/nowplayingview.h"
 
@@ -374,6 +376,46 @@ TEST_P(NowPlayingPage, ATapOnTheCoverOpensThePageWhoseControlsWorkAndBackReturns
     QTest::keyClick(page, Qt::Key_Escape);
     EXPECT_EQ(stack->currentWidget(), panel);
     EXPECT_EQ(widget->covers()->nowPlaying(), nullptr);
+}
+
+// A song without a cover has its page too: a tap on the label, or the menu's entry, opens
+// it with a neutral square in the cover's room; a drag along the label opens nothing.
+TEST_P(NowPlayingPage, TheLabelAndTheMenuOpenThePageOfASongWithoutACover)
+{
+    // A server this old is asked for no cover.
+    startCoverServer("OK MPD 0.19.0\n");
+    createShown(GetParam());
+    ASSERT_TRUE(waitUntil([&] { return labelSays("Song A"); }, 10000));
+    settle();
+    auto *stack = static_cast<QStackedWidget *>(widget.get());
+    const QPoint middle = panel->infoLabel->rect().center();
+    QTest::mousePress(panel->infoLabel, Qt::LeftButton, Qt::NoModifier, middle);
+    QTest::mouseMove(panel->infoLabel, middle + QPoint(60, 0));
+    QTest::mouseRelease(panel->infoLabel, Qt::LeftButton, Qt::NoModifier, middle + QPoint(60, 0));
+    EXPECT_EQ(widget->covers()->nowPlaying(), nullptr);
+
+    QTest::mouseClick(panel->infoLabel, Qt::LeftButton, Qt::NoModifier, middle);
+    NowPlayingView *page = widget->covers()->nowPlaying();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(stack->currentWidget(), page);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(page->cover().isNull());
+    EXPECT_EQ(page->titleLabel->text(), "Song A");
+    const QRect square = page->coverArea->placeholderRect();
+    ASSERT_FALSE(square.isEmpty());
+    EXPECT_EQ(square.width(), square.height());
+    const QImage drawn = page->coverArea->grab().toImage();
+    EXPECT_EQ(drawn.pixelColor(square.center()).rgb(), page->palette().color(QPalette::Mid).rgb());
+    QTest::mouseClick(page->backButton, Qt::LeftButton);
+    EXPECT_EQ(widget->covers()->nowPlaying(), nullptr);
+
+    for (QAction *action : softMenuEntries(panel))
+        if (action->text() == "Now playing")
+            action->trigger();
+    page = widget->covers()->nowPlaying();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(stack->currentWidget(), page);
+    EXPECT_EQ(page->titleLabel->text(), "Song A");
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneSizes, NowPlayingPage,

@@ -481,6 +481,44 @@ TEST(NameDialogTest, OkWaitsForANameAndTheNameIsTrimmed)
     }
 }
 
+// Pasted names that no protocol line can carry, or that would make the server's list of
+// playlists unreadable: OK stays off, and a sentence under the field says why.
+TEST(NameDialogTest, ALineBreakOrAnOverlongNameIsRefusedWithASentence)
+{
+    struct Case {
+        QString name;
+        QString refusal;
+    };
+    const QString lineBreak =
+        QStringLiteral("A name cannot hold a line break or another control character.");
+    const QString tooLong = QStringLiteral("A name can have at most 200 characters.");
+    const Case cases[] = {
+        {QStringLiteral("Mix\nrm \"Other\""), lineBreak},
+        {QStringLiteral("Mix\r"), QString()},
+        {QStringLiteral("Mi\rx"), lineBreak},
+        {QStringLiteral("Mix\tTwo"), lineBreak},
+        {QString(NameDialog::longestName, QLatin1Char('m')), QString()},
+        {QString(NameDialog::longestName + 1, QLatin1Char('m')), tooLong},
+        // 20,000 CJK characters, 60,000 bytes.
+        {QString(20000, QChar(0x66f2)), tooLong},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.left(30).toStdString());
+        NameDialog dialog(nullptr, "Save queue", "Name of the playlist:");
+        dialog.nameEdit->clear();
+        dialog.nameEdit->insert(c.name);
+        EXPECT_EQ(NameDialog::refusal(dialog.name()), c.refusal);
+        EXPECT_EQ(dialog.okButton->isEnabled(), c.refusal.isEmpty());
+        EXPECT_EQ(dialog.refusalLine->isVisibleTo(&dialog), !c.refusal.isEmpty());
+        EXPECT_EQ(dialog.refusalLine->text(), c.refusal);
+        if (!c.refusal.isEmpty())
+            for (const QSize size : {QSize(240, 320), QSize(480, 800)}) {
+                showAt(&dialog, size);
+                expectFits(&dialog, size);
+            }
+    }
+}
+
 class CollectionAddAllDialogTest : public ::testing::Test
 {
 protected:
@@ -574,6 +612,31 @@ TEST_F(BoundDialogsTest, ASongIsFoundAndQueuedBySearch)
     model.set([](LibraryModel &m) { m.refusals.clear(); });
     QTest::mouseClick(dialog.addAllButton, Qt::LeftButton);
     ASSERT_TRUE(runUntil([&] { return model.read(model.queue).size() == 3; }));
+}
+
+// A search pasted with a line break goes nowhere: the status line says why, and the
+// connection stays for the next search.
+TEST_F(BoundDialogsTest, ASearchWithALineBreakIsRefusedInTheDialog)
+{
+    SearchDialog dialog;
+    SearchFlow flow(requester);
+    flow.bind(&dialog);
+    showAt(&dialog, QSize(240, 320));
+    QSignalSpy requested(&dialog, &SearchDialog::searchRequested);
+    dialog.searchField->insert(QStringLiteral("moon\nlight"));
+    QTest::keyClick(dialog.searchField, Qt::Key_Return);
+    EXPECT_EQ(requested.count(), 0);
+    EXPECT_EQ(dialog.statusText(),
+              QStringLiteral("A search cannot hold a line break or another control character."));
+    settle();
+    EXPECT_TRUE(wire().empty());
+    EXPECT_TRUE(session->isReady());
+
+    dialog.searchField->clear();
+    QTest::keyClicks(dialog.searchField, QStringLiteral("moon"));
+    QTest::keyClick(dialog.searchField, Qt::Key_Return);
+    ASSERT_TRUE(runUntil([&] { return dialog.resultList->count() == 2; }));
+    EXPECT_TRUE(session->isReady());
 }
 
 TEST_F(BoundDialogsTest, AStoredPlaylistReplacesTheQueueAfterTheConfirm)

@@ -2,13 +2,13 @@
 #include "protocol/lookup.h"
 #include "protocol/mpd.h"
 #include "tests/support/fakeserver.h"
+#include "tests/support/procentries.h"
 
 #include <arpa/inet.h>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
@@ -281,19 +281,6 @@ TEST(Open, NameServerThatNeverAnswersFailsAfterTheTimeout)
 }
 
 // The threads of this process, as /proc counts them.
-int threadCount()
-{
-    DIR *tasks = opendir("/proc/self/task");
-    if (tasks == nullptr)
-        return -1;
-    int count = 0;
-    while (const struct dirent *entry = readdir(tasks))
-        if (entry->d_name[0] != '.')
-            count++;
-    closedir(tasks);
-    return count;
-}
-
 // Retries against a name server that never answers: the host's one waiting thread answers
 // them all, and only a few hosts are waited on at once; the others count as not found.
 TEST(Open, LookupsOfAHungNameServerDoNotPileThreadsUp)

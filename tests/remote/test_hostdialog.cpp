@@ -175,17 +175,16 @@ TEST_P(HostDialogAnswerTest, TakesEffectAtTheNextConnect)
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, HostDialogAnswerTest,
-    ::testing::Values(AnswerCase{"Accepted", true, "127.0.0.1", "NEW", true, true, "127.0.0.1"},
-                      // Blanks around the host are dropped; an empty port keeps the one before.
-                      AnswerCase{"BlanksAndNoPort", true, "  127.0.0.1\t ", "", false, true,
-                                 "127.0.0.1"},
-                      AnswerCase{"Cancelled", false, "127.0.0.1", "NEW", false, false, ""},
-                      // Without a host nothing is taken, not even the new port.
-                      AnswerCase{"EmptyHost", true, "", "NEW", false, false, ""},
-                      AnswerCase{"BlankHost", true, "   ", "NEW", false, false, ""},
-                      // A pasted control character makes no host name.
-                      AnswerCase{"ControlCharacterInHost", true, "127.0.0.1\x7f\x01x", "NEW",
-                                 false, false, ""}),
+    ::testing::Values(
+        AnswerCase{"Accepted", true, "127.0.0.1", "NEW", true, true, "127.0.0.1"},
+        // Blanks around the host are dropped; an empty port keeps the one before.
+        AnswerCase{"BlanksAndNoPort", true, "  127.0.0.1\t ", "", false, true, "127.0.0.1"},
+        AnswerCase{"Cancelled", false, "127.0.0.1", "NEW", false, false, ""},
+        // Without a host nothing is taken, not even the new port.
+        AnswerCase{"EmptyHost", true, "", "NEW", false, false, ""},
+        AnswerCase{"BlankHost", true, "   ", "NEW", false, false, ""},
+        // A pasted control character makes no host name.
+        AnswerCase{"ControlCharacterInHost", true, "127.0.0.1\x7f\x01x", "NEW", false, false, ""}),
     [](const ::testing::TestParamInfo<AnswerCase> &info) { return std::string(info.param.label); });
 
 } // namespace

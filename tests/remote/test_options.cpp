@@ -76,9 +76,12 @@ TEST_F(OptionsTest, ShowsTheServersStateInFingerSizedControls)
     EXPECT_EQ(switches, (std::vector<std::pair<std::string, bool>>{
                             {"Repeat", false},
                             {"Random", true},
+                            {"Consume", false},
+                            {"Single", false},
                             {"Speakers", false},
                             {"Headphones", true},
                             {"Reconnect automatically", false},
+                            {"Save battery: follow the server's changes", false},
                             {"Let the desktop pause the server", false},
                             {"Song details in the playlist", false}}));
     // Looking sends nothing but the reading of the outputs.
@@ -101,6 +104,72 @@ TEST_F(OptionsTest, EachControlSendsItsCommand)
     EXPECT_EQ(sent(), (Lines{"setvol \"40\"", "repeat \"1\"", "random \"0\"", "enableoutput \"0\"",
                              "disableoutput \"0\""}));
     EXPECT_TRUE(isConnected());
+}
+
+// Consume, single and crossfade show as the status has them and send their commands through
+// the added path; a server that names no mode shows none of its switches.
+TEST_F(OptionsTest, PlaybackModesShowTheStatusAndSendTheirCommands)
+{
+    state.extra = "consume: 1\nsingle: oneshot\n";
+    connectWith(state);
+    bool consume = false, single = false, crossfadeShown = false;
+    int crossfade = -1;
+    EXPECT_TRUE(withOptionsDialog(panel, [&](OptionsDialog *dialog) {
+        settle();
+        consume = switchNamed(dialog, "Consume")->isChecked();
+        single = switchNamed(dialog, "Single")->isChecked();
+        auto *slider = dialog->findChild<QSlider *>(QStringLiteral("crossfade"));
+        crossfadeShown = !slider->isHidden();
+        crossfade = slider->value();
+        tap(switchNamed(dialog, "Consume"));
+        tap(switchNamed(dialog, "Single"));
+        slider->setValue(5);
+        settle();
+        dialog->reject();
+    }));
+    EXPECT_TRUE(consume);
+    EXPECT_TRUE(single);
+    EXPECT_TRUE(crossfadeShown);
+    EXPECT_EQ(crossfade, 0);
+    EXPECT_EQ(sent(), (Lines{"consume \"0\"", "single \"0\"", "crossfade \"5\""}));
+    EXPECT_TRUE(isConnected());
+
+    state.extra.clear();
+    tick(state);
+    bool consumeShown = true;
+    EXPECT_TRUE(withOptionsDialog(panel, [&](OptionsDialog *dialog) {
+        settle();
+        consumeShown = !switchNamed(dialog, "Consume")->isHidden();
+    }));
+    EXPECT_FALSE(consumeShown);
+}
+
+// Mopidy answers crossfade with "Not implemented" (ACK 0): the notice says so in its words,
+// the connection stays, and the slider goes away for the connection.
+TEST_F(OptionsTest, RefusedPlaybackModeKeepsTheConnectionAndSaysWhy)
+{
+    state.extra = "consume: 0\nsingle: 0\n";
+    server.setAnswer("crossfade \"3\"", "ACK [0@0] {crossfade} Not implemented\n");
+    server.setAnswer("consume \"1\"", "ACK [2@0] {consume} incorrect arguments\n");
+    connectWith(state);
+    bool crossfadeShown = true, consumeAfter = true;
+    std::string firstNotice;
+    EXPECT_TRUE(withOptionsDialog(panel, [&](OptionsDialog *dialog) {
+        settle();
+        tap(switchNamed(dialog, "Consume"));
+        settle();
+        consumeAfter = switchNamed(dialog, "Consume")->isChecked();
+        firstNotice = noticeText();
+        dialog->findChild<QSlider *>(QStringLiteral("crossfade"))->setValue(3);
+        settle();
+        crossfadeShown = !dialog->findChild<QSlider *>(QStringLiteral("crossfade"))->isHidden();
+    }));
+    EXPECT_FALSE(consumeAfter);
+    EXPECT_EQ(firstNotice, refusal("incorrect arguments"));
+    EXPECT_FALSE(crossfadeShown);
+    EXPECT_TRUE(isConnected());
+    EXPECT_EQ(noticeText(), refusal("Not implemented"));
+    EXPECT_EQ(sent(), (Lines{"consume \"1\"", "crossfade \"3\""}));
 }
 
 TEST_F(OptionsTest, SliderIsHiddenWithoutAVolumeControl)
@@ -205,7 +274,7 @@ TEST_F(OptionsTest, ServerThatWillNotListItsOutputsIsAskedOnce)
         switchCount = (int)dialog->findChildren<QCheckBox *>().size();
     }));
     EXPECT_TRUE(isConnected());
-    EXPECT_EQ(switchCount, 5);
+    EXPECT_EQ(switchCount, 8);
     const Lines lines = server.receivedLines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "outputs"), 1);
 }

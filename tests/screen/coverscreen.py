@@ -85,17 +85,24 @@ class CoverScreen(SizedScreen):
         self.assertLessEqual(x + width, left + area_width, what)
         self.assertLessEqual(y + height, top + area_height, what)
 
-    def test_the_cover_shows_a_tap_opens_the_page_everything_fits_and_back_returns(self):
-        screen = (0, 0, self.WIDTH, self.HEIGHT)
+    def start_playing(self, with_cover):
+        """The fake server with its covers folder, the song's picture in it or not, and korvo
+        connected to it, showing the song."""
         folder = tempfile.mkdtemp(dir=self.session.directory)
-        with open(os.path.join(folder, "a.ogg"), "wb") as picture:
-            picture.write(png(300, 300, COLOUR))
+        if with_cover:
+            with open(os.path.join(folder, "a.ogg"), "wb") as picture:
+                picture.write(png(300, 300, COLOUR))
         server = self.session.fake_server(standard_answers(), options=["--covers", folder])
         server.start()
         self.addCleanup(server.stop)
         korvo = self.session.korvo(server.port)
         self.addCleanup(korvo.stop)
         korvo.wait_for_label(PLAYING_LABEL)
+        return server, korvo
+
+    def test_the_cover_shows_a_tap_opens_the_page_everything_fits_and_back_returns(self):
+        screen = (0, 0, self.WIDTH, self.HEIGHT)
+        server, korvo = self.start_playing(with_cover=True)
 
         # The cover, drawn at the label's trailing edge.
         cover = wait_until(lambda: (self.showing(korvo, "push button", "Cover") or [None])[0],
@@ -157,3 +164,35 @@ class CoverScreen(SizedScreen):
         # Besides the covers' reads on the side connection, Next was all that was sent.
         self.assertEqual([line for line in server.commands()
                           if not line.startswith(("readpicture ", "albumart "))], ["next"])
+
+    def test_a_song_without_a_cover_has_its_page_from_a_tap_on_the_label(self):
+        screen = (0, 0, self.WIDTH, self.HEIGHT)
+        # A covers folder without the song's picture: the server has none to give.
+        server, korvo = self.start_playing(with_cover=False)
+        wait_until(lambda: 'readpicture "a.ogg" "0"' in server.lines(),
+                   what="the cover to be asked for")
+        self.assertEqual(self.showing(korvo, "push button", "Cover"), [])
+
+        label = korvo.find("label")
+        x, y, width, height = extents_of(label)
+        _atspi().Registry.generateMouseEvent(x + width // 4, y + height // 2, "b1c")
+        back = wait_until(lambda: (self.showing(korvo, "push button", "Back") or [None])[0],
+                          what="the now-playing page")
+        self.assertInside(back, screen)
+        for role, name in [("push button", name) for name in TRANSPORT] + [
+                ("check box", "Lyrics")]:
+            buttons = self.showing(korvo, role, name)
+            self.assertEqual(len(buttons), 1, name)
+            self.assertInside(buttons[0], screen)
+        texts = [text_of(node) for node in self.showing(korvo, "label")]
+        for text in ("Song A", "Artist", "Album"):
+            self.assertIn(text, texts)
+        # A neutral square stands in the cover's room.
+        page_cover = [node for node in korvo.nodes(name="Cover") if "showing" in states_of(node)]
+        self.assertEqual(len(page_cover), 1)
+        picture = self.shot("now-playing-without-cover")
+        red, green, blue = self.middle(picture, page_cover[0])[:3]
+        self.assertLessEqual(max(red, green, blue) - min(red, green, blue), 12)
+        korvo.click(back)
+        wait_until(lambda: not self.showing(korvo, "push button", "Back"),
+                   what="the main screen again")

@@ -125,7 +125,7 @@ class Library(unittest.TestCase):
         confirm = korvo.find("dialog", "Replace queue")
         self.assert_buttons_on_screen(confirm, ["Replace", "Cancel"])
         korvo.tap("push button", "Replace")
-        server.wait_for_line('load "road trip"')
+        server.wait_for_line("command_list_end")
         self.assertEqual(server.main_commands(),
                          ["command_list_begin", 'load "road trip"', 'delete "0:3"', 'play "0"',
                           "command_list_end"])

@@ -160,10 +160,12 @@ class SmallScreen(unittest.TestCase):
 
         # A switch further down, which the page held below the screen before, is now on the
         # screen (how far a flick carries depends on how long the page is), and a tap at the
-        # end of its row turns it on.
+        # end of its row turns it on. The playback modes show the server's state, which this
+        # server keeps, so the switch is one of the window's own settings.
         korvo.wait_until_still("check box")
         below = [node for node in korvo.nodes("check box")
-                 if name_of(node) not in ("Repeat", "Random", "Speakers", "Headphones")]
+                 if name_of(node) not in ("Repeat", "Random", "Consume", "Single", "Speakers",
+                                          "Headphones")]
 
         def fully_shown(node):
             x, y, width, height = extents_of(node)

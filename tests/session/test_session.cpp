@@ -6,12 +6,12 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <condition_variable>
-#include <dirent.h>
 #include <mutex>
 
 #include "controller/session/connectionsettings.h"
 #include "controller/session/hostlookup.h"
 #include "protocol/lookup.h"
+#include "tests/support/procentries.h"
 
 namespace
 {
@@ -193,19 +193,6 @@ struct HungNameServer {
 std::mutex HungNameServer::mutex;
 std::condition_variable HungNameServer::changed;
 bool HungNameServer::released;
-
-int threadCount()
-{
-    DIR *tasks = opendir("/proc/self/task");
-    if (tasks == nullptr)
-        return -1;
-    int count = 0;
-    while (const struct dirent *entry = readdir(tasks))
-        if (entry->d_name[0] != '.')
-            count++;
-    closedir(tasks);
-    return count;
-}
 
 // Each attempt of a reconnecting link starts a lookup; against a name server that hangs they
 // share the one thread that waits for it, however many attempts give up on it.

@@ -217,13 +217,75 @@ std::string FakeServer::replyFromTable(const std::string &line)
     return found == table.end() ? "OK\n" : found->second;
 }
 
+void FakeServer::announce(const std::string &subsystem)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    announced.push_back(subsystem);
+}
+
+void FakeServer::setIdleReply(const std::string &reply)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    idleReply = reply;
+}
+
+// The subsystems an "idle" line waits for; none named means every one.
+static std::vector<std::string> idleFilter(const std::string &line)
+{
+    std::vector<std::string> names;
+    size_t at = 4;
+    while (at < line.size()) {
+        while (at < line.size() && (line[at] == ' ' || line[at] == '"'))
+            at++;
+        size_t end = at;
+        while (end < line.size() && line[end] != ' ' && line[end] != '"')
+            end++;
+        if (end > at)
+            names.push_back(line.substr(at, end - at));
+        at = end;
+    }
+    return names;
+}
+
 void FakeServer::serveSide(int fd)
 {
     std::string unread;
     bool open = sendUntil(fd, sideGreeting, stopping);
+    size_t seen;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        seen = announced.size();
+    }
+    bool waiting = false;
+    std::vector<std::string> filter;
+    // The changes a wait reports, once some are there or when it is ended early.
+    auto changes = [&](bool ended) {
+        std::lock_guard<std::mutex> lock(mutex);
+        std::string reply;
+        for (; seen < announced.size(); seen++) {
+            const std::string &name = announced[seen];
+            bool wanted = filter.empty();
+            for (const std::string &one : filter)
+                wanted = wanted || one == name;
+            if (wanted && reply.find("changed: " + name + "\n") == std::string::npos)
+                reply += "changed: " + name + "\n";
+        }
+        if (reply.empty() && !ended)
+            return std::string();
+        return reply + "OK\n";
+    };
     while (open && !stopping) {
+        if (waiting) {
+            const std::string reply = changes(false);
+            if (!reply.empty()) {
+                waiting = false;
+                idling--;
+                open = sendUntil(fd, reply, stopping);
+                continue;
+            }
+        }
         pollfd wait{fd, POLLIN, 0};
-        if (poll(&wait, 1, 20) <= 0)
+        if (poll(&wait, 1, 5) <= 0)
             continue;
         char buffer[65536];
         ssize_t got = recv(fd, buffer, sizeof buffer, 0);
@@ -238,10 +300,41 @@ void FakeServer::serveSide(int fd)
         while (open && (end = unread.find('\n')) != std::string::npos) {
             const std::string line = unread.substr(0, end);
             unread.erase(0, end + 1);
+            if (waiting) {
+                waiting = false;
+                idling--;
+                if (line != "noidle") {
+                    breaches++;
+                    open = false;
+                    break;
+                }
+                open = sendUntil(fd, changes(true), stopping);
+                continue;
+            }
+            if (line == "noidle")
+                continue;
+            if (line == "idle" || line.compare(0, 5, "idle ") == 0) {
+                std::string refusal;
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    refusal = idleReply;
+                }
+                if (!refusal.empty()) {
+                    open = refusal != closeReply && sendUntil(fd, refusal, stopping);
+                    continue;
+                }
+                filter = idleFilter(line);
+                waiting = true;
+                idling++;
+                waitsSeen++;
+                continue;
+            }
             const std::string reply = sideHandler ? sideHandler(line) : replyFromTable(line);
             open = reply != closeReply && sendUntil(fd, reply, stopping);
         }
     }
+    if (waiting)
+        idling--;
     close(fd);
     sideOpen--;
 }

@@ -69,6 +69,22 @@ public:
     FakeServer &serveSideConnections(Handler handler = Handler(),
                                      const std::string &greeting = "OK MPD 0.13.0\n");
 
+    // Change notices on side connections, as a server that keeps its clients in step
+    // sends them: "idle SUBSYSTEM..." waits until announce() names one of its subsystems
+    // (or one named since the connection's last wait, as a server keeps what changed
+    // meanwhile) and answers "changed: SUBSYSTEM" lines and "OK"; "noidle" ends a wait with
+    // "OK" and gets no answer when nothing waits; any other line during a wait closes the
+    // connection and counts in idleBreaches(), as Mopidy closes it. Safe from any thread.
+    void announce(const std::string &subsystem);
+    // Answers every "idle" line with this reply instead (a server that refuses to wait), or
+    // closes the connection for closeReply; an empty reply waits again.
+    void setIdleReply(const std::string &reply);
+    // Side connections that waited, and those waiting now.
+    int idleWaits() const { return waitsSeen.load(); }
+    int idlersNow() const { return idling.load(); }
+    // Lines that came during a wait other than "noidle".
+    int idleBreaches() const { return breaches.load(); }
+
     void start();
     // Waits until the script has run to its end; false if it has not within the time.
     bool waitFinished(int timeoutMs = 5000);
@@ -147,6 +163,12 @@ private:
     std::atomic<int> sideAccepted{0};
     std::atomic<int> sideOpen{0};
     std::string sideReceived;
+    // Every subsystem announced, in order; each side connection keeps how many it has seen.
+    std::vector<std::string> announced;
+    std::string idleReply;
+    std::atomic<int> waitsSeen{0};
+    std::atomic<int> idling{0};
+    std::atomic<int> breaches{0};
 };
 
 #endif

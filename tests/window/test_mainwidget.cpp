@@ -333,7 +333,8 @@ TEST_F(MainWidgetTest, MenuOffersItsEntriesInOrderAndRunsThem)
     }
     EXPECT_EQ(entries, (Lines{"Connect", "Disconnect", "Set MPD host", "Collection", "Library",
                               "Search", "Playlists", "Find in queue", "Listen on this phone",
-                              "Options", "-", "Exit"}));
+                              "Options", "Now playing", "After this song", "In 15 minutes",
+                              "In 30 minutes", "In 60 minutes", "Off", "-", "Exit"}));
 
     runAttempt();
     ASSERT_TRUE(isConnected());

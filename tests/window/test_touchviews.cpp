@@ -309,9 +309,10 @@ struct OptionsFixture : ::testing::Test {
 
 TEST_F(OptionsFixture, EveryControlAndItsLabelIsAFingersTarget)
 {
-    // Repeat, random, the output, reconnection, the desktop's pause and the songs' details.
+    // Repeat, random, consume, single, the output, reconnection, following the changes, the
+    // desktop's pause and the songs' details.
     const auto boxes = dialog->findChildren<QCheckBox *>();
-    ASSERT_EQ(boxes.size(), 6);
+    ASSERT_EQ(boxes.size(), 9);
     for (QCheckBox *box : boxes) {
         SCOPED_TRACE(box->text().toStdString());
         EXPECT_GE(box->height(), finger);
@@ -323,7 +324,8 @@ TEST_F(OptionsFixture, EveryControlAndItsLabelIsAFingersTarget)
     }
     for (QWidget *field : dialog->findChildren<QLineEdit *>())
         EXPECT_GE(field->height(), finger);
-    EXPECT_GE(dialog->findChild<QSlider *>()->height(), finger);
+    for (QSlider *slider : dialog->findChildren<QSlider *>())
+        EXPECT_GE(slider->height(), finger);
     for (FieldLabel *label : dialog->findChildren<FieldLabel *>()) {
         SCOPED_TRACE(label->text().toStdString());
         EXPECT_GE(label->height(), finger);
