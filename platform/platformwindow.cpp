@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QVBoxLayout>
 
+#include "platform/qsoftmenubar.h"
 #include "platform/softkeybar.h"
 
 PlatformWindow::PlatformWindow(QWidget *mainWidget) : QWidget(nullptr), content(mainWidget)
@@ -12,6 +13,10 @@ PlatformWindow::PlatformWindow(QWidget *mainWidget) : QWidget(nullptr), content(
     layout->setSpacing(0);
     layout->addWidget(mainWidget, 1);
     bar = new SoftKeyBar(this);
+    for (QWidget *key : QSoftMenuBar::keys(mainWidget)) {
+        bar->addKey(key);
+        contentKeys.append(key);
+    }
     layout->addWidget(bar, 0);
     setWindowTitle(mainWidget->windowTitle());
     mainWidget->installEventFilter(this);
@@ -27,6 +32,11 @@ void PlatformWindow::releaseMainWidget()
     if (!content)
         return;
     content->removeEventFilter(this);
+    // The main widget's keys go back with it, as the bar goes with the window.
+    for (const QPointer<QWidget> &key : contentKeys)
+        if (key)
+            QSoftMenuBar::addKey(content, key);
+    contentKeys.clear();
     content->hide();
     content->setParent(nullptr);
     content = nullptr;

@@ -2,6 +2,7 @@
 #ifndef KORVO_PLATFORM_PLATFORMWINDOW_H
 #define KORVO_PLATFORM_PLATFORMWINDOW_H
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
@@ -26,6 +27,8 @@ protected:
 private:
     QPointer<QWidget> content;
     SoftKeyBar *bar;
+    // The main widget's own keys that the bar shows.
+    QList<QPointer<QWidget>> contentKeys;
     bool contentClosing = false;
 };
 

@@ -9,6 +9,10 @@
 // widget and needs no table of its own.
 static const char softMenuName[] = "korvo_softmenu";
 
+// A widget's own keys for the soft-key bar are its direct children with this property,
+// until the bar takes them.
+static const char keyProperty[] = "korvo_softkey";
+
 static QByteArray labelProperty(int key)
 {
     return QByteArray("korvo_softkey_") + QByteArray::number(key);
@@ -57,4 +61,25 @@ QMenu *QSoftMenuBar::boundMenu(QWidget *widget)
     if (!widget)
         return nullptr;
     return widget->findChild<QMenu *>(QLatin1String(softMenuName), Qt::FindDirectChildrenOnly);
+}
+
+void QSoftMenuBar::addKey(QWidget *widget, QWidget *key)
+{
+    if (!widget || !key)
+        return;
+    key->hide();
+    key->setParent(widget);
+    key->setProperty(keyProperty, true);
+}
+
+QList<QWidget *> QSoftMenuBar::keys(QWidget *widget)
+{
+    QList<QWidget *> found;
+    if (!widget)
+        return found;
+    const auto children = widget->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget *child : children)
+        if (child->property(keyProperty).toBool())
+            found.append(child);
+    return found;
 }

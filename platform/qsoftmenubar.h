@@ -2,6 +2,7 @@
 #ifndef KORVO_PLATFORM_QSOFTMENUBAR_H
 #define KORVO_PLATFORM_QSOFTMENUBAR_H
 
+#include <QList>
 #include <QString>
 
 class QMenu;
@@ -25,6 +26,11 @@ public:
     static QMenu *activeMenu(QWidget *widget);
     // The menu bound to exactly this widget, or null; creates none.
     static QMenu *boundMenu(QWidget *widget);
+    // Puts `key` on the soft-key bar, before the Menu key, while the widget is the window's
+    // main widget. The key is the widget's child (hidden) until a soft-key bar takes it.
+    static void addKey(QWidget *widget, QWidget *key);
+    // The keys given to the widget that no soft-key bar has taken yet, in the order given.
+    static QList<QWidget *> keys(QWidget *widget);
 };
 
 #endif

@@ -33,6 +33,16 @@ SoftKeyBar::SoftKeyBar(QWidget *parent) : QFrame(parent)
     }
 }
 
+void SoftKeyBar::addKey(QWidget *key)
+{
+    auto *row = static_cast<QHBoxLayout *>(layout());
+    key->setParent(this);
+    key->setMinimumHeight(softKeyHeight);
+    row->insertWidget(row->indexOf(menuButton), key, 1);
+    row->setStretchFactor(menuButton, 1);
+    key->show();
+}
+
 QMenu *SoftKeyBar::currentMenu() const
 {
     QWidget *top = window();

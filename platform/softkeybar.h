@@ -14,6 +14,9 @@ public:
     explicit SoftKeyBar(QWidget *parent = nullptr);
 
     QPushButton *menuKey() const { return menuButton; }
+    // Takes a key of the main widget's (QSoftMenuBar::addKey) and shows it before the Menu
+    // key, as wide as it.
+    void addKey(QWidget *key);
     // The menu the Menu key opens now: that of the focused widget or its ancestors, else the
     // first menu found among the window's widgets.
     QMenu *currentMenu() const;

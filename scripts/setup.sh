@@ -23,11 +23,12 @@
 korvo_build=(cmake g++ make pkg-config qt6-base-dev libqt6svg6 libgl-dev qt6-tools-dev qt6-l10n-tools
   qt6-multimedia-dev)
 korvo_server=(mopidy mopidy-mpd mopidy-local gstreamer1.0-plugins-good sox flac python3)
-# The media player's tests start a session bus of their own (dbus-daemon).
+# The media player's tests start a session bus of their own (dbus-daemon); the servers' test
+# a system bus with Avahi on it, in a namespace of its own (unshare, ip, mount).
 # The listening tests play a live Ogg stream (made with sox) over HTTP into a PulseAudio
 # server with a null sink.
-korvo_tests=(libgtest-dev libbenchmark-dev dbus-daemon pulseaudio pulseaudio-utils sox
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good)
+korvo_tests=(libgtest-dev libbenchmark-dev dbus-daemon avahi-daemon avahi-utils util-linux iproute2
+  mount pulseaudio pulseaudio-utils sox gstreamer1.0-plugins-base gstreamer1.0-plugins-good)
 korvo_fuzzer=(cmake make clang libclang-rt-14-dev)
 # cpack's package step reads the program's libraries (dpkg-shlibdeps) and file types (file).
 korvo_packaging=(dpkg-dev file)

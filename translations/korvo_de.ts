@@ -466,6 +466,14 @@
         <translation>Aus</translation>
     </message>
     <message>
+        <source>A command for %1 was dropped on the switch to %2</source>
+        <translation>Ein Befehl an %1 wurde beim Wechsel zu %2 verworfen</translation>
+    </message>
+    <message>
+        <source>%1 - korvo</source>
+        <translation>%1 - korvo</translation>
+    </message>
+    <message>
         <source>%1. korvo asks the server every second instead.</source>
         <translation>%1. korvo fragt den Server stattdessen jede Sekunde.</translation>
     </message>
@@ -561,6 +569,10 @@
     <message>
         <source>Listen on this phone</source>
         <translation>Auf diesem Telefon hören</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>Server</translation>
     </message>
     <message>
         <source>Lyrics</source>
@@ -1182,6 +1194,119 @@
     <message>
         <source>No connection to the server</source>
         <translation>Keine Verbindung zum Server</translation>
+    </message>
+</context>
+<context>
+    <name>ServerDialog</name>
+    <message>
+        <source>The server needs a name.</source>
+        <translation>Der Server braucht einen Namen.</translation>
+    </message>
+    <message>
+        <source>The server needs a host.</source>
+        <translation>Der Server braucht einen Host.</translation>
+    </message>
+    <message>
+        <source>The host must be a name of at most 253 characters, without control characters.</source>
+        <translation>Der Host muss ein Name mit höchstens 253 Zeichen sein, ohne Steuerzeichen.</translation>
+    </message>
+    <message>
+        <source>The port must be a number from 1 to 65535.</source>
+        <translation>Der Port muss eine Zahl von 1 bis 65535 sein.</translation>
+    </message>
+    <message>
+        <source>The cover web port must be a number from 0 to 65535.</source>
+        <translation>Der Web-Port für Cover muss eine Zahl von 0 bis 65535 sein.</translation>
+    </message>
+    <message>
+        <source>Another server is already called %1.</source>
+        <translation>Ein anderer Server heißt schon %1.</translation>
+    </message>
+    <message>
+        <source>Add server</source>
+        <translation>Server hinzufügen</translation>
+    </message>
+    <message>
+        <source>Edit server</source>
+        <translation>Server bearbeiten</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Host</source>
+        <translation>Host</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>Cover web port</source>
+        <translation>Web-Port für Cover</translation>
+    </message>
+    <message>
+        <source>0 is off</source>
+        <translation>0 ist aus</translation>
+    </message>
+    <message>
+        <source>Stream address</source>
+        <translation>Stream-Adresse</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
+</context>
+<context>
+    <name>ServerListDialog</name>
+    <message>
+        <source>Servers</source>
+        <translation>Server</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>Server</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>Bearbeiten…</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>%1, current server</source>
+        <translation>%1, aktueller Server</translation>
+    </message>
+    <message>
+        <source>On the network</source>
+        <translation>Im Netzwerk</translation>
+    </message>
+    <message>
+        <source>No servers found on the network</source>
+        <translation>Keine Server im Netzwerk gefunden</translation>
+    </message>
+    <message>
+        <source>Add server…</source>
+        <translation>Server hinzufügen…</translation>
+    </message>
+</context>
+<context>
+    <name>ServerSwitcher</name>
+    <message>
+        <source>Server</source>
+        <translation>Server</translation>
+    </message>
+    <message>
+        <source>Server: %1</source>
+        <translation>Server: %1</translation>
     </message>
 </context>
 <context>

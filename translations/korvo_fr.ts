@@ -466,6 +466,14 @@
         <translation>Désactivée</translation>
     </message>
     <message>
+        <source>A command for %1 was dropped on the switch to %2</source>
+        <translation>Une commande pour %1 a été abandonnée lors du passage à %2</translation>
+    </message>
+    <message>
+        <source>%1 - korvo</source>
+        <translation>%1 - korvo</translation>
+    </message>
+    <message>
         <source>%1. korvo asks the server every second instead.</source>
         <translation>%1. korvo interroge plutôt le serveur chaque seconde.</translation>
     </message>
@@ -561,6 +569,10 @@
     <message>
         <source>Listen on this phone</source>
         <translation>Écouter sur ce téléphone</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>Serveur</translation>
     </message>
     <message>
         <source>Lyrics</source>
@@ -1182,6 +1194,119 @@
     <message>
         <source>No connection to the server</source>
         <translation>Pas de connexion au serveur</translation>
+    </message>
+</context>
+<context>
+    <name>ServerDialog</name>
+    <message>
+        <source>The server needs a name.</source>
+        <translation>Le serveur doit avoir un nom.</translation>
+    </message>
+    <message>
+        <source>The server needs a host.</source>
+        <translation>Le serveur doit avoir un hôte.</translation>
+    </message>
+    <message>
+        <source>The host must be a name of at most 253 characters, without control characters.</source>
+        <translation>L’hôte doit être un nom d’au plus 253 caractères, sans caractère de contrôle.</translation>
+    </message>
+    <message>
+        <source>The port must be a number from 1 to 65535.</source>
+        <translation>Le port doit être un nombre de 1 à 65535.</translation>
+    </message>
+    <message>
+        <source>The cover web port must be a number from 0 to 65535.</source>
+        <translation>Le port web des pochettes doit être un nombre de 0 à 65535.</translation>
+    </message>
+    <message>
+        <source>Another server is already called %1.</source>
+        <translation>Un autre serveur s’appelle déjà %1.</translation>
+    </message>
+    <message>
+        <source>Add server</source>
+        <translation>Ajouter un serveur</translation>
+    </message>
+    <message>
+        <source>Edit server</source>
+        <translation>Modifier le serveur</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Host</source>
+        <translation>Hôte</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Mot de passe</translation>
+    </message>
+    <message>
+        <source>Cover web port</source>
+        <translation>Port web des pochettes</translation>
+    </message>
+    <message>
+        <source>0 is off</source>
+        <translation>0 désactive</translation>
+    </message>
+    <message>
+        <source>Stream address</source>
+        <translation>Adresse du flux</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>aucune</translation>
+    </message>
+</context>
+<context>
+    <name>ServerListDialog</name>
+    <message>
+        <source>Servers</source>
+        <translation>Serveurs</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>Serveur</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>Modifier…</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>%1, current server</source>
+        <translation>%1, serveur actuel</translation>
+    </message>
+    <message>
+        <source>On the network</source>
+        <translation>Sur le réseau</translation>
+    </message>
+    <message>
+        <source>No servers found on the network</source>
+        <translation>Aucun serveur trouvé sur le réseau</translation>
+    </message>
+    <message>
+        <source>Add server…</source>
+        <translation>Ajouter un serveur…</translation>
+    </message>
+</context>
+<context>
+    <name>ServerSwitcher</name>
+    <message>
+        <source>Server</source>
+        <translation>Serveur</translation>
+    </message>
+    <message>
+        <source>Server: %1</source>
+        <translation>Serveur : %1</translation>
     </message>
 </context>
 <context>

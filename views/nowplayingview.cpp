@@ -52,6 +52,12 @@ NowPlayingView::NowPlayingView(QWidget *parent) : QFrame(parent)
     setFrameStyle(0);
     auto *layout = new QVBoxLayout(this);
 
+    // Which server plays: a family with a server in each room changes the right one.
+    serverLabel = songLine(this, tr("Server"));
+    serverLabel->setObjectName(QStringLiteral("korvo_nowplayingserver"));
+    serverLabel->setMinimumHeight(serverLabel->fontMetrics().height());
+    layout->addWidget(serverLabel);
+
     coverArea = new CoverArea(this);
     coverArea->setAccessibleName(tr("Cover"));
     layout->addWidget(coverArea, 1);
@@ -196,6 +202,11 @@ void NowPlayingView::showSeekTarget(double fraction)
 {
     if (shownTotal > 0)
         showTimes(qRound(fraction * shownTotal), shownTotal);
+}
+
+void NowPlayingView::setServerName(const QString &name)
+{
+    serverLabel->setText(name);
 }
 
 void NowPlayingView::showPlaying(bool playing)

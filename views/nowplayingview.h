@@ -34,10 +34,13 @@ public:
     void clearTime();
     // The play button offers pause while the server plays, play otherwise.
     void showPlaying(bool playing);
+    // The name of the server that plays, on the page's first line.
+    void setServerName(const QString &name);
     // Whether the server's stream plays on this device while the server plays.
     void setListening(bool on);
 
     // Read and written directly, as the main screen's children are.
+    QLabel *serverLabel;
     CoverArea *coverArea;
     QLabel *titleLabel;
     QLabel *artistLabel;

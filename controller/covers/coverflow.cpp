@@ -81,6 +81,13 @@ void CoverFlow::reloadSettings()
     fallback->setPort(readCoverWebPort());
 }
 
+void CoverFlow::setServerName(const QString &name)
+{
+    serverName = name;
+    if (page != nullptr)
+        page->setServerName(name);
+}
+
 // Every connection may be to another server, or to one that has changed: the cover
 // commands are tried again on its side connection, which opens with the first read.
 void CoverFlow::connectionOpened()
@@ -129,6 +136,7 @@ void CoverFlow::openNowPlaying()
         stack->addWidget(page);
         emit pageOpened(page);
     }
+    page->setServerName(serverName);
     page->setCover(covers->cover());
     page->setListening(listening);
     feedPage();

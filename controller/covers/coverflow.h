@@ -42,8 +42,10 @@ public:
     // the lock screen names.
     QString coverFile() const;
 
-    // Reads the "Covers/webPort" setting again.
+    // Reads the current server's cover web port ("Covers/webPort") again.
     void reloadSettings();
+    // The name of the server, for the now-playing page.
+    void setServerName(const QString &name);
 
     // Opens the page, as a tap on the cover does.
     void openNowPlaying();
@@ -73,6 +75,7 @@ private:
     void feedPage();
 
     Session *session;
+    QString serverName;
     PollingFlow *polling;
     GeneralUI *panel;
     QStackedWidget *stack;

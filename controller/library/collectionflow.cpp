@@ -3,9 +3,9 @@
 #include <QCoreApplication>
 #include <memory>
 
-#include "controller/state/answers.h"
 #include "controller/session/diagnostics.h"
 #include "controller/session/session.h"
+#include "controller/state/answers.h"
 #include "platform/qtopiaapplication.h"
 #include "views/collectiondialog.h"
 
@@ -92,6 +92,16 @@ CollectionFlow::CollectionFlow(Session *session, QWidget *window, QObject *paren
 bool CollectionFlow::connected() const
 {
     return session->isReady();
+}
+
+void CollectionFlow::forgetServer()
+{
+    if (collectionDialog == nullptr)
+        return;
+    collectionDialog->close();
+    collectionDialog->setList(QStringList(), 0);
+    selectedArtist.clear();
+    selectedAlbum.clear();
 }
 
 void CollectionFlow::show()

@@ -22,6 +22,8 @@ public:
     // the window's collectionItemSelected(QString, int), which hands them to itemSelected().
     CollectionFlow(Session *session, QWidget *window, QObject *parent = nullptr);
 
+    // Another server is the current one: the dialog closes and forgets the old one's names.
+    void forgetServer();
     // Opens the dialog at the artist list; nothing happens without a connection.
     void show();
     // An entry of the dialog was activated; `role` is its list's level plus one.

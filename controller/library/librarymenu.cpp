@@ -60,6 +60,20 @@ void LibraryMenu::connectionOpened()
     addAll->connectionChanged();
 }
 
+void LibraryMenu::forgetServer()
+{
+    if (searchView != nullptr) {
+        searchView->close();
+        searchView->searchField->clear();
+        searchView->setResults({}, 0);
+        searchView->setStatus(QString());
+    }
+    if (playlistsView != nullptr) {
+        playlistsView->close();
+        playlistsView->setPlaylists({});
+    }
+}
+
 void LibraryMenu::statusShown()
 {
     search->setCurrentPosition(polling->currentPosition());

@@ -42,6 +42,10 @@ public:
     PlaylistsDialog *playlistsDialog() const { return playlistsView; }
     PlaylistSongsDialog *playlistSongsDialog() const { return songsView; }
 
+    // Another server is the current one: the dialogs close, and nothing of the old server's
+    // stays in them (results, playlists, the words searched for).
+    void forgetServer();
+
 public slots:
     void showSearch();
     void showPlaylists();

@@ -11,7 +11,9 @@ CommandFlow::CommandFlow(Session *session, NoticeBar *notice, QObject *parent)
 
 void CommandFlow::original(Requester::Sender send)
 {
+    ++underWay;
     session->main()->request(std::move(send), nullptr, [this](const RequestResult &result) {
+        --underWay;
         // Every other error has ended the connection already.
         if (result.refused())
             session->fail(result);
@@ -20,7 +22,9 @@ void CommandFlow::original(Requester::Sender send)
 
 void CommandFlow::added(Requester::Sender send, Done done)
 {
+    ++underWay;
     session->main()->request(std::move(send), nullptr, [this, done](const RequestResult &result) {
+        --underWay;
         if (result.refused())
             showTransient(refusalText(result), result.needsPassword());
         else if (result.ok())

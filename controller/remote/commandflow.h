@@ -34,6 +34,8 @@ public:
     // sent, the notice says why again, and `done` hears the refusal. `command` is the
     // command's word on the wire ("seek", "setvol"...).
     void feature(const char *command, Requester::Sender send, Done done = Done());
+    // Commands given through this flow that their server has not answered yet.
+    int commandsUnderWay() const { return underWay; }
     // False once the server has refused `command` as unknown on this connection.
     bool knows(const char *command) const;
     // The server's refusal as the notice says it.
@@ -49,6 +51,7 @@ private:
     NoticeBar *notice;
     // The notice that showTransient() put up last, while it may still be shown.
     QString transientNotice;
+    int underWay = 0;
 };
 
 #endif

@@ -15,9 +15,12 @@
 //    request(sender, item, done): the sender writes the command lines with the protocol
 //    client's senders when the request's turn comes; `item` sees each pair of the answer;
 //    `done` comes once with the RequestResult. Requests on one connection are written and
-//    answered in the order they were made, one at a time. A request made from inside an
-//    item or done handler goes ahead of everything that waits, so that a flow's chain of
+//    answered in the order they were made. A request made from inside an item or done
+//    handler goes ahead of everything that waits unwritten, so that a flow's chain of
 //    exchanges (status, then currentsong, then playlistinfo) is not split by other commands.
+//    A sender that decides on the state (play/pause) reads it when it runs, and may write
+//    nothing: `done` then comes at once with "OK". A flow whose own reader stops before the
+//    answer's end, as the blocking reader would, says so with leaveUnread().
 //  - On the main connection every error but a refusal (ACK) ends the connection by itself,
 //    with the report on standard output; `done` still comes, after it. What a refusal does
 //    is the flow's choice: the commands the original controls send end the connection with

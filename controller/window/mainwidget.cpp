@@ -29,6 +29,7 @@
 #include "controller/remote/optionsflow.h"
 #include "controller/remote/sleeptimer.h"
 #include "controller/remote/volumekeys.h"
+#include "controller/servers/serversflow.h"
 #include "controller/session/diagnostics.h"
 #include "controller/session/session.h"
 #include "controller/state/changefollower.h"
@@ -42,6 +43,7 @@
 #include "views/nowplayingview.h"
 #include "views/playlistmenu.h"
 #include "views/progressseeker.h"
+#include "views/serverswitcher.h"
 
 MainWidget::MainWidget(QWidget *parent, Qt::WindowFlags flags) : QStackedWidget(parent)
 {
@@ -58,6 +60,12 @@ MainWidget::MainWidget(QWidget *parent, Qt::WindowFlags flags) : QStackedWidget(
     setCurrentWidget(panel);
     // Not a page of the stack: it docks below the panel while it has something to say.
     notice = new NoticeBar(this);
+    // The saved servers are read first: the keys of a single server become the first one
+    // before anything reads the current server's settings.
+    serverList = new ServersFlow(this);
+    // The switcher stands on the soft-key bar, beside Menu, so that the panel's widgets keep
+    // their places.
+    QSoftMenuBar::addKey(this, serverList->switcher());
     buildMenu();
     wirePanel();
     buildFlows();
@@ -68,6 +76,12 @@ MainWidget::MainWidget(QWidget *parent, Qt::WindowFlags flags) : QStackedWidget(
     connectionSettings = readConnectionSettings();
     serverSession->setTimeout(connectionSettings.timeout);
     notices->setReconnect(connectionSettings.reconnect, false);
+
+    connect(serverList, &ServersFlow::switchRequested, this, &MainWidget::switchServer);
+    connect(serverList, &ServersFlow::currentEdited, this, &MainWidget::currentServerEdited);
+    connect(serverList, &ServersFlow::serversChanged, this, &MainWidget::showServerName);
+    showServerName();
+    sessionServerName = serverList->current().name;
 
     setConnected(false);
     setServer(configuredHost, configuredPort);
@@ -221,6 +235,7 @@ void MainWidget::buildFlows()
     connect(options, &OptionsFlow::coverWebPortChanged, coverFlow, &CoverFlow::reloadSettings);
     connect(options, &OptionsFlow::followChangesChanged, changes, &ChangeFollower::setEnabled);
     connect(options, &OptionsFlow::lyricsWebUrlChanged, lyricsFlow, &LyricsFlow::reloadSettings);
+    connect(options, &OptionsFlow::coverWebPortChanged, serverList, &ServersFlow::reload);
 
     editor = new PlaylistEditor(serverSession, commands, panel->playlistView, this, this);
     connect(entryMenu, SIGNAL(clearRequested()), editor, SLOT(confirmClear()));
@@ -253,6 +268,7 @@ void MainWidget::buildListening()
     connect(serverSession, &Session::disconnected, listen,
             [this] { listen->followServer(MpdStateUnknown); });
     connect(options, &OptionsFlow::streamAddressChanged, listen, &ListenFlow::setAddress);
+    connect(options, &OptionsFlow::streamAddressChanged, serverList, &ServersFlow::reload);
     connect(coverFlow, &CoverFlow::listenToggled, this, &MainWidget::setListening);
     connect(listen, &ListenFlow::notice, commands, [this](const QString &text) {
         if (text.isEmpty())
@@ -313,7 +329,16 @@ void MainWidget::sessionConnected()
 
 void MainWidget::firstTickEnded()
 {
+    // The last tick of a connection that a switch closed ends while the next attempt runs.
+    if (!serverSession->isReady())
+        return;
     serverSession->settle();
+    if (!droppedNotice.isEmpty()) {
+        commands->showTransient(droppedNotice);
+        droppedNotice.clear();
+    }
+    if (switchPending)
+        QTimer::singleShot(0, this, &MainWidget::switchServer);
 }
 
 void MainWidget::doDisconnect()
@@ -331,6 +356,9 @@ void MainWidget::sessionDisconnected()
     queue->reset();
     setConnected(false);
     panel->infoLabel->setText(tr("Not connected"));
+    droppedNotice.clear();
+    if (switchPending)
+        QTimer::singleShot(0, this, &MainWidget::switchServer);
 }
 
 void MainWidget::setConnected(bool on)
@@ -379,6 +407,8 @@ void MainWidget::reloadConnectionSettings()
     notices->setReconnect(connectionSettings.reconnect, attempting);
     if (connectionSettings.password != earlierPassword)
         notices->passwordChanged(attempting);
+    // The password and the cover web port are the current server's.
+    serverList->reload();
 }
 
 // The dialogs' slots: each flow builds and runs its own dialog.
@@ -390,9 +420,66 @@ void MainWidget::showHostInputDialog()
 
 void MainWidget::addressChosen(const QString &host, int port)
 {
+    const QString earlierHost = configuredHost;
     configuredHost = host;
     configuredPort = port;
     setServer(configuredHost, configuredPort);
+    serverList->addressChanged(earlierHost);
+}
+
+void MainWidget::switchServer()
+{
+    // The attempt under way owns the connection until it has decided.
+    if (serverSession->attempt() != Session::Attempt::None) {
+        switchPending = true;
+        return;
+    }
+    switchPending = false;
+    const SavedServer &server = serverList->current();
+    const bool dropsCommands = commands->commandsUnderWay() > 0 && serverSession->isReady();
+    // As the user's Disconnect: the old server's retries and notice end with it.
+    notices->userDisconnected();
+    serverSession->close();
+    library->forgetServer();
+    collection->forgetServer();
+    browser->reset();
+    // Said once the new server's first tick has ended; an attempt that fails says why instead.
+    if (dropsCommands)
+        droppedNotice = tr("A command for %1 was dropped on the switch to %2")
+                            .arg(sessionServerName, server.name);
+
+    sessionServerName = server.name;
+    configuredHost = server.host;
+    configuredPort = server.port;
+    setServer(configuredHost, configuredPort);
+    connectionSettings = readConnectionSettings();
+    coverFlow->reloadSettings();
+    // The new server's own stream, if it has one.
+    listen->setAddress(serverList->currentStreamAddress());
+    showServerName();
+    doConnect();
+}
+
+void MainWidget::currentServerEdited()
+{
+    const SavedServer &server = serverList->current();
+    configuredHost = server.host;
+    configuredPort = server.port;
+    setServer(configuredHost, configuredPort);
+    reloadConnectionSettings();
+    coverFlow->reloadSettings();
+    listen->setAddress(serverList->currentStreamAddress());
+    showServerName();
+}
+
+// The title names the server once there is another to tell it from; with one it stays
+// the program's name.
+void MainWidget::showServerName()
+{
+    switcherName = serverList->current().name;
+    setWindowTitle(serverList->list().size() > 1 ? tr("%1 - korvo").arg(switcherName)
+                                                 : QStringLiteral("korvo"));
+    coverFlow->setServerName(switcherName);
 }
 
 void MainWidget::showCollectionDialog()

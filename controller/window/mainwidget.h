@@ -32,6 +32,7 @@ class ProgressSeeker;
 class QAction;
 class QListWidgetItem;
 class QMenu;
+class ServersFlow;
 class Session;
 class SleepTimer;
 class WindowPresence;
@@ -54,6 +55,8 @@ public:
     SleepTimer *sleepTimer() const { return sleep; }
     // The lyrics on the now-playing page.
     LyricsFlow *lyrics() const { return lyricsFlow; }
+    // The saved servers, those found on the network, and the "Server" switcher.
+    ServersFlow *servers() const { return serverList; }
     // The one-line notice between the panel and the soft keys, optionally with Retry.
     void showNotice(const QString &text, bool offerRetry = false);
     void clearNotice();
@@ -91,6 +94,12 @@ private slots:
     void showSeekTarget(double fraction);
     void showOptionsDialog();
     void showPasswordOption();
+    // Another server is the current one: the old one's connection ends, and nothing of it
+    // stays on screen, before the new one's begins.
+    void switchServer();
+    // The current server's fields were edited: they apply at the next connection.
+    void currentServerEdited();
+    void showServerName();
     // "Listen on this phone", from the menu or the now-playing page.
     void setListening(bool on);
 
@@ -154,6 +163,16 @@ private:
     SleepTimer *sleep = nullptr;
     LyricsFlow *lyricsFlow = nullptr;
     ConnectionSettings connectionSettings;
+    ServersFlow *serverList = nullptr;
+    // The current server's name as the switcher shows it, and the name of the server the
+    // session goes to, which a switch changes a moment later.
+    QString switcherName;
+    QString sessionServerName;
+    // A switch asked for while an attempt was deciding; it follows once the attempt has.
+    bool switchPending = false;
+    // What the notice says once the new server's first tick has ended, when a switch cut
+    // off commands given to the old one.
+    QString droppedNotice;
 };
 
 #endif

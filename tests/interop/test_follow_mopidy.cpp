@@ -62,6 +62,14 @@ TEST_F(MopidyFollow, QuietServerCostsTheMainConnectionNothingAndChangesShow)
     connectWindow();
     ASSERT_TRUE(runUntil([&] { return waiting(); }, 10000));
     ASSERT_TRUE(runUntil([&] { return panel->playlistView->count() == 3; }, 10000));
+    // Mopidy may still be announcing the set-up's own changes (the queue, the pause); the
+    // quiet is measured once a whole second has passed without a tick.
+    for (int settle = 0; settle < 10; settle++) {
+        proxy->clear();
+        runFor(1000);
+        if (mainLines().isEmpty())
+            break;
+    }
     proxy->clear();
     runFor(3000);
     EXPECT_TRUE(mainLines().isEmpty()) << mainLines().join(' ').toStdString();

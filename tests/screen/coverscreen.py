@@ -12,8 +12,8 @@ import tempfile
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from korvoscreen import (_atspi, extents_of, name_of, screenshot, standard_answers,  # noqa: E402
-                         states_of, wait_until)
+from korvoscreen import (SizedScreen, _atspi, extents_of, name_of, screenshot,  # noqa: E402
+                         standard_answers, states_of, wait_until)
 
 PLAYING_LABEL = 'Song A\nArtist - "Album"'
 COLOUR = (200, 40, 40)
@@ -46,31 +46,8 @@ def near(pixel, colour, tolerance=24):
     return all(abs(a - b) <= tolerance for a, b in zip(pixel, colour))
 
 
-class SizedScreen:
-    """A unittest.TestCase mixin for the tests that a module runs at one screen size; the
-    module sets WIDTH, HEIGHT and its session."""
-
-    WIDTH = HEIGHT = 0
-
-    @property
-    def session(self):
-        return sys.modules[type(self).__module__].session
-
-    def shot(self, name):
-        """The screen now, kept as NAME-WIDTHxHEIGHT.png in KORVO_SCREEN_SHOTS where set."""
-        picture = screenshot()
-        folder = os.environ.get("KORVO_SCREEN_SHOTS")
-        if folder:
-            os.makedirs(folder, exist_ok=True)
-            picture.save(os.path.join(folder, "%s-%dx%d.png" % (name, self.WIDTH, self.HEIGHT)))
-        return picture
-
-    def showing(self, korvo, role, name=None):
-        return [node for node in korvo.nodes(role, name) if "showing" in states_of(node)]
-
-
 class CoverScreen(SizedScreen):
-    """The cover's test; the module sets WIDTH, HEIGHT and its session."""
+    """A unittest.TestCase mixin; the module sets WIDTH, HEIGHT and its session."""
 
     def middle(self, picture, node):
         x, y, width, height = extents_of(node)

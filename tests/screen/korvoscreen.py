@@ -41,6 +41,7 @@ import shutil
 import signal
 import socket
 import subprocess
+import sys
 import tempfile
 import time
 import zlib
@@ -470,6 +471,31 @@ def session_per_module(module, width=480, height=800, wayland=False):
     module.session = None
     module.setUpModule = set_up
     module.tearDownModule = tear_down
+
+
+class SizedScreen:
+    """A unittest.TestCase mixin for a module that runs one session at one screen size: the
+    module sets the class's WIDTH and HEIGHT and its session (session_per_module)."""
+
+    WIDTH = HEIGHT = 0
+
+    @property
+    def session(self):
+        return sys.modules[type(self).__module__].session
+
+    def shot(self, name):
+        """What the screen shows now; kept as NAME-WIDTHxHEIGHT.png in the folder that
+        KORVO_SCREEN_SHOTS names, when it is set."""
+        picture = screenshot()
+        folder = os.environ.get("KORVO_SCREEN_SHOTS")
+        if folder:
+            os.makedirs(folder, exist_ok=True)
+            picture.save(os.path.join(folder, "%s-%dx%d.png" % (name, self.WIDTH, self.HEIGHT)))
+        return picture
+
+    def showing(self, korvo, role, name=None):
+        """The nodes with the role (and name) that are on the screen now."""
+        return [node for node in korvo.nodes(role, name) if "showing" in states_of(node)]
 
 
 def _marked_processes(mark):

@@ -6,6 +6,7 @@
 #include "tests/app/requestreply.h"
 
 #include <arpa/inet.h>
+#include <atomic>
 
 #include "controller/session/link.h"
 #include "controller/session/session.h"
@@ -62,8 +63,11 @@ TEST_F(LinkTest, OpensThroughEachStateAnswersInOrderAndClosesWithoutASignal)
     int opened = 0;
     QObject::connect(&link, &Link::opened, [&] { ++opened; });
     ASSERT_TRUE(openLink());
-    EXPECT_EQ(states,
-              (std::vector<int>{Link::LookingUp, Link::Connecting, Link::Greeting, Link::Ready}));
+    // The greeting may be read before the connect is seen to finish, which skips Greeting.
+    std::vector<int> steps = states;
+    steps.erase(std::remove(steps.begin(), steps.end(), int(Link::Greeting)), steps.end());
+    EXPECT_EQ(steps, (std::vector<int>{Link::LookingUp, Link::Connecting, Link::Ready}));
+    EXPECT_LE(states.size(), 4u);
     EXPECT_EQ(opened, 1);
     int version[3];
     link.serverVersion(version);
@@ -183,21 +187,27 @@ TEST_F(LinkTest, TheMainConnectionWritesOneCommandAtATimeTheSideOneAheadOfTheAns
     for (const WireCase &c : cases) {
         SCOPED_TRACE(c.name);
         FakeServer peer;
-        peer.greet().serve([](const std::string &line) {
-            if (line == "ping")
-                std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        // The first answer waits until the test has seen what came before it.
+        std::atomic<bool> seen{false};
+        peer.greet().serve([&seen](const std::string &line) {
+            for (int waited = 0; line == "ping" && !seen && waited < 5000; waited += 10)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             return std::string("OK\n");
         });
         peer.start();
         Link wire;
+        wire.setTimeout(10);
         wire.setPipelining(c.pipelining);
         wire.open("127.0.0.1", peer.port(), QString());
         ASSERT_TRUE(runUntil([&] { return wire.isReady(); }));
         std::vector<std::shared_ptr<Reply>> replies;
         for (const char *lines : {"ping\n", "stats\n", "status\n"})
             replies.push_back(send(wire, lines));
-        runUntil([] { return false; }, 200);
+        runUntil([&] { return peer.receivedLines().size() >= c.beforeTheFirstAnswer.size(); });
+        // Time enough for a line written too early to arrive.
+        runUntil([] { return false; }, 100);
         EXPECT_EQ(peer.receivedLines(), c.beforeTheFirstAnswer);
+        seen = true;
         ASSERT_TRUE(runUntil([&] { return wire.isIdle(); }));
         for (const auto &reply : replies)
             EXPECT_TRUE(reply->result.ok());

@@ -487,11 +487,13 @@ TEST_F(PollingTest, APressDuringATickDecidesOnTheStateThatTickReads)
 {
     // Another client pauses the server; the tick that reads it is slow to be answered.
     std::atomic<bool> pausedElsewhere{false};
+    std::atomic<bool> pressed{false};
     std::atomic<int> statuses{0};
     server.greet().serve([&](const std::string &line) -> std::string {
         const bool slow = line == "status" && ++statuses > 0 && pausedElsewhere;
-        if (slow)
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // The status is answered once the button has been pressed.
+        for (int waited = 0; slow && !pressed && waited < 5000; waited += 10)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return threeSongReply(line, statusAnswer(slow ? "pause" : "play", 0, 10, 200, 1));
     });
     server.start();
@@ -507,6 +509,7 @@ TEST_F(PollingTest, APressDuringATickDecidesOnTheStateThatTickReads)
     ASSERT_TRUE(waitUntil([&] { return statuses > before; }, 3000));
     // Pressed while the tick's status is awaited: the press goes by what that tick reads.
     panel->playButton->click();
+    pressed = true;
     settle();
     const Lines lines = server.receivedLines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "pause \"0\""), lines.end());
