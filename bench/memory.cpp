@@ -102,6 +102,7 @@ long benchMemoryOfProgram(int songs)
     peer.setAnswer("playlistinfo \"-1\"", benchPlaylistAnswer(songs));
     peer.setAnswer("status", benchStatusAnswer(songs, 7, 0));
     peer.setAnswer("currentsong", benchCurrentSongAnswer(0));
+    peer.serveWindows(songs);
     char configHome[] = "/tmp/korvo-bench-XXXXXX";
     if (!mkdtemp(configHome))
         return -1;
@@ -111,7 +112,7 @@ long benchMemoryOfProgram(int songs)
     if (pid < 0)
         return -1;
     // The program is single-threaded: once a status poll arrives after the playlist was
-    // asked for, the view has been filled and the event loop has run since.
+    // sent, whole or in windows, the view has been filled and the event loop has run since.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     int statusBefore = -1;
     long peak = -1;
@@ -122,7 +123,9 @@ long benchMemoryOfProgram(int songs)
             exited = true;
             break;
         }
-        if (statusBefore < 0 && peer.received("playlistinfo \"-1\"") > 0)
+        const bool sent =
+            peer.received("playlistinfo \"-1\"") > 0 || peer.windowSongsSent() >= songs;
+        if (statusBefore < 0 && sent)
             statusBefore = peer.received("status");
         if (statusBefore >= 0 && peer.received("status") > statusBefore) {
             peak = peakResidentKb(std::to_string(pid));

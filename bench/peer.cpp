@@ -1,6 +1,8 @@
 // The benchmark peer: one accepting thread and one blocking sender thread per connection.
 #include "bench/peer.h"
 
+#include "bench/playlistdata.h"
+
 #include <cerrno>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -66,7 +68,29 @@ std::shared_ptr<const std::string> BenchPeer::answerFor(const std::string &line)
     std::lock_guard<std::mutex> lock(mutex);
     counts[line]++;
     auto found = table.find(line);
-    return found == table.end() ? ok : found->second;
+    if (found != table.end())
+        return found->second;
+    std::string window;
+    if (windowedSongs > 0 && benchWindowAnswer(line, windowedSongs, &window)) {
+        // Each song's lines begin with its "file".
+        for (size_t at = window.find("file: "); at != std::string::npos;
+             at = window.find("\nfile: ", at + 1))
+            windowSongs++;
+        return std::make_shared<const std::string>(std::move(window));
+    }
+    return ok;
+}
+
+void BenchPeer::serveWindows(int songs)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    windowedSongs = songs;
+}
+
+long BenchPeer::windowSongsSent()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return windowSongs;
 }
 
 int BenchPeer::received(const std::string &line)

@@ -26,6 +26,12 @@ public:
     void setAnswer(const std::string &line, std::string reply);
     // How many times `line` has been received so far, over every connection.
     int received(const std::string &line);
+    // Answers the windowed reads of the synthetic playlist of `songs` entries
+    // ("playlistinfo \"START:END\""), as a server does for a client that reads a big queue
+    // in parts.
+    void serveWindows(int songs);
+    // Songs sent in windows so far, over every connection.
+    long windowSongsSent();
 
 private:
     void acceptLoop();
@@ -38,6 +44,8 @@ private:
     std::mutex mutex;
     std::map<std::string, std::shared_ptr<const std::string>> table;
     std::map<std::string, int> counts;
+    int windowedSongs = 0;
+    long windowSongs = 0;
     std::vector<int> clients;
     std::vector<std::thread> workers;
     std::thread acceptor;

@@ -2,6 +2,7 @@
 #include "bench/playlistdata.h"
 
 #include <cstdio>
+#include <string>
 
 namespace
 {
@@ -60,6 +61,21 @@ std::string benchPlaylistAnswer(int songs)
         out += songLines(i);
     out += "OK\n";
     return out;
+}
+
+bool benchWindowAnswer(const std::string &line, int songs, std::string *answer)
+{
+    int start = 0;
+    int end = 0;
+    char close = 0;
+    if (std::sscanf(line.c_str(), "playlistinfo \"%d:%d%c", &start, &end, &close) != 3 ||
+        close != '"' || start < 0 || end < start)
+        return false;
+    answer->clear();
+    for (int i = start; i < end && i < songs; i++)
+        *answer += songLines(i);
+    *answer += "OK\n";
+    return true;
 }
 
 std::string benchStatusAnswer(int songs, int version, int current)

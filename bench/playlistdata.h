@@ -12,6 +12,11 @@ std::string benchSongTitle(int index);
 // Date, Genre, Time, Pos, Id and Last-Modified; about 260 bytes per song.
 std::string benchPlaylistAnswer(int songs);
 
+// The answer to a windowed read of that playlist, "playlistinfo \"START:END\"", as a
+// server sends it, in `answer`; false when `line` is no such read. Songs past the end are
+// left out.
+bool benchWindowAnswer(const std::string &line, int songs, std::string *answer);
+
 // The answer to "status" naming `songs` entries, playlist version `version` and the
 // current song `current`, playing.
 std::string benchStatusAnswer(int songs, int version, int current);

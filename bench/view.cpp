@@ -2,8 +2,8 @@
 // playlist, both fed by the fake server.
 #include "bench/harness.h"
 #include "bench/playlistdata.h"
-#include "controller/window/mainwidget.h"
 #include "controller/session/session.h"
+#include "controller/window/mainwidget.h"
 #include "protocol/mpd.h"
 #include "tests/support/fakeserver.h"
 
@@ -31,19 +31,35 @@ void settle(MainWidget *widget)
         benchFail("the session did not come to rest");
 }
 
-
 const char playlistLine[] = "playlistinfo \"-1\"";
 
-// A fake server that serves a playlist of a given size, with a status that never changes.
+// A fake server that serves a playlist of a given size, with a status that never changes,
+// and the windowed reads of a big one on the side connection, as a server does.
 std::unique_ptr<FakeServer> playlistServer(int songs)
 {
     auto server = std::make_unique<FakeServer>();
     server->setAnswer(playlistLine, benchPlaylistAnswer(songs));
     server->setAnswer("status", benchStatusAnswer(songs, 7, 0));
     server->setAnswer("currentsong", benchCurrentSongAnswer(0));
+    server->serveSideConnections([songs](const std::string &line) {
+        std::string answer;
+        return benchWindowAnswer(line, songs, &answer) ? answer : std::string("OK\n");
+    });
     server->greet().serveTable();
     server->start();
     return server;
+}
+
+// True once every entry of the view shows its song: the whole read has filled it, or the
+// windowed reads have read every row.
+bool filled(QListWidget *view, int songs)
+{
+    if (view->count() != songs)
+        return false;
+    for (int row = songs - 1; row >= 0; row--)
+        if (view->item(row)->text().isEmpty())
+            return false;
+    return true;
 }
 
 // Points the controller's settings at `port`; the constructor reads them.
@@ -83,9 +99,9 @@ Controller &controller(int songs)
         benchFail("the main window has no playlist view");
     QElapsedTimer waited;
     waited.start();
-    while (slot->view->count() != songs && waited.elapsed() < 60000)
+    while (!filled(slot->view, songs) && waited.elapsed() < 60000)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (slot->view->count() != songs)
+    if (!filled(slot->view, songs))
         benchFail("the controller did not load its playlist");
     // The first tick after connecting rebuilds the view once more; after it the playlist
     // version is known and ticks leave the view alone.

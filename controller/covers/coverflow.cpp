@@ -11,7 +11,7 @@
 #include "controller/covers/coverweb.h"
 #include "controller/session/connectionsettings.h"
 #include "controller/session/session.h"
-#include "controller/state/pollingflow.h"
+#include "controller/state/serverstate.h"
 #include "views/coverwidget.h"
 #include "views/generalui.h"
 #include "views/nowplayingview.h"
@@ -33,9 +33,9 @@ static QString lineText(const char *text)
     return text != nullptr ? QString::fromUtf8(text).simplified() : QString();
 }
 
-CoverFlow::CoverFlow(Session *session, PollingFlow *polling, GeneralUI *panel,
+CoverFlow::CoverFlow(Session *session, ServerState *serverState, GeneralUI *panel,
                      QStackedWidget *stack, QObject *parent)
-    : QObject(parent), session(session), polling(polling), panel(panel), stack(stack),
+    : QObject(parent), session(session), serverState(serverState), panel(panel), stack(stack),
       store(new CoverCache()), fallback(new CoverWeb(this)), covers(new CoverFetcher(this))
 {
     fallback->setPort(readCoverWebPort());
@@ -54,7 +54,7 @@ CoverFlow::CoverFlow(Session *session, PollingFlow *polling, GeneralUI *panel,
     });
     connect(session, &Session::connected, this, &CoverFlow::connectionOpened);
     connect(session, &Session::disconnected, this, &CoverFlow::connectionClosed);
-    connect(polling, &PollingFlow::statusShown, this, &CoverFlow::statusShown);
+    connect(serverState, &ServerState::statusChanged, this, &CoverFlow::statusShown);
     // The side connection goes with the session; the fetcher must not reach it after.
     connect(session, &QObject::destroyed, covers, [this] { covers->setRequester(nullptr); });
 }
@@ -103,7 +103,7 @@ void CoverFlow::connectionClosed()
 
 void CoverFlow::statusShown()
 {
-    const MpdSong *song = polling->currentSong();
+    const MpdSong *song = serverState->currentSong();
     covers->setSong(song != nullptr ? QString::fromUtf8(song->file) : QString());
     feedPage();
 }
@@ -168,14 +168,14 @@ void CoverFlow::feedPage()
     if (page == nullptr)
         return;
     // A song without a title is named by its path, as the label names it.
-    const MpdSong *song = polling->currentSong();
+    const MpdSong *song = serverState->currentSong();
     if (song != nullptr)
         page->setSong(lineText(song->title != nullptr ? song->title : song->file),
                       lineText(song->artist), lineText(song->album));
     else
         page->setSong(QString(), QString(), QString());
 
-    const MpdStatus &status = polling->status();
+    const MpdStatus &status = serverState->status();
     const bool connected = session->isReady();
     const bool positioned =
         connected && (status.state == MpdStatePlay || status.state == MpdStatePause);

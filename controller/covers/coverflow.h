@@ -15,7 +15,7 @@ class CoverFetcher;
 class CoverWeb;
 class GeneralUI;
 class NowPlayingView;
-class PollingFlow;
+class ServerState;
 class QStackedWidget;
 class Session;
 
@@ -27,7 +27,7 @@ class CoverFlow : public QObject
 {
     Q_OBJECT
 public:
-    CoverFlow(Session *session, PollingFlow *polling, GeneralUI *panel, QStackedWidget *stack,
+    CoverFlow(Session *session, ServerState *serverState, GeneralUI *panel, QStackedWidget *stack,
               QObject *parent = nullptr);
     ~CoverFlow() override;
 
@@ -76,7 +76,7 @@ private:
 
     Session *session;
     QString serverName;
-    PollingFlow *polling;
+    ServerState *serverState;
     GeneralUI *panel;
     QStackedWidget *stack;
     std::unique_ptr<CoverCache> store;

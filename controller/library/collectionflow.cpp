@@ -148,11 +148,11 @@ void CollectionFlow::itemSelected(const QString &str, int role)
             break;
         }
         Diagnostics::selectedTitle(str.toUtf8());
-        // Every failure of the add ends the connection; the title slides in only when the
-        // songs were added. The list stays as it is.
-        addSongs(selectedArtist, selectedAlbum, str, [this, dialog, str](bool added) {
-            if (added && connected())
-                dialog->setInfo(QCoreApplication::translate("MainWidget", "\"%1\"").arg(str));
+        // Every failure of the add ends the connection, yet the title slides in either way,
+        // once the adds are over: the line names the choice, not its outcome. The list stays
+        // as it is.
+        addSongs(selectedArtist, selectedAlbum, str, [dialog, str](bool) {
+            dialog->setInfo(QCoreApplication::translate("MainWidget", "\"%1\"").arg(str));
         });
         break;
     default:

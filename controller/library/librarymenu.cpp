@@ -9,22 +9,22 @@
 #include "controller/library/searchflow.h"
 #include "controller/remote/commandflow.h"
 #include "controller/session/session.h"
-#include "controller/state/pollingflow.h"
+#include "controller/state/serverstate.h"
 #include "platform/qtopiaapplication.h"
 #include "views/collectiondialog.h"
 #include "views/playlistsdialog.h"
 #include "views/playlistsongsdialog.h"
 #include "views/searchdialog.h"
 
-LibraryMenu::LibraryMenu(Session *session, CommandFlow *commands, PollingFlow *polling,
+LibraryMenu::LibraryMenu(Session *session, CommandFlow *commands, ServerState *serverState,
                          QWidget *window)
-    : QObject(window), commands(commands), polling(polling), window(window),
+    : QObject(window), commands(commands), serverState(serverState), window(window),
       search(new SearchFlow(session->main(), session->side(), this)),
       playlists(new PlaylistsFlow(session->main(), session->side(), this)),
       addAll(new CollectionAddAll(session->main(), session->side(), this))
 {
     connect(session, &Session::connected, this, &LibraryMenu::connectionOpened);
-    connect(polling, &PollingFlow::statusShown, this, &LibraryMenu::statusShown);
+    connect(serverState, &ServerState::statusChanged, this, &LibraryMenu::statusShown);
 
     // A refusal stays in the window's notice until one of the window's own commands succeeds,
     // these included.
@@ -76,7 +76,7 @@ void LibraryMenu::forgetServer()
 
 void LibraryMenu::statusShown()
 {
-    search->setCurrentPosition(polling->currentPosition());
+    search->setCurrentPosition(serverState->currentPosition());
 }
 
 void LibraryMenu::tell(const QString &text)

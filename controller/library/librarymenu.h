@@ -12,7 +12,7 @@ class CommandFlow;
 class PlaylistsDialog;
 class PlaylistSongsDialog;
 class PlaylistsFlow;
-class PollingFlow;
+class ServerState;
 class QAction;
 class QWidget;
 class SearchDialog;
@@ -25,8 +25,8 @@ class LibraryMenu : public QObject
 public:
     // The flows change the queue on the main connection and read on the side one. Their
     // dialogs open over `window`, which owns this too; what the server refused is said in
-    // the window's notice through `commands`, and `polling`'s ticks tell the current song.
-    LibraryMenu(Session *session, CommandFlow *commands, PollingFlow *polling, QWidget *window);
+    // the window's notice through `commands`, and `serverState` tells the current song.
+    LibraryMenu(Session *session, CommandFlow *commands, ServerState *serverState, QWidget *window);
 
     // The menu's entries that open the dialogs: each is off while the connection's server
     // lacks the command it needs.
@@ -59,7 +59,7 @@ private:
     void overtaken();
 
     CommandFlow *commands;
-    PollingFlow *polling;
+    ServerState *serverState;
     QWidget *window;
     SearchFlow *search;
     PlaylistsFlow *playlists;

@@ -12,6 +12,7 @@
 #include "controller/session/connectionsettings.h"
 #include "controller/session/session.h"
 #include "controller/state/pollingflow.h"
+#include "controller/state/serverstate.h"
 #include "views/lyricsview.h"
 #include "views/nowplayingview.h"
 
@@ -70,7 +71,7 @@ LyricsFlow::LyricsFlow(Session *session, PollingFlow *polling, QObject *parent)
     scroll.setInterval(scrollMs);
     connect(&scroll, &QTimer::timeout, this, &LyricsFlow::follow);
     connect(service, &LyricsWeb::found, this, &LyricsFlow::webAnswered);
-    connect(polling, &PollingFlow::statusShown, this, &LyricsFlow::statusShown);
+    connect(polling->serverState(), &ServerState::statusChanged, this, &LyricsFlow::statusShown);
     connect(session, &Session::connected, this, &LyricsFlow::connectionMade);
     reloadSettings();
 }
@@ -115,7 +116,7 @@ void LyricsFlow::statusShown()
     since.start();
     if (page == nullptr || !page->lyricsButton->isChecked())
         return;
-    const MpdSong *song = polling->currentSong();
+    const MpdSong *song = polling->serverState()->currentSong();
     if ((song != nullptr ? QString::fromUtf8(song->file) : QString()) != loadedFile)
         load();
     else
@@ -128,7 +129,7 @@ void LyricsFlow::load()
     service->cancel();
     lyrics = LyricsText();
     scroll.stop();
-    const MpdSong *song = polling->currentSong();
+    const MpdSong *song = polling->serverState()->currentSong();
     loadedFile = song != nullptr ? QString::fromUtf8(song->file) : QString();
     if (song == nullptr || !session->isReady()) {
         show(QString());
@@ -169,7 +170,7 @@ void LyricsFlow::tagsRead(const QString &text, const RequestResult &result, int 
 
 QString LyricsFlow::cacheFile() const
 {
-    const MpdSong *song = polling->currentSong();
+    const MpdSong *song = polling->serverState()->currentSong();
     if (song == nullptr)
         return QString();
     LyricsWeb::Song asked{textOf(song->artist), textOf(song->title), textOf(song->album),
@@ -193,7 +194,7 @@ void LyricsFlow::askWeb(int generation)
         show(QString::fromUtf8(kept.read(longestLyrics)));
         return;
     }
-    const MpdSong *song = polling->currentSong();
+    const MpdSong *song = polling->serverState()->currentSong();
     webFor = generation;
     service->ask({textOf(song->artist), textOf(song->title), textOf(song->album), song->time});
 }
@@ -238,7 +239,7 @@ void LyricsFlow::follow()
         scroll.stop();
         return;
     }
-    const MpdStatus &status = polling->status();
+    const MpdStatus &status = polling->serverState()->status();
     qint64 ms = (qint64)status.timeElapsed * 1000;
     const bool playing = status.state == MpdStatePlay;
     if (playing && since.isValid())

@@ -20,7 +20,7 @@ class QueueEdits;
 class QueueListSink;
 class QueueLoader;
 class Requester;
-struct MpdSong;
+struct RequestResult;
 
 class PlaylistQueue : public QObject
 {
@@ -39,10 +39,17 @@ public:
     // the view, and the window's whole read must not run; false when it keeps it as before.
     bool followStatus(int playlistLength, long long version, int songPos, int songId);
 
-    // The window's whole read, in three steps: the rows are forgotten when the view is
-    // emptied, each song read is recorded, and the version read is recorded at the end.
-    void beginWholeRead();
-    void addWholeReadSong(const MpdSong *song);
+    // The whole playlist read through the main connection, in one "playlistinfo": for a
+    // queue the windowed reads do not keep, or when the window asks for it. The view and the
+    // record are rebuilt from it. `done` hears how the answer ended, and the error of one
+    // that the blocking reader would not take; the rows read so far stay in the view as long
+    // as the connection does. A failure of the stream does not end the connection at once:
+    // the next request meets it.
+    using WholeReadDone =
+        std::function<void(const RequestResult &result, const QByteArray &unreadable)>;
+    void readWhole(WholeReadDone done);
+    // After the whole read: the record reflects `version` (-1 for a read that ended
+    // part-way), and the current song's row is brought on screen.
     void endWholeRead(long long version);
 
     // "Playlist/details", off by default.
@@ -66,6 +73,9 @@ signals:
     void edited();
 
 private:
+    Requester *main;
+    // The length the last status named, which a whole read makes room for.
+    int statusLength = 0;
     QueueRows record;
     std::unique_ptr<QueueListSink> sink;
     std::unique_ptr<QueueLoader> reader;

@@ -1,14 +1,18 @@
-// The queue loader's rows in the panel's playlist: plain entries of text and icon, made in
-// bulk as placeholders and filled as their songs arrive.
+// The one filler of the panel's playlist: plain entries of text and icon, appended in large
+// batches by a whole read, or made in bulk as placeholders by the windowed reads and filled
+// as their songs arrive.
 #ifndef KORVO_CONTROLLER_QUEUELISTSINK_H
 #define KORVO_CONTROLLER_QUEUELISTSINK_H
 
 #include <QIcon>
 #include <functional>
+#include <vector>
 
 #include "controller/queue/queuesink.h"
 
 class QListWidget;
+class QListWidgetItem;
+struct QueueSong;
 
 class QueueListSink : public QueueSink
 {
@@ -17,13 +21,25 @@ public:
     // takes that icon or the other one. `changed` runs after each batch (the summary line).
     QueueListSink(QListWidget *list, const QIcon &currentIcon, const QIcon &otherIcon,
                   std::function<int()> markedRow, std::function<void()> changed = nullptr);
+    ~QueueListSink() override;
 
     void resizeRows(int length) override;
     void showRow(int row, const QueueRows::Song *song) override;
     void visibleRows(int *first, int *last) const override;
     void rowsChanged() override;
 
+    // A whole read: the view is emptied, takes each song as the next row, and is shown
+    // again at the end with the rows read so far, or without them (`keep` false) when the
+    // connection has ended meanwhile and emptied the view.
+    void beginRebuild();
+    void appendRow(const QueueSong &song);
+    void endRebuild(bool keep);
+    // Scrolls the view so that the marked row is on screen, if there is one.
+    void showMarkedRow();
+
 private:
+    void flushPending();
+
     QListWidget *list;
     QIcon currentIcon;
     QIcon otherIcon;
@@ -31,6 +47,8 @@ private:
     std::function<void()> changed;
     // A row kept its text but not its song: the rows on screen are painted again.
     bool repaint = false;
+    // Entries of a whole read not yet in the view.
+    std::vector<QListWidgetItem *> pending;
 };
 
 #endif

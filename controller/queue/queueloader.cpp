@@ -23,25 +23,24 @@ QueueLoader::~QueueLoader() = default;
 
 bool QueueLoader::followStatus(int playlistLength, long long version)
 {
-    if (off)
+    if (phase == Phase::Off)
         return false;
     if (playlistLength <= wholeReadLimit) {
-        if (active) {
+        if (isActive()) {
             // The caller's whole read takes over; the record no longer matches a version.
             stopReading();
-            active = false;
+            phase = Phase::Idle;
             rows->setVersion(-1);
         }
         return false;
     }
-    if (!active) {
+    if (!isActive()) {
         activate(playlistLength, version);
         return true;
     }
     statusVersion = version;
-    heldForStatus = false;
-    if (stalled && side->isReady())
-        stalled = false;
+    if (phase == Phase::HeldForStatus || (phase == Phase::Stalled && side->isReady()))
+        phase = Phase::Reading;
     if (playlistLength != rows->count())
         resizeTo(playlistLength);
     pump();
@@ -51,20 +50,19 @@ bool QueueLoader::followStatus(int playlistLength, long long version)
 void QueueLoader::reset()
 {
     stopReading();
-    active = false;
-    off = false;
+    phase = Phase::Idle;
     refusedWindows = 0;
 }
 
 bool QueueLoader::isComplete() const
 {
-    return active && !changesAsked && windows.empty() && dirtyRows.empty() &&
+    return isActive() && phase != Phase::AskingChanges && windows.empty() && dirtyRows.empty() &&
            baseVersion == statusVersion && rows->loadedCount() == rows->count();
 }
 
 void QueueLoader::viewMoved()
 {
-    if (!active)
+    if (!isActive())
         return;
     if (!dirtyRows.empty())
         showTimer.start();
@@ -74,7 +72,7 @@ void QueueLoader::viewMoved()
 void QueueLoader::activate(int length, long long version)
 {
     stopReading();
-    active = true;
+    phase = Phase::Reading;
     statusVersion = version;
     const int known = rows->version() >= 0 ? std::min(rows->count(), length) : 0;
     if (known > 0) {
@@ -96,15 +94,14 @@ void QueueLoader::activate(int length, long long version)
 void QueueLoader::stopReading()
 {
     generation++;
-    stalled = false;
-    heldForStatus = false;
-    changesAsked = false;
+    // Nothing asked is awaited any more; the caller says where the loader goes from here.
+    if (isActive())
+        phase = Phase::Reading;
     windows.clear();
     std::fill(asked.begin(), asked.end(), 0);
     std::fill(dirty.begin(), dirty.end(), 0);
     dirtyRows.clear();
     showTimer.stop();
-    completeSaid = false;
 }
 
 void QueueLoader::resizeTo(int length)
@@ -113,21 +110,22 @@ void QueueLoader::resizeTo(int length)
     sink->resizeRows(length);
     asked.resize((size_t)length, 0);
     dirty.resize((size_t)length, 0);
-    completeSaid = false;
+    if (phase == Phase::Complete)
+        phase = Phase::Reading;
     sink->rowsChanged();
 }
 
 void QueueLoader::pump()
 {
-    if (!active || stalled || !side->isReady())
+    if (!isActive() || phase == Phase::Stalled || phase == Phase::HeldForStatus || !side->isReady())
         return;
     if (baseVersion != statusVersion) {
         // Windows asked now would be placed by an outdated record; the changes come first.
-        if (!changesAsked)
+        if (phase != Phase::AskingChanges)
             requestChanges();
         return;
     }
-    if (changesAsked || heldForStatus)
+    if (phase == Phase::AskingChanges)
         return;
     Window window;
     while ((int)windows.size() < windowsAhead && nextWindow(&window))
@@ -151,7 +149,8 @@ int QueueLoader::firstToRead(int from, int to) const
 bool QueueLoader::nextWindow(Window *window) const
 {
     const int count = rows->count();
-    if (count == 0)
+    // Every row known: nothing to look for, at each status, along a long queue.
+    if (count == 0 || rows->loadedCount() == count)
         return false;
     int first = 0;
     int last = -1;
@@ -224,6 +223,13 @@ void QueueLoader::placeSong(int fallbackPos, const QueueSong &song)
     markDirty(row);
 }
 
+// Reading waits for the next status; a failed side connection stays the stronger reason.
+void QueueLoader::hold()
+{
+    if (phase != Phase::Stalled)
+        phase = Phase::HeldForStatus;
+}
+
 void QueueLoader::windowDone(const Window &window, const RequestResult &result)
 {
     for (auto it = windows.begin(); it != windows.end(); ++it)
@@ -241,7 +247,7 @@ void QueueLoader::windowDone(const Window &window, const RequestResult &result)
         // what the last status said: asked again at once, it would come back the same, as
         // fast as the server answers. The next status says what the queue is now.
         if (!windowFilled(window))
-            heldForStatus = true;
+            hold();
     } else if (result.refused()) {
         // A queue that shrank between the status and the window is refused too ("Bad song
         // index"): that is tried once more after the next status; a second refusal in a row,
@@ -250,10 +256,10 @@ void QueueLoader::windowDone(const Window &window, const RequestResult &result)
             turnOff(result);
             return;
         }
-        heldForStatus = true;
+        hold();
         emit notice(tr("The server refused part of the playlist: %1").arg(refusalText(result)));
     } else {
-        stalled = true;
+        phase = Phase::Stalled;
     }
     pump();
 }
@@ -270,7 +276,7 @@ bool QueueLoader::windowFilled(const Window &window) const
 
 void QueueLoader::requestChanges()
 {
-    changesAsked = true;
+    phase = Phase::AskingChanges;
     QPointer<QueueLoader> self(this);
     const int asOf = generation;
     const long long since = baseVersion;
@@ -294,7 +300,8 @@ void QueueLoader::requestChanges()
 void QueueLoader::changesDone(const std::vector<std::pair<int, int>> &changes, long long reached,
                               const RequestResult &result)
 {
-    changesAsked = false;
+    if (phase == Phase::AskingChanges)
+        phase = Phase::Reading;
     if (result.ok()) {
         for (const auto &change : changes) {
             const int row = change.first;
@@ -323,7 +330,7 @@ void QueueLoader::changesDone(const std::vector<std::pair<int, int>> &changes, l
         rows->resize(length);
         baseVersion = reached;
     } else {
-        stalled = true;
+        phase = Phase::Stalled;
         return;
     }
     pump();
@@ -332,8 +339,7 @@ void QueueLoader::changesDone(const std::vector<std::pair<int, int>> &changes, l
 void QueueLoader::turnOff(const RequestResult &result)
 {
     stopReading();
-    active = false;
-    off = true;
+    phase = Phase::Off;
     emit notice(tr("The server cannot send the playlist in parts (%1): it is read whole")
                     .arg(refusalText(result)));
     emit fullReloadNeeded();
@@ -345,7 +351,8 @@ void QueueLoader::markDirty(int row)
         return;
     dirty[(size_t)row] = 1;
     dirtyRows.push_back(row);
-    completeSaid = false;
+    if (phase == Phase::Complete)
+        phase = Phase::Reading;
     if (!showTimer.isActive())
         showTimer.start();
 }
@@ -385,8 +392,8 @@ void QueueLoader::showDirtyRows()
 
 void QueueLoader::checkComplete()
 {
-    if (completeSaid || !isComplete())
+    if (phase == Phase::Complete || !isComplete())
         return;
-    completeSaid = true;
+    phase = Phase::Complete;
     emit complete();
 }

@@ -39,13 +39,17 @@ public:
     // read does: a queue of at most wholeReadLimit songs, or a server that refused the
     // windowed reads. Going from a big queue to a small one hands the view back.
     bool followStatus(int playlistLength, long long version);
+    // The window's whole read is rebuilding the record and the view: what is asked now
+    // would land in rows that are no longer the ones it was asked for, so it is dropped.
+    // Reading goes on at the next status for whatever the whole read left unknown.
+    void wholeReadStarted() { stopReading(); }
     // Forgets all it knows and stops, for a new connection. Leaves the rows and the view
     // alone; the caller empties them with the view.
     void reset();
 
-    bool isActive() const { return active; }
+    bool isActive() const { return phase != Phase::Idle && phase != Phase::Off; }
     // The server refused the windowed reads on this connection; reset() tries them again.
-    bool isOff() const { return off; }
+    bool isOff() const { return phase == Phase::Off; }
     // Every row is read and shown, and nothing is asked.
     bool isComplete() const;
 
@@ -80,6 +84,7 @@ private:
     void requestWindow(const Window &window);
     void placeSong(int fallbackPos, const QueueSong &song);
     void windowDone(const Window &window, const RequestResult &result);
+    void hold();
     // Every row of the window has its song (and the queue still reaches its end).
     bool windowFilled(const Window &window) const;
     void requestChanges();
@@ -93,13 +98,25 @@ private:
     QueueRows *rows;
     QueueSink *sink;
 
-    bool active = false;
-    bool off = false;
-    // The side connection failed: reading goes on at the next status when it is ready.
-    bool stalled = false;
-    // A refused, short or empty window waits for the next status before windows are asked
-    // again: the same window is never asked twice without a new status between.
-    bool heldForStatus = false;
+    // Where the loader stands. Only one holds at a time; what each lets through is decided in
+    // pump().
+    enum class Phase {
+        // The caller's whole read keeps the view: a small queue, or no connection.
+        Idle,
+        // The server refused the windowed reads on this connection.
+        Off,
+        // Windows are asked as the rows need them.
+        Reading,
+        // The changes since the record's version are asked; windows wait for them.
+        AskingChanges,
+        // A window came back refused, short or empty: reading waits for the next status.
+        HeldForStatus,
+        // The side connection failed: reading goes on at the next status when it is ready.
+        Stalled,
+        // Every row is read and shown, nothing is asked, and complete() has been said.
+        Complete,
+    };
+    Phase phase = Phase::Idle;
     int refusedWindows = 0;
     // Answers of requests made before the last reset or hand-back are dropped.
     int generation = 0;
@@ -109,14 +126,12 @@ private:
     long long baseVersion = -1;
     // The latest version that a status has shown.
     long long statusVersion = -1;
-    bool changesAsked = false;
 
     std::vector<Window> windows;
     std::vector<char> asked;
     std::vector<char> dirty;
     std::vector<int> dirtyRows;
     QTimer showTimer;
-    bool completeSaid = false;
 };
 
 #endif

@@ -1,7 +1,8 @@
 #include "controller/queue/queuerows.h"
 
-int QueueRows::idAt(int row) const
+int QueueRows::idAt(int row)
 {
+    ensureIndex();
     if (row < 0 || row >= count())
         return -1;
     return ids[(size_t)row];
@@ -14,33 +15,99 @@ bool QueueRows::isLoaded(int row) const
 
 const QueueRows::Song *QueueRows::songAt(int row) const
 {
-    return isLoaded(row) ? songById(ids[(size_t)row]) : nullptr;
+    return isLoaded(row) ? &rowSongs[(size_t)row] : nullptr;
 }
 
-const QueueRows::Song *QueueRows::songById(int id) const
+int QueueRows::rowOf(int id)
+{
+    ensureIndex();
+    return rowById.value(id, -1);
+}
+
+const QueueRows::Song *QueueRows::songById(int id)
 {
     if (id < 0)
         return nullptr;
-    auto found = songs.constFind(id);
-    return found == songs.constEnd() ? nullptr : &found.value();
+    const int row = rowOf(id);
+    if (isLoaded(row))
+        return &rowSongs[(size_t)row];
+    auto found = spare.constFind(id);
+    return found == spare.constEnd() ? nullptr : &found.value();
 }
 
 void QueueRows::clear()
 {
     ids.clear();
     rowSeconds.clear();
+    rowSongs.clear();
     rowById.clear();
-    songs.clear();
+    indexed = true;
+    spare.clear();
     loaded = 0;
     total = 0;
     recordVersion = -1;
 }
 
+void QueueRows::reserve(int length)
+{
+    if (length <= count())
+        return;
+    ids.reserve((size_t)length);
+    rowSeconds.reserve((size_t)length);
+    rowSongs.reserve((size_t)length);
+}
+
 void QueueRows::append(const QueueSong &song)
 {
+    // A whole read appends every song of the queue to an empty record: no look-up by id per
+    // song, the index comes when it is first needed.
+    if (song.id >= 0 && (!indexed || (ids.empty() && spare.isEmpty()))) {
+        indexed = false;
+        ids.push_back(song.id);
+        rowSeconds.push_back(song.seconds);
+        rowSongs.push_back(Song{song.text, song.artist, song.seconds});
+        loaded++;
+        if (song.seconds > 0)
+            total += song.seconds;
+        return;
+    }
+    const int row = count();
     ids.push_back(-1);
     rowSeconds.push_back(notLoaded);
-    setSong(count() - 1, song);
+    rowSongs.emplace_back();
+    setSong(row, song);
+}
+
+void QueueRows::ensureIndex()
+{
+    if (indexed)
+        return;
+    indexed = true;
+    rowById.reserve(count());
+    for (int row = 0; row < count(); row++) {
+        const int id = ids[(size_t)row];
+        if (id < 0)
+            continue;
+        const qsizetype before = rowById.size();
+        int &holder = rowById[id];
+        if (rowById.size() != before) {
+            holder = row;
+            continue;
+        }
+        // An id twice in one answer: the later row holds the song, and the earlier one
+        // holds something not known, as appending with the index leaves them.
+        const int earlier = holder;
+        const int seconds = rowSeconds[(size_t)earlier];
+        if (seconds != notLoaded) {
+            loaded--;
+            if (seconds > 0)
+                total -= seconds;
+        }
+        rowSeconds[(size_t)earlier] = notLoaded;
+        rowSongs[(size_t)earlier] = Song();
+        ids[(size_t)earlier] = -1;
+        holder = row;
+    }
 }
 
 void QueueRows::resize(int length)
@@ -51,10 +118,12 @@ void QueueRows::resize(int length)
         setId(row, -1);
     ids.resize((size_t)length, -1);
     rowSeconds.resize((size_t)length, notLoaded);
+    rowSongs.resize((size_t)length);
 }
 
 bool QueueRows::setId(int row, int id)
 {
+    ensureIndex();
     if (row < 0 || row >= count() || ids[(size_t)row] == id)
         return false;
     unaccount(row);
@@ -67,7 +136,6 @@ bool QueueRows::setId(int row, int id)
             // The song has moved here; its old row holds something not yet known.
             unaccount(other);
             ids[(size_t)other] = -1;
-            rowSeconds[(size_t)other] = notLoaded;
         }
         rowById.insert(id, row);
     }
@@ -84,7 +152,7 @@ void QueueRows::setSong(int row, const QueueSong &song)
     const int holder = rowOf(song.id);
     if (holder >= 0)
         unaccount(holder);
-    songs.insert(song.id, Song{song.text, song.artist, song.seconds});
+    spare.insert(song.id, Song{song.text, song.artist, song.seconds});
     if (holder >= 0)
         account(holder);
     setId(row, song.id);
@@ -92,14 +160,9 @@ void QueueRows::setSong(int row, const QueueSong &song)
 
 void QueueRows::pruneSongs()
 {
-    if (songs.size() <= 2 * (qsizetype)ids.size() + 64)
-        return;
-    for (auto it = songs.begin(); it != songs.end();) {
-        if (rowById.contains(it.key()))
-            ++it;
-        else
-            it = songs.erase(it);
-    }
+    // Every spare song is in no row; they go once they outnumber the rows.
+    if (spare.size() > (qsizetype)ids.size() + 64)
+        spare.clear();
 }
 
 void QueueRows::unaccount(int row)
@@ -111,15 +174,25 @@ void QueueRows::unaccount(int row)
     if (seconds > 0)
         total -= seconds;
     rowSeconds[(size_t)row] = notLoaded;
+    const int id = ids[(size_t)row];
+    if (id >= 0)
+        spare.insert(id, std::move(rowSongs[(size_t)row]));
+    rowSongs[(size_t)row] = Song();
 }
 
 void QueueRows::account(int row)
 {
-    const Song *song = songById(ids[(size_t)row]);
-    if (song == nullptr)
+    const int id = ids[(size_t)row];
+    if (id < 0 || rowSeconds[(size_t)row] != notLoaded)
         return;
-    rowSeconds[(size_t)row] = song->seconds;
+    auto found = spare.find(id);
+    if (found == spare.end())
+        return;
+    rowSongs[(size_t)row] = std::move(found.value());
+    spare.erase(found);
+    const int seconds = rowSongs[(size_t)row].seconds;
+    rowSeconds[(size_t)row] = seconds;
     loaded++;
-    if (song->seconds > 0)
-        total += song->seconds;
+    if (seconds > 0)
+        total += seconds;
 }

@@ -22,15 +22,15 @@ public:
 
     int count() const { return (int)ids.size(); }
     // The row's song id, -1 while unknown (a row not yet read) or past the end.
-    int idAt(int row) const;
+    int idAt(int row);
     // The row of the song, -1 when it is not in the queue as far as the record knows.
-    int rowOf(int id) const { return rowById.value(id, -1); }
+    int rowOf(int id);
     // True when the row's song is known: its id and what it shows.
     bool isLoaded(int row) const;
     // The row's song, or null while it is not loaded.
     const Song *songAt(int row) const;
     // A song known by id, whether or not it is in a row now.
-    const Song *songById(int id) const;
+    const Song *songById(int id);
 
     // Loaded rows and the sum of their known lengths, in seconds.
     int loadedCount() const { return loaded; }
@@ -43,7 +43,9 @@ public:
 
     // Forgets every row and every song, as for a new connection or a rebuild.
     void clear();
-    // A rebuild from the whole playlist: the song becomes the next row.
+    // A rebuild from the whole playlist: room for `length` rows, and each song becomes the
+    // next row.
+    void reserve(int length);
     void append(const QueueSong &song);
 
     // The queue has `length` rows: rows past it are gone, new ones are unknown.
@@ -57,10 +59,13 @@ public:
     void pruneSongs();
 
 private:
-    // The row's part of the loaded count and of the total, taken out before it changes
-    // and put back after.
+    // The row's song leaves it for the songs known by id alone, and its part of the loaded
+    // count and of the total is taken out; and back: the song known by the row's id comes
+    // into the row.
     void unaccount(int row);
     void account(int row);
+    // Makes the index by id of the rows that a whole read appended without it.
+    void ensureIndex();
 
     // A row's length while its song is not known.
     static constexpr int notLoaded = -0x7fffffff - 1;
@@ -69,8 +74,17 @@ private:
     // Each row's song length, or notLoaded: what the count and the total hold of the row,
     // and whether it is loaded, without a look-up by id.
     std::vector<int> rowSeconds;
+    // The song of each loaded row, kept with its row: a whole read of a long queue makes one
+    // entry per song here and one in rowById, and nothing else.
+    std::vector<Song> rowSongs;
     QHash<int, int> rowById;
-    QHash<int, Song> songs;
+    // False while the rows that a whole read appended are not in rowById yet: a read of a
+    // long queue then costs no look-up per song, and the index is made in one pass when an
+    // edit or a window first asks for a song by id.
+    bool indexed = true;
+    // Songs known by id that are in no loaded row (moved, or past the end), so that a song
+    // that comes back needs no second read.
+    QHash<int, Song> spare;
     int loaded = 0;
     long long total = 0;
     long long recordVersion = -1;

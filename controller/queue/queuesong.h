@@ -2,13 +2,22 @@
 #ifndef KORVO_CONTROLLER_QUEUESONG_H
 #define KORVO_CONTROLLER_QUEUESONG_H
 
+#include <QByteArray>
 #include <QString>
 
 struct MpdSong;
 
 struct QueueSong {
-    // The entry of a song record that the protocol client read (the whole read's songs).
-    static QueueSong fromSong(const MpdSong *song);
+    // The last artist text made, so that the songs of one artist in a row (an album) share
+    // one text instead of each keeping a copy.
+    struct ArtistMemo {
+        QByteArray bytes;
+        QString text;
+    };
+
+    // The entry of a song record that the protocol client's builder made: every entry of
+    // the list, whole read or window, is made here.
+    static QueueSong fromSong(const MpdSong *song, ArtistMemo *memo = nullptr);
 
     // Queue position and song id, -1 when the answer named none.
     int pos = -1;

@@ -1,7 +1,6 @@
 #include "controller/queue/queuesongparser.h"
 
 #include <cerrno>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -24,99 +23,38 @@ int number(const MpdItem &item)
     return (int)value;
 }
 
-// "duration" gives fractions of a second; the entry shows whole ones, as "Time" does.
-int seconds(const MpdItem &item)
-{
-    char *end = nullptr;
-    double value = strtod(item.value, &end);
-    if (end == item.value || !std::isfinite(value) || value < 0 || value > 0x7fffffff)
-        return -1;
-    return (int)std::lround(value);
-}
-
-void fill(QByteArray &field, const MpdItem &item)
-{
-    if (field.isNull())
-        field = QByteArray(item.value, (qsizetype)item.valueLength);
-}
-
 } // namespace
+
+QueueSongParser::QueueSongParser(SongHandler handler, OtherHandler other)
+    : handler(std::move(handler)), other(std::move(other)), builder(mpdEntityBuilderNew())
+{
+}
+
+QueueSongParser::~QueueSongParser()
+{
+    mpdEntityBuilderFree(builder);
+}
 
 void QueueSongParser::take(const MpdItem &item)
 {
-    if (item.kind != MpdItemPair)
-        return;
-    if (keyIs(item, "file")) {
-        flush();
-        open = true;
-        file = QByteArray(item.value, (qsizetype)item.valueLength);
-        return;
-    }
-    // Directories and stored playlists have no place in the queue: whatever follows them
-    // up to the next song is skipped.
-    if (keyIs(item, "directory") || keyIs(item, "playlist")) {
-        flush();
-        return;
-    }
-    if (!open || item.valueLength == 0)
-        return;
-    switch (item.key[0]) {
-    case 'T':
-        if (keyIs(item, "Title")) {
-            fill(title, item);
-        } else if (keyIs(item, "Time") && !haveTime) {
-            seconds = number(item);
-            haveTime = true;
-        }
-        break;
-    case 'A':
-        if (keyIs(item, "Artist"))
-            fill(artist, item);
-        break;
-    case 'P':
-        if (keyIs(item, "Pos") && pos == -1)
-            pos = number(item);
-        break;
-    case 'I':
-        if (keyIs(item, "Id") && id == -1)
-            id = number(item);
-        break;
-    case 'd':
-        // Newer servers send both; the whole seconds of "Time" win when they came first.
-        if (keyIs(item, "duration") && !haveTime) {
-            seconds = ::seconds(item);
-            haveTime = true;
-        }
-        break;
-    default:
-        break;
-    }
+    hand(mpdEntityBuilderItem(builder, &item));
 }
 
-void QueueSongParser::finish()
+QByteArray QueueSongParser::finish()
 {
-    flush();
+    hand(mpdEntityBuilderEnd(builder));
+    return QByteArray(mpdEntityBuilderErrorText(builder));
 }
 
-void QueueSongParser::flush()
+void QueueSongParser::hand(MpdEntity *entity)
 {
-    if (open) {
-        QueueSong song;
-        song.pos = pos;
-        song.id = id;
-        song.text = QString::fromUtf8(title.isNull() ? file : title).simplified();
-        song.artist = QString::fromUtf8(artist).simplified();
-        song.seconds = seconds;
-        handler(song);
-    }
-    open = false;
-    file = QByteArray();
-    title = QByteArray();
-    artist = QByteArray();
-    pos = -1;
-    id = -1;
-    seconds = -1;
-    haveTime = false;
+    if (entity == nullptr)
+        return;
+    if (entity->kind == MpdEntitySong)
+        handler(QueueSong::fromSong(entity->song, &artists));
+    else if (other)
+        other();
+    mpdReleaseEntity(entity);
 }
 
 void PositionIdParser::take(const MpdItem &item)

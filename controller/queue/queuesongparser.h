@@ -6,35 +6,38 @@
 #include <functional>
 
 #include "controller/queue/queuesong.h"
+#include "protocol/builders.h"
 #include "protocol/reader.h"
 
-// Songs of a "playlistinfo" answer, gathered from its pairs. A song begins at its "file"
-// line; the first value of each key wins and empty values count as absent, as they do in
-// the protocol client's own song records, so that an entry reads the same either way.
+// Songs of a "playlistinfo" answer, whole or in windows, gathered from its items by the
+// protocol client's own entity builder: the one set of rules for every entry of the list,
+// the blocking reader's. An entry of another kind is passed over.
 class QueueSongParser
 {
 public:
     using SongHandler = std::function<void(const QueueSong &song)>;
+    using OtherHandler = std::function<void()>;
 
-    explicit QueueSongParser(SongHandler handler) : handler(std::move(handler)) {}
+    // `other` hears of each entry that is no song (a directory, a stored playlist).
+    explicit QueueSongParser(SongHandler handler, OtherHandler other = nullptr);
+    ~QueueSongParser();
+    QueueSongParser(const QueueSongParser &) = delete;
+    QueueSongParser &operator=(const QueueSongParser &) = delete;
 
-    // Takes one item of the answer; a song is handed on once the next one begins.
+    // Takes one item of the answer; a song is handed on once its last line has come.
     void take(const MpdItem &item);
-    // The answer has ended: hands on the last song.
-    void finish();
+    // The answer has ended, whole or not: hands on the song in progress, as the blocking
+    // reader returns it whatever the error. Returns empty, or the error of an answer whose
+    // first line starts no entry, as the blocking reader has it.
+    QByteArray finish();
 
 private:
-    void flush();
+    void hand(MpdEntity *entity);
 
     SongHandler handler;
-    bool open = false;
-    QByteArray file;
-    QByteArray title;
-    QByteArray artist;
-    int pos = -1;
-    int id = -1;
-    int seconds = -1;
-    bool haveTime = false;
+    OtherHandler other;
+    MpdEntityBuilder *builder;
+    QueueSong::ArtistMemo artists;
 };
 
 // The "cpos" and "Id" pairs of a "plchangesposid" answer, one handler call per position.

@@ -6,7 +6,7 @@
 #include "controller/remote/commandflow.h"
 #include "controller/session/connectionsettings.h"
 #include "controller/session/session.h"
-#include "controller/state/pollingflow.h"
+#include "controller/state/serverstate.h"
 #include "mpris/mprisservice.h"
 
 namespace
@@ -19,12 +19,12 @@ QString textOf(const char *text)
 
 } // namespace
 
-MprisBridge::MprisBridge(Session *session, PollingFlow *polling, CommandFlow *commands,
+MprisBridge::MprisBridge(Session *session, ServerState *serverState, CommandFlow *commands,
                          QWidget *window, QObject *parent)
-    : QObject(parent), session(session), polling(polling), commands(commands), window(window),
-      service(new MprisService(this))
+    : QObject(parent), session(session), serverState(serverState), commands(commands),
+      window(window), service(new MprisService(this))
 {
-    connect(polling, &PollingFlow::statusShown, this, &MprisBridge::statusShown);
+    connect(serverState, &ServerState::statusChanged, this, &MprisBridge::statusShown);
     connect(session, &Session::connected, this, &MprisBridge::connected);
     connect(session, &Session::disconnected, this, &MprisBridge::disconnected);
 
@@ -54,7 +54,7 @@ void MprisBridge::setPauseOnSuspend(bool allowed)
 
 void MprisBridge::setArtPath(const QString &path)
 {
-    const MpdSong *song = polling->currentSong();
+    const MpdSong *song = serverState->currentSong();
     artPath = song != nullptr ? path : QString();
     artSongId = song != nullptr ? song->id : -1;
     artFile = song != nullptr ? textOf(song->file) : QString();
@@ -89,7 +89,7 @@ MprisSnapshot MprisBridge::snapshot() const
     MprisSnapshot shot;
     if (!statusRead || !session->isReady())
         return shot;
-    const MpdStatus &status = polling->status();
+    const MpdStatus &status = serverState->status();
     shot.connected = true;
     switch (status.state) {
     case MpdStatePlay:
@@ -104,7 +104,7 @@ MprisSnapshot MprisBridge::snapshot() const
     }
     shot.elapsed = status.timeElapsed;
     shot.volume = status.volume >= 0 ? status.volume : -1;
-    const MpdSong *song = polling->currentSong();
+    const MpdSong *song = serverState->currentSong();
     if (song == nullptr)
         return shot;
     shot.songId = song->id;
@@ -174,9 +174,9 @@ void MprisBridge::seekBy(int offsetSeconds)
 
 void MprisBridge::seekFromStatus(int offsetSeconds)
 {
-    const MpdSong *song = polling->currentSong();
-    const MpdStatus &status = polling->status();
-    if (song == nullptr || !polling->canSeek())
+    const MpdSong *song = serverState->currentSong();
+    const MpdStatus &status = serverState->status();
+    if (song == nullptr || !serverState->canSeek())
         return;
     const int target = qBound(0, status.timeElapsed + offsetSeconds, status.timeTotal);
     seekTo(song->id, target);

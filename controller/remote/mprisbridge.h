@@ -11,7 +11,7 @@
 
 class CommandFlow;
 class MprisService;
-class PollingFlow;
+class ServerState;
 class QWidget;
 class Session;
 struct MprisSnapshot;
@@ -20,7 +20,7 @@ class MprisBridge : public QObject
 {
     Q_OBJECT
 public:
-    MprisBridge(Session *session, PollingFlow *polling, CommandFlow *commands, QWidget *window,
+    MprisBridge(Session *session, ServerState *serverState, CommandFlow *commands, QWidget *window,
                 QObject *parent = nullptr);
 
     // Puts the player on the session bus and listens for the system's sleep, with
@@ -64,7 +64,7 @@ private:
     MprisSnapshot snapshot() const;
 
     Session *session;
-    PollingFlow *polling;
+    ServerState *serverState;
     CommandFlow *commands;
     QWidget *window;
     MprisService *service;

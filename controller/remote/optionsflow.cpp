@@ -7,7 +7,7 @@
 #include "controller/session/connectionsettings.h"
 #include "controller/session/session.h"
 #include "controller/state/answers.h"
-#include "controller/state/pollingflow.h"
+#include "controller/state/serverstate.h"
 
 #include "platform/qsoftmenubar.h"
 #include "platform/qtopiaapplication.h"
@@ -27,9 +27,10 @@ static QString streamHost(const QString &host)
     return host.contains(QLatin1Char(':')) ? QStringLiteral("[%1]").arg(host) : host;
 }
 
-OptionsFlow::OptionsFlow(Session *session, CommandFlow *commands, PollingFlow *polling,
+OptionsFlow::OptionsFlow(Session *session, CommandFlow *commands, ServerState *serverState,
                          QWidget *window, QObject *parent)
-    : QObject(parent), session(session), commands(commands), polling(polling), window(window)
+    : QObject(parent), session(session), commands(commands), serverState(serverState),
+      window(window)
 {
 }
 
@@ -135,7 +136,7 @@ void OptionsFlow::refresh()
     optionsDialog->setPlaybackEnabled(connected);
     if (!connected)
         return;
-    const MpdStatus &status = polling->status();
+    const MpdStatus &status = serverState->status();
     optionsDialog->setVolume(status.volume);
     optionsDialog->setRepeat(status.repeat != 0);
     optionsDialog->setRandom(status.random != 0);

@@ -10,7 +10,7 @@
 
 class CommandFlow;
 class OptionsDialog;
-class PollingFlow;
+class ServerState;
 class QWidget;
 class Session;
 
@@ -18,7 +18,7 @@ class OptionsFlow : public QObject
 {
     Q_OBJECT
 public:
-    OptionsFlow(Session *session, CommandFlow *commands, PollingFlow *polling, QWidget *window,
+    OptionsFlow(Session *session, CommandFlow *commands, ServerState *serverState, QWidget *window,
                 QObject *parent = nullptr);
 
     // Runs the dialog, modal to the window, to its end. Changed connection settings are
@@ -63,7 +63,7 @@ private:
 
     Session *session;
     CommandFlow *commands;
-    PollingFlow *polling;
+    ServerState *serverState;
     QWidget *window;
     // The dialog while it is open, else null.
     OptionsDialog *optionsDialog = nullptr;

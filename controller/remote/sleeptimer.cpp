@@ -5,6 +5,7 @@
 #include "controller/remote/commandflow.h"
 #include "controller/session/session.h"
 #include "controller/state/pollingflow.h"
+#include "controller/state/serverstate.h"
 
 namespace
 {
@@ -27,7 +28,7 @@ SleepTimer::SleepTimer(Session *session, PollingFlow *polling, CommandFlow *comm
 {
     wake.setSingleShot(true);
     connect(&wake, &QTimer::timeout, this, &SleepTimer::check);
-    connect(polling, &PollingFlow::statusShown, this, &SleepTimer::statusShown);
+    connect(polling->serverState(), &ServerState::statusChanged, this, &SleepTimer::statusShown);
 }
 
 void SleepTimer::setClock(Clock testClock)
@@ -51,7 +52,7 @@ void SleepTimer::choose(Choice choice)
         commands->dropTransient();
         return;
     case AfterThisSong: {
-        const MpdSong *song = polling->currentSong();
+        const MpdSong *song = polling->serverState()->currentSong();
         songId = song != nullptr ? song->id : -1;
         askForOneShot();
         break;
@@ -77,7 +78,7 @@ void SleepTimer::askForOneShot()
     const bool knowsOneShot = version[0] > 0 || version[1] >= 21;
     if (!session->isReady() || !knowsOneShot || !commands->knows("single"))
         return;
-    singleBefore = qMax(polling->status().single, 0);
+    singleBefore = qMax(polling->serverState()->status().single, 0);
     session->main()->request([](MpdConnection *conn) { mpdSendSingle(conn, 2); }, nullptr,
                              [this](const RequestResult &result) { oneShotAnswered(result); });
 }
@@ -138,9 +139,9 @@ void SleepTimer::check()
 void SleepTimer::statusShown()
 {
     if (current == AfterThisSong) {
-        const MpdSong *song = polling->currentSong();
+        const MpdSong *song = polling->serverState()->currentSong();
         const int now = song != nullptr ? song->id : -1;
-        const MpdStatus &status = polling->status();
+        const MpdStatus &status = polling->serverState()->status();
         // The song has changed, or a server that stops by itself has stopped.
         if (now != songId || (oneShot && status.state != MpdStatePlay)) {
             if (status.state == MpdStatePlay) {

@@ -161,21 +161,13 @@ void Link::command(const QByteArray &lines, ItemHandler item, DoneHandler done, 
             binary ? MpdRequestBinary : 0);
 }
 
-void Link::idle(const QByteArray &lines, ItemHandler item, DoneHandler done)
-{
-    auto *request = new LinkRequest(this, nullptr, lines, std::move(item), std::move(done));
-    request->idle = true;
-    // Alone: nothing else goes out while the server waits, for mopidy closes a connection
-    // that sends another command then.
-    enqueue(request, MpdRequestAlone);
-}
-
 void Link::enqueue(LinkRequest *request, int flags)
 {
     if (!allows(current, Queue)) {
         failLater(request);
         return;
     }
+    failureLeft = false;
     dispatch([&] {
         if (mpdQueueRequest(queue, &handlers, request, flags) != 0) {
             failLater(request);
@@ -186,31 +178,6 @@ void Link::enqueue(LinkRequest *request, int flags)
         else
             interruptIdle();
     });
-}
-
-void Link::interruptIdle()
-{
-    if (!isParked())
-        return;
-    waitingIdle->interrupted = true;
-    mpdQueueInterrupt(queue, "noidle\n");
-}
-
-bool Link::isParked() const
-{
-    return waitingIdle != nullptr && waitingIdle->written && !waitingIdle->interrupted;
-}
-
-void Link::onCompose(void *user, MpdConnection *conn)
-{
-    LinkRequest *request = static_cast<LinkRequest *>(user);
-    if (request->idle) {
-        // Requests made after the wait was queued go first: the wait ends at once, unwritten.
-        if (mpdQueuePending(request->link->queue) > 1)
-            return;
-        request->written = true;
-    }
-    LinkRequest::onCompose(user, conn);
 }
 
 void Link::onDone(void *user, const MpdAnswer *answer)
@@ -231,9 +198,10 @@ void Link::onDone(void *user, const MpdAnswer *answer)
     failure.result = result;
     failure.notSent = answer->unsent;
     failure.stage = request->password ? LinkFailure::Password : LinkFailure::Exchange;
-    // Every error but a refusal by the server ends the connection; what a refusal does is
-    // the flow's to decide, but for the password's, which decides the attempt.
-    if (!result.ok() && (!result.refused() || request->password))
+    // Every error but a refusal by the server ends the connection, unless the request leaves
+    // it to the next one; what a refusal does is the flow's to decide, but for the password's.
+    link->failureLeft = request->failureToNext && !result.ok() && !result.refused();
+    if (!result.ok() && (!result.refused() || request->password) && !link->failureLeft)
         link->endWith(failure, true);
     else if (request->password)
         link->announce = true;
@@ -252,6 +220,7 @@ void Link::endWith(const LinkFailure &failure, bool signal)
     opening->cancel();
     socket->drop();
     announce = false;
+    failureLeft = false;
     setState(Disconnected);
     if (signal)
         emit failed(failure);
@@ -271,8 +240,8 @@ void Link::afterDispatch()
 {
     if (dispatching != 0)
         return;
-    if (current != Disconnected && mpdQueueClosed(queue)) {
-        // The queue closed on bytes that no request awaited.
+    if (current != Disconnected && mpdQueueClosed(queue) && !failureLeft) {
+        // The queue closed on bytes that no request awaited, or a request met a failure left.
         LinkFailure failure;
         failure.result = RequestResult::ofConnection(conn);
         endWith(failure, true);
@@ -322,21 +291,4 @@ bool Link::isIdle() const
     if (current == Disconnected)
         return true;
     return current == Ready && !announce && mpdQueuePending(queue) == 0;
-}
-
-void Link::serverVersion(int version[3]) const
-{
-    for (int i = 0; i < 3; i++)
-        version[i] = conn != nullptr ? conn->serverVersion[i] : 0;
-}
-
-bool Link::knows(const char *command) const
-{
-    return record == nullptr || record->knows(command);
-}
-
-void Link::leaveUnread()
-{
-    if (queue != nullptr)
-        mpdQueueLeaveUnread(queue);
 }

@@ -73,12 +73,18 @@ public:
     void command(const QByteArray &lines, ItemHandler item, DoneHandler done,
                  bool binary = false) override;
     bool isReady() const override { return current == Ready; }
-    void serverVersion(int version[3]) const override;
+    void serverVersion(int version[3]) const override
+    {
+        for (int i = 0; i < 3; i++)
+            version[i] = conn != nullptr ? conn->serverVersion[i] : 0;
+    }
     void idle(const QByteArray &lines, ItemHandler item, DoneHandler done) override;
     bool knows(const char *command) const override;
     // True while the link waits for change notices and nothing has ended the wait yet.
     bool isParked() const;
     void leaveUnread() override;
+    // Marks the request being composed (defined beside the request, in linkrequest.cpp).
+    void leaveFailureToNext() override;
 
     // The queue's handlers of a request's end, and of its turn to be written.
     static void onDone(void *user, const MpdAnswer *answer);
@@ -122,6 +128,8 @@ private:
     bool quiet = false;
     bool pipelining = false;
     bool dying = false;
+    // A request's failure was left to the next request: the closed queue waits for it.
+    bool failureLeft = false;
     // The link has become ready; opened() follows once the queue's handlers have returned,
     // so that what it makes waits behind the requests of the attempt.
     bool announce = false;

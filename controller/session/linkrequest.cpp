@@ -1,14 +1,38 @@
 #include "controller/session/linkrequest.h"
 
+#include "controller/session/link.h"
+#include "controller/session/serverrecord.h"
 #include "protocol/queue.h"
+
+LinkRequest *LinkRequest::composing = nullptr;
 
 void LinkRequest::onCompose(void *user, MpdConnection *conn)
 {
     LinkRequest *request = static_cast<LinkRequest *>(user);
+    LinkRequest *outer = composing;
+    composing = request;
     if (request->send != nullptr)
         request->send(conn);
     else
         mpdSendCommand(conn, request->lines.constData());
+    composing = outer;
+}
+
+bool Link::knows(const char *command) const
+{
+    return record == nullptr || record->knows(command);
+}
+
+void Link::leaveUnread()
+{
+    if (queue != nullptr)
+        mpdQueueLeaveUnread(queue);
+}
+
+void Link::leaveFailureToNext()
+{
+    if (LinkRequest::composing != nullptr && LinkRequest::composing->link == this)
+        LinkRequest::composing->failureToNext = true;
 }
 
 void LinkRequest::onItem(void *user, const MpdItem *item)

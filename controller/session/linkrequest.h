@@ -33,6 +33,10 @@ struct LinkRequest {
     // The error of the first malformed line: the blocking readers stop there and report it,
     // so the request ends with it, and its later items are not handed on.
     QByteArray unreadable;
+    // Its failure is left for the next request to meet (Requester::leaveFailureToNext).
+    bool failureToNext = false;
+    // The request whose lines are being written, while its sender runs.
+    static LinkRequest *composing;
 
     // The result as the flow hears it: the answer, or the first malformed line's error.
     RequestResult resultOf(const MpdAnswer &answer) const;

@@ -92,6 +92,11 @@ public:
     // path, so the next request fails with "not done processing current command" instead of
     // being sent. Call it from the request's item or done handler.
     virtual void leaveUnread() {}
+    // Call from a request's sender: the request is read as a blocking loop that tests no
+    // error reads it, so its failure does not end the connection when it comes. A broken
+    // stream (a time-out, a closed connection) fails the next request instead, which ends
+    // the connection with the report; an unreadable line or a refusal is only the request's.
+    virtual void leaveFailureToNext() {}
 };
 
 #endif

@@ -1,13 +1,14 @@
 #include "controller/state/localclock.h"
 
 #include "controller/state/pollingflow.h"
+#include "controller/state/serverstate.h"
 #include "protocol/mpd.h"
 
 LocalClock::LocalClock(PollingFlow *polling, QObject *parent) : QObject(parent), polling(polling)
 {
     step.setSingleShot(true);
     connect(&step, &QTimer::timeout, this, &LocalClock::advance);
-    connect(polling, &PollingFlow::statusShown, this, &LocalClock::statusShown);
+    connect(polling->serverState(), &ServerState::statusChanged, this, &LocalClock::statusShown);
 }
 
 void LocalClock::setRunning(bool on)
@@ -23,7 +24,7 @@ void LocalClock::setRunning(bool on)
 
 void LocalClock::statusShown()
 {
-    base = polling->status().timeElapsed;
+    base = polling->serverState()->status().timeElapsed;
     since.start();
     shown = -1;
     scheduleNext();
@@ -33,7 +34,7 @@ void LocalClock::statusShown()
 // plays: a paused phone sleeps.
 void LocalClock::scheduleNext()
 {
-    const MpdStatus &status = polling->status();
+    const MpdStatus &status = polling->serverState()->status();
     if (!running || status.state != MpdStatePlay) {
         step.stop();
         return;
@@ -43,7 +44,7 @@ void LocalClock::scheduleNext()
 
 void LocalClock::advance()
 {
-    const MpdStatus &status = polling->status();
+    const MpdStatus &status = polling->serverState()->status();
     if (!running || status.state != MpdStatePlay) {
         step.stop();
         return;
@@ -54,7 +55,7 @@ void LocalClock::advance()
         seconds = qMin(seconds, status.timeTotal);
     if (seconds != shown) {
         shown = seconds;
-        polling->showElapsed(seconds);
+        emit moved(seconds);
     }
     scheduleNext();
 }

@@ -21,6 +21,10 @@ public:
     // The elapsed time shown last by this clock, -1 before it has shown one.
     int shownSeconds() const { return shown; }
 
+signals:
+    // The song's time has moved on to this many seconds: the display shows it.
+    void moved(int seconds);
+
 private:
     void statusShown();
     void advance();

@@ -33,7 +33,10 @@
 #include "controller/session/diagnostics.h"
 #include "controller/session/session.h"
 #include "controller/state/changefollower.h"
+#include "controller/state/localclock.h"
 #include "controller/state/pollingflow.h"
+#include "controller/state/serverstate.h"
+#include "controller/state/statusdisplay.h"
 #include "controller/window/windowpresence.h"
 #include "platform/qsoftmenubar.h"
 #include "platform/qtopiaapplication.h"
@@ -177,7 +180,11 @@ void MainWidget::buildFlows()
     connect(notice->retryButton, SIGNAL(clicked()), this, SLOT(doConnect()));
     connect(notice->passwordButton, SIGNAL(clicked()), this, SLOT(showPasswordOption()));
 
-    polling = new PollingFlow(serverSession, panel, seeker, this);
+    // The display paints each status first, and the tick's own follower comes second, before
+    // every other reader of the state.
+    serverState = new ServerState(this);
+    display = new StatusDisplay(serverState, panel, seeker, this);
+    polling = new PollingFlow(serverSession, serverState, this);
     connect(polling, &PollingFlow::tickEnded, this, &MainWidget::firstTickEnded);
     commands = new CommandFlow(serverSession, notice, this);
     sleep = new SleepTimer(serverSession, polling, commands, this);
@@ -189,13 +196,15 @@ void MainWidget::buildFlows()
         commands->showTransient(tr("%1. korvo asks the server every second instead.")
                                     .arg(commands->refusalText(result)));
     });
-    library = new LibraryMenu(serverSession, commands, polling, this);
+    library = new LibraryMenu(serverSession, commands, serverState, this);
+    // Between notices the song's time moves on by the phone's clock.
+    connect(changes->clock(), &LocalClock::moved, display, &StatusDisplay::showElapsed);
     library->setEntries(searchEntry, playlistsEntry);
-    mpris = new MprisBridge(serverSession, polling, commands, this, this);
+    mpris = new MprisBridge(serverSession, serverState, commands, this, this);
     mpris->publish();
     // The current song's cover, beside the label and on the now-playing page, whose controls
     // work as the main screen's; its file is the lock screen's art.
-    coverFlow = new CoverFlow(serverSession, polling, panel, this, this);
+    coverFlow = new CoverFlow(serverSession, serverState, panel, this, this);
     connect(coverFlow, &CoverFlow::coverFileChanged, mpris, &MprisBridge::setArtPath);
     connect(coverFlow, &CoverFlow::previousClicked, this, &MainWidget::prevSong);
     connect(coverFlow, &CoverFlow::stopClicked, this, &MainWidget::stopPlayback);
@@ -227,8 +236,8 @@ void MainWidget::buildFlows()
     hostFlow = new HostFlow(this, this);
     connect(hostFlow, &HostFlow::chosen, this, &MainWidget::addressChosen);
 
-    options = new OptionsFlow(serverSession, commands, polling, this, this);
-    connect(polling, &PollingFlow::statusShown, options, &OptionsFlow::refresh);
+    options = new OptionsFlow(serverSession, commands, serverState, this, this);
+    connect(serverState, &ServerState::statusChanged, options, &OptionsFlow::refresh);
     connect(options, &OptionsFlow::connectionSettingsChanged, this,
             &MainWidget::reloadConnectionSettings);
     connect(options, &OptionsFlow::pauseOnSuspendChanged, mpris, &MprisBridge::setPauseOnSuspend);
@@ -242,7 +251,7 @@ void MainWidget::buildFlows()
     // The entry menu's edits act on the song it was opened on, by its id, through the queue.
     queue = new PlaylistQueue(
         panel->playlistView, entryMenu, serverSession->main(), serverSession->side(),
-        polling->currentIcon(), polling->otherIcon(), [this] { return polling->currentPosition(); },
+        display->currentIcon(), display->otherIcon(), [this] { return display->markedRow(); },
         this);
     queue->setDetails(readPlaylistDetails());
     polling->setQueue(queue);
@@ -263,8 +272,8 @@ void MainWidget::buildListening()
     player->setVolume(readStreamVolume());
     listen = new ListenFlow(player, new SleepInhibitor(this), this);
     listen->setAddress(readStreamUrl());
-    connect(polling, &PollingFlow::statusShown, listen,
-            [this] { listen->followServer(polling->status().state); });
+    connect(serverState, &ServerState::statusChanged, listen,
+            [this] { listen->followServer(serverState->status().state); });
     connect(serverSession, &Session::disconnected, listen,
             [this] { listen->followServer(MpdStateUnknown); });
     connect(options, &OptionsFlow::streamAddressChanged, listen, &ListenFlow::setAddress);
@@ -370,7 +379,7 @@ void MainWidget::setConnected(bool on)
         panel->prevButton->setEnabled(true);
         // The ticks change the stop button only when the state changes, so it starts as the
         // state last seen left it: a server still stopped after a reconnect keeps it off.
-        panel->stopButton->setEnabled(polling->previousPlayState() != MpdStateStop);
+        panel->stopButton->setEnabled(serverState->previousPlayState() != MpdStateStop);
         panel->playButton->setEnabled(true);
         panel->nextButton->setEnabled(true);
         return;
@@ -383,7 +392,8 @@ void MainWidget::setConnected(bool on)
     panel->playlistView->clear();
     panel->progress->reset();
     // Without a connection there is no play state to name on the bar.
-    polling->clearDisplay();
+    serverState->connectionEnded();
+    display->clear();
     options->refresh();
 }
 

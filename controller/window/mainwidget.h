@@ -32,9 +32,11 @@ class ProgressSeeker;
 class QAction;
 class QListWidgetItem;
 class QMenu;
+class ServerState;
 class ServersFlow;
 class Session;
 class SleepTimer;
+class StatusDisplay;
 class WindowPresence;
 
 class MainWidget : public QStackedWidget
@@ -129,7 +131,9 @@ private:
     int keyVolume = -1;
     PlaylistMenu *entryMenu = nullptr;
     Session *serverSession = nullptr;
-    // The polling timer, the last status and the playlist view's state live in the flow.
+    // The last status and current song; the panel painted from them; the tick that reads them.
+    ServerState *serverState = nullptr;
+    StatusDisplay *display = nullptr;
     PollingFlow *polling = nullptr;
     CommandFlow *commands = nullptr;
     // The collection dialog and the artist and album chosen in it live in the flow.

@@ -6,6 +6,8 @@
 #include "controller/listen/listenflow.h"
 #include "controller/remote/commandflow.h"
 #include "controller/state/pollingflow.h"
+#include "controller/state/serverstate.h"
+#include "controller/state/statusdisplay.h"
 #include "views/feedbackoverlay.h"
 #include "views/generalui.h"
 
@@ -21,15 +23,15 @@ void MainWidget::updatePlaylist()
 
 void MainWidget::showSeekTarget(double fraction)
 {
-    polling->showSeekTarget(fraction);
+    display->showSeekTarget(fraction);
 }
 
 // The seek goes to the current song, at the point of its length where the finger lifted.
 void MainWidget::seekTo(double fraction)
 {
-    if (!connected || !polling->canSeek())
+    if (!connected || !serverState->canSeek())
         return;
-    const MpdStatus &status = polling->status();
+    const MpdStatus &status = serverState->status();
     const int song = status.song;
     const int seconds = qRound(fraction * status.timeTotal);
     commands->feature("seek",
@@ -64,7 +66,7 @@ void MainWidget::playPause()
     if (!connected)
         return;
     commands->original([this](MpdConnection *conn) {
-        switch (polling->status().state) {
+        switch (serverState->status().state) {
         case MpdStatePlay:
             mpdSendPauseMode(conn, 1);
             break;
@@ -117,14 +119,15 @@ void MainWidget::stepVolumeByKey(int direction)
     }
     if (!connected)
         return;
-    if (polling->status().volume < 0) {
+    if (serverState->status().volume < 0) {
         commands->showTransient(tr("This server has no volume control"));
         return;
     }
     commands->dropTransient();
     const char *change = direction > 0 ? "+5" : "-5";
     // The server keeps the volume within 0 to 100, and so does the sign of it.
-    const int from = feedback->isVisible() && keyVolume >= 0 ? keyVolume : polling->status().volume;
+    const int from =
+        feedback->isVisible() && keyVolume >= 0 ? keyVolume : serverState->status().volume;
     keyVolume = qBound(0, from + 5 * direction, 100);
     commands->feature(
         "volume", [change](MpdConnection *conn) { mpdSendVolumeText(conn, change); },

@@ -2,7 +2,6 @@
 #include "tests/app/mainwidget_fixture.h"
 
 #include <QListWidget>
-#include <QTimeLine>
 
 #include "views/collectiondialog.h"
 #include "views/qslidelabel.h"
@@ -311,6 +310,8 @@ TEST_P(CollectionFailureTest, LeavesOnlyTheUpEntryAndClosesTheConnection)
     widget->collectionItemSelected("T", 3);
     settle();
     EXPECT_EQ(commandsBesidesPolling(), c.commands);
+    // A title chosen without a connection still names itself on the information line.
+    EXPECT_TRUE(waitUntil([&] { return infoText() == "\"T\""; })) << infoText();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -340,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.label);
     });
 
-TEST_F(CollectionTest, FailedAddStopsTheAddsAndShowsNoTitle)
+TEST_F(CollectionTest, FailedAddStopsTheAddsAndStillShowsTheTitle)
 {
     server.setAnswer("find artist \"A\" album \"B\" title \"T\"",
                      "file: 1.ogg\nTitle: T\nfile: 2.ogg\nTitle: T\nOK\n");
@@ -363,10 +364,8 @@ TEST_F(CollectionTest, FailedAddStopsTheAddsAndShowsNoTitle)
     EXPECT_EQ(printed.find("\"2.ogg\" matches"), std::string::npos) << printed;
     EXPECT_FALSE(isConnected());
     EXPECT_EQ(shown(), before);
-    // No text is on its way onto the information line: nothing slides.
-    const QSlideLabel *line = dialog->findChild<QSlideLabel *>();
-    EXPECT_EQ(line->findChild<QTimeLine *>()->state(), QTimeLine::NotRunning);
-    EXPECT_EQ(infoText(), "");
+    // The failure does not suppress the information line: the chosen title slides in.
+    EXPECT_TRUE(waitUntil([&] { return infoText() == "\"T\""; })) << infoText();
 }
 
 TEST_F(CollectionTest, NothingOpensOrIsSentWhileDisconnected)

@@ -8,7 +8,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
-#include <cstring>
 #include <memory>
 
 #include "controller/queue/playlistqueue.h"
@@ -61,23 +60,20 @@ protected:
         side.answerAll();
         runUntil([this] { return !queue->loader()->isActive() || queue->loader()->isComplete(); });
     }
+    // The window's whole read, through the queue on the main connection; its own line is
+    // left out of what the edits sent.
     void wholeRead()
     {
-        list->clear();
-        queue->beginWholeRead();
-        for (size_t pos = 0; pos < model.songs.size(); pos++) {
-            MpdSong *song = mpdCreateSong();
-            song->file = strdup(("music/" + std::to_string(model.songs[pos].id)).c_str());
-            song->title = strdup(model.songs[pos].title.c_str());
-            song->artist = strdup(model.songs[pos].artist.c_str());
-            song->time = model.songs[pos].seconds;
-            song->pos = (int)pos;
-            song->id = model.songs[pos].id;
-            list->addItem(new QListWidgetItem(other, QString::fromUtf8(song->title)));
-            queue->addWholeReadSong(song);
-            mpdReleaseSong(song);
-        }
-        queue->endWholeRead(model.version);
+        const size_t before = main.sent.size();
+        queue->readWhole([this](const RequestResult &result, const QByteArray &unreadable) {
+            ASSERT_TRUE(result.ok());
+            ASSERT_TRUE(unreadable.isEmpty());
+            queue->endWholeRead(model.version);
+        });
+        main.answerAll();
+        ASSERT_EQ(main.sent.size(), before + 1);
+        ASSERT_EQ(main.sent.back(), "playlistinfo \"-1\"");
+        main.sent.pop_back();
         wholeReadVersion = model.version;
     }
     void expectListAsModel()

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "controller/queue/queuerows.h"
 #include "controller/queue/queuesongparser.h"
 #include "protocol/mpd.h"
 #include "tests/support/answerlines.h"
@@ -110,6 +111,50 @@ TEST(QueueSongs, ThePlacesAndIdsOfAChangesAnswer)
     parser.finish();
     // A place without an id is skipped.
     EXPECT_EQ(pairs, (std::vector<std::pair<int, int>>{{0, 12}, {1, 3}, {3, 9}}));
+}
+
+QueueSong song(int id, const char *text, int seconds)
+{
+    QueueSong entry;
+    entry.id = id;
+    entry.text = text;
+    entry.seconds = seconds;
+    return entry;
+}
+
+TEST(QueueSongs, AWholeReadIsKnownByIdAsTheRowsAreEditedLater)
+{
+    QueueRows rows;
+    rows.append(song(7, "A", 60));
+    rows.append(song(3, "B", 30));
+    rows.append(song(9, "C", -1));
+    // An id twice in one answer: the later row holds the song, the earlier one is not known.
+    rows.append(song(3, "B again", 45));
+    EXPECT_EQ(rows.count(), 4);
+    EXPECT_EQ(rows.rowOf(7), 0);
+    EXPECT_EQ(rows.rowOf(3), 3);
+    EXPECT_EQ(rows.idAt(1), -1);
+    EXPECT_FALSE(rows.isLoaded(1));
+    EXPECT_EQ(rows.loadedCount(), 3);
+    EXPECT_EQ(rows.totalSeconds(), 105);
+    ASSERT_NE(rows.songById(3), nullptr);
+    EXPECT_EQ(rows.songById(3)->text.toStdString(), "B again");
+
+    // A song that moves keeps what is known of it, by id.
+    EXPECT_TRUE(rows.setId(1, 7));
+    EXPECT_EQ(rows.rowOf(7), 1);
+    EXPECT_FALSE(rows.isLoaded(0));
+    ASSERT_NE(rows.songAt(1), nullptr);
+    EXPECT_EQ(rows.songAt(1)->text.toStdString(), "A");
+    EXPECT_EQ(rows.loadedCount(), 3);
+    EXPECT_EQ(rows.totalSeconds(), 105);
+    // A row past the end goes, and its song stays known for when it comes back.
+    rows.resize(3);
+    EXPECT_EQ(rows.rowOf(3), -1);
+    EXPECT_EQ(rows.totalSeconds(), 60);
+    EXPECT_TRUE(rows.setId(0, 3));
+    EXPECT_EQ(rows.songAt(0)->text.toStdString(), "B again");
+    EXPECT_EQ(rows.totalSeconds(), 105);
 }
 
 } // namespace

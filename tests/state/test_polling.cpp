@@ -308,18 +308,40 @@ TEST_F(PollingTest, LargePlaylistIsListedInFull)
 struct FailedRead {
     const char *name;
     std::string answer;
-    int error;
+    // The entries the view shows after the read.
+    std::vector<std::string> entries;
+    // The report's reason when the next exchange meets the failure; empty when none does.
     std::string reason;
 };
 
-TEST_F(PollingTest, PlaylistReadFailingPartWayIsReportedAndDisconnects)
+TEST_F(PollingTest, PlaylistReadFailingPartWayShowsWhatCameAndIsReportedAtTheNextExchange)
 {
+    // As the blocking loop that tests no error after the read: the entries read so far stay,
+    // a broken stream makes the next command fail with the report, and a line that cannot be
+    // read or a refusal part-way goes unreported.
     const std::vector<FailedRead> cases = {
-        {"time-out", "file: a.mp3\nTitle: A\nPos: 0\n", 10, "connection timeout"},
-        {"malformed line", "file: a.mp3\nPos: 0\nTitle:A\nOK\n", 1, "error parsing: Title:A"},
-        {"overrun", "file: a.mp3\nTitle: " + std::string(60000, 'x') + "\nOK\n", 19,
-         "buffer overrun"},
-        {"closed connection", FakeServer::closeReply, 17, "connection closed"},
+        {"time-out",
+         "file: a.mp3\nTitle: A\nPos: 0\n",
+         {"A"},
+         "connection unusable after \"connection timeout\""},
+        {"malformed line", "file: a.mp3\nPos: 0\nTitle:A\nOK\n", {"a.mp3"}, ""},
+        {"overrun",
+         "file: a.mp3\nTitle: " + std::string(60000, 'x') + "\nOK\n",
+         {"a.mp3"},
+         "connection unusable after \"buffer overrun\""},
+        {"closed connection",
+         FakeServer::closeReply,
+         {},
+         "connection unusable after \"connection closed\""},
+        {"refusal",
+         "file: a.mp3\nTitle: A\nPos: 0\nACK [50@0] {playlistinfo} No such song\n",
+         {"A"},
+         ""},
+        // The entity reader refuses a first line that starts no entry and reads no further.
+        {"no entry first",
+         "Title: A\nfile: a.mp3\nOK\n",
+         {},
+         "not done processing current command"},
     };
     for (const FailedRead &c : cases) {
         SCOPED_TRACE(c.name);
@@ -336,13 +358,24 @@ TEST_F(PollingTest, PlaylistReadFailingPartWayIsReportedAndDisconnects)
         output.start();
         createAndConnect();
         EXPECT_EQ(output.stopLines(),
-                  (Lines{"Connected==0", "Trying to connect...", "Connect()", "Connected==1",
-                         "MPD connection error",
-                         " [error=" + std::to_string(c.error) + ", errorCode=0, errorAt=0]",
-                         " Reason: \"" + c.reason + "\"", "Disconnect()", "Connected==0"}));
-        EXPECT_EQ(panel->playlistView->count(), 0);
-        EXPECT_FALSE(isConnected());
-        EXPECT_TRUE(peer.waitFinished());
+                  (Lines{"Connected==0", "Trying to connect...", "Connect()", "Connected==1"}));
+        EXPECT_EQ(entryTexts(), c.entries);
+        EXPECT_TRUE(isConnected());
+
+        output.start();
+        widget->updateStatus();
+        settle();
+        if (c.reason.empty()) {
+            EXPECT_EQ(output.stop(), "");
+            EXPECT_TRUE(isConnected());
+        } else {
+            EXPECT_EQ(output.stopLines(),
+                      (Lines{"MPD connection error", " [error=1, errorCode=0, errorAt=0]",
+                             " Reason: \"" + c.reason + "\"", "Disconnect()", "Connected==0"}));
+            EXPECT_EQ(panel->playlistView->count(), 0);
+            EXPECT_FALSE(isConnected());
+            EXPECT_TRUE(peer.waitFinished());
+        }
         widget.reset();
     }
 }
