@@ -215,8 +215,8 @@ void MainWidget::buildFlows()
     connect(coverFlow, &CoverFlow::pageOpened, lyricsFlow, &LyricsFlow::attach);
 
     browser = new LibraryBrowser(
-        serverSession->main(), serverSession->side(), [this] { return polling->currentPosition(); },
-        this, this);
+        serverSession->main(), serverSession->side(),
+        [this] { return serverState->currentPosition(); }, this, this);
     browser->setCoverCache(coverFlow->cache());
     connect(browserEntry, &QAction::triggered, browser, &LibraryBrowser::show);
     connect(browser, &LibraryBrowser::availabilityChanged, browserEntry, &QAction::setEnabled);
