@@ -62,6 +62,10 @@ struct MpdReader {
     bool binary;
     bool owned;  // the buffer is the reader's own and may grow
     bool broken; // a line or chunk beyond the limits was met
+    // A line beyond the limit is dropped and told as MpdItemTooLong once, leaving the stream
+    // usable; `skipping` while its bytes are still coming.
+    bool skipLong;
+    bool skipping;
 };
 
 // Lays a reader over a fixed buffer of `capacity` bytes plus a terminator, holding unread

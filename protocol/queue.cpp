@@ -40,6 +40,8 @@ struct MpdRequest {
     // ("error parsing: %s:%s", "got an unexpected list_OK"): the error that draining the
     // answer would leave, given to `done` when the answer ends with "OK".
     std::string parseError;
+    // A line of the answer was longer than the reader takes and was skipped.
+    bool lineTooLong = false;
 };
 
 struct MpdQueue {
@@ -114,6 +116,7 @@ MpdAnswer answerOf(const MpdConnection *conn, const MpdRequest *request, bool un
     answer.errorCode = conn->errorCode;
     answer.errorAt = conn->errorAt;
     answer.unsent = unsent;
+    answer.lineTooLong = request->lineTooLong;
     answer.lines = unsent ? "" : request->lines.c_str();
     return answer;
 }
@@ -377,6 +380,9 @@ void finish(MpdQueue *queue, const MpdItem *item)
         mpdSetError(conn, MpdErrAck, "%s", item->line);
         conn->errorCode = item->ackCode;
         conn->errorAt = item->ackAt;
+    } else if (request->lineTooLong) {
+        mpdSetError(conn, MpdErrOverrun, "a line of the answer is longer than %d bytes",
+                    MpdBufferSize - 1);
     } else if (request->listOksSeen < request->listOks) {
         mpdSetError(conn, MpdErrGeneral, "expected more list_OK's");
     } else if (!request->parseError.empty()) {
@@ -413,6 +419,11 @@ bool dispatch(MpdQueue *queue, size_t budget, size_t *taken)
         *taken += before - mpdReaderPending(queue->reader);
         switch (kind) {
         case MpdItemTooLong:
+            // A skipped line fails only its own answer; any other makes the stream unusable.
+            if (!queue->reader->broken) {
+                request->lineTooLong = true;
+                break;
+            }
             failAll(queue, MpdErrOverrun, "buffer overrun", 0, "buffer overrun");
             return false;
         case MpdItemEnd:
@@ -552,6 +563,11 @@ int mpdQueueRequest(MpdQueue *queue, const MpdRequestHandlers *handlers, void *u
     request->alone = (flags & MpdRequestAlone) != 0;
     place(queue, request, (flags & MpdRequestFirst) != 0);
     return 0;
+}
+
+void mpdQueueSkipLongLines(MpdQueue *queue, bool on)
+{
+    mpdReaderSkipLongLines(queue->reader, on);
 }
 
 void mpdQueueSetDepth(MpdQueue *queue, int depth)

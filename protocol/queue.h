@@ -46,6 +46,9 @@ struct MpdAnswer {
     // error is MpdErrNone) or failed, its lines were not one command, or the stream was left
     // unread before its turn (see mpdQueueLeaveUnread).
     bool unsent;
+    // True when a line of the answer was longer than the reader takes (see
+    // mpdQueueSkipLongLines): the error is MpdErrOverrun, and the queue goes on.
+    bool lineTooLong;
 };
 
 // How one request's answer comes back. Any function may be null. Handlers may queue new
@@ -124,6 +127,10 @@ int mpdQueueRequest(MpdQueue *queue, const MpdRequestHandlers *handlers, void *u
 // bound. 1 keeps the wire as a blocking exchange would write it: each command after the
 // answer of the one before.
 void mpdQueueSetDepth(MpdQueue *queue, int depth);
+// With `on`, a line longer than the reader takes fails only the answer that holds it (see
+// MpdAnswer's lineTooLong); off (the default), it ends the queue with "buffer overrun", as
+// the blocking reader does.
+void mpdQueueSkipLongLines(MpdQueue *queue, bool on);
 // While held, requests are queued and none is written (a connection still opening). When
 // released, the bytes that the connection has received since it was held (after the
 // greeting) are taken over as the first answer's.

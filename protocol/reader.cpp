@@ -36,6 +36,37 @@ int tooLong(MpdReader *reader, MpdItem *item)
     return MpdItemTooLong;
 }
 
+// A line beyond the limit: the stream is unusable, unless such lines are skipped. `whole`
+// when its line feed has been read; else its bytes so far go, and the rest as they come.
+int lineTooLong(MpdReader *reader, MpdItem *item, bool whole)
+{
+    if (!reader->skipLong)
+        return tooLong(reader, item);
+    if (!whole) {
+        reader->start = reader->fill;
+        reader->searchFrom = reader->fill;
+        reader->skipping = true;
+    }
+    clearItem(item, MpdItemTooLong);
+    return MpdItemTooLong;
+}
+
+// Drops the rest of a skipped line; false while its line feed has not come.
+bool skipRest(MpdReader *reader)
+{
+    char *found =
+        (char *)memchr(reader->buffer + reader->start, '\n', reader->fill - reader->start);
+    if (found == nullptr) {
+        reader->start = reader->fill;
+        reader->searchFrom = reader->fill;
+        return false;
+    }
+    reader->start = (size_t)(found - reader->buffer) + 1;
+    reader->searchFrom = reader->start;
+    reader->skipping = false;
+    return true;
+}
+
 // The first colon or NUL in a line of `length` bytes followed by its terminator. Keys are
 // short and of every length, so a library call would cost more than the search, and a
 // search byte by byte would end where the processor cannot foresee: eight bytes are looked
@@ -166,6 +197,8 @@ void mpdReaderOver(MpdReader *reader, char *buffer, size_t capacity, size_t star
     reader->binary = false;
     reader->owned = false;
     reader->broken = false;
+    reader->skipLong = false;
+    reader->skipping = false;
 }
 
 size_t mpdReaderRoom(MpdReader *reader)
@@ -205,6 +238,7 @@ void mpdReaderReset(MpdReader *reader)
     reader->inChunk = false;
     reader->binary = false;
     reader->broken = false;
+    reader->skipping = false;
 }
 
 char *mpdReaderSpace(MpdReader *reader, size_t wanted)
@@ -247,6 +281,11 @@ size_t mpdReaderPending(const MpdReader *reader)
     return reader->fill - reader->start;
 }
 
+void mpdReaderSkipLongLines(MpdReader *reader, bool on)
+{
+    reader->skipLong = on;
+}
+
 void mpdReaderSetBinary(MpdReader *reader, bool on)
 {
     reader->binary = on;
@@ -286,7 +325,7 @@ __attribute__((noinline)) int nextSlowly(MpdReader *reader, MpdItem *item)
     // Only a line that has outgrown the limit without its line feed is refused; in a fixed
     // buffer that is one line filling all of it.
     if (reader->fill - reader->start > reader->maxLine)
-        return tooLong(reader, item);
+        return lineTooLong(reader, item, false);
     clearItem(item, MpdItemNeedMore);
     return MpdItemNeedMore;
 }
@@ -308,12 +347,16 @@ int mpdReaderNext(MpdReader *reader, MpdItem *item)
 {
     size_t length;
     char *text;
+    if (reader->skipping && !skipRest(reader)) {
+        clearItem(item, MpdItemNeedMore);
+        return MpdItemNeedMore;
+    }
     if (reader->broken || reader->inChunk ||
         (text = (char *)mpdReaderNextLine(reader, &length)) == nullptr)
         return nextSlowly(reader, item);
     // However the bytes were cut, a line beyond the limit is refused the same way.
     if (length > reader->maxLine)
-        return tooLong(reader, item);
+        return lineTooLong(reader, item, true);
 
     clearItem(item, MpdItemNeedMore);
     item->line = text;

@@ -77,8 +77,12 @@ size_t mpdReaderPending(const MpdReader *reader);
 // and for every answer that carries no binary data.
 void mpdReaderSetBinary(MpdReader *reader, bool on);
 
-// The next item, or MpdItemNeedMore. After MpdItemTooLong every later call returns it
-// again until a reset.
+// With `on`, a line longer than the limit is told once as MpdItemTooLong and skipped, and
+// the items after it follow as usual; off (the default), it makes the stream unusable.
+void mpdReaderSkipLongLines(MpdReader *reader, bool on);
+
+// The next item, or MpdItemNeedMore. After an MpdItemTooLong that was not a skipped line
+// every later call returns it again until a reset.
 int mpdReaderNext(MpdReader *reader, MpdItem *item);
 
 // Reads an ACK line of `length` bytes, terminated there, into the item's four ACK parts: the

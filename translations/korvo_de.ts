@@ -948,6 +948,10 @@
         <translation>Die Liste %1 wurde angehängt, aber der Server hat das Entfernen der bisherigen Titel abgelehnt: %2</translation>
     </message>
     <message>
+        <source>A stored playlist&apos;s name is too long to read; it is left out</source>
+        <translation>Der Name einer gespeicherten Liste ist zu lang zum Lesen; sie wird ausgelassen</translation>
+    </message>
+    <message>
         <source>The server refused to list the playlist %1: %2</source>
         <translation>Der Server hat die Auflistung der Liste %1 abgelehnt: %2</translation>
     </message>

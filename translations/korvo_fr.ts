@@ -948,6 +948,10 @@
         <translation>La liste %1 a été ajoutée, mais le serveur a refusé de retirer les morceaux précédents&#xa0;: %2</translation>
     </message>
     <message>
+        <source>A stored playlist&apos;s name is too long to read; it is left out</source>
+        <translation>Le nom d’une liste enregistrée est trop long pour être lu&#xa0;; elle est omise</translation>
+    </message>
+    <message>
         <source>The server refused to list the playlist %1: %2</source>
         <translation>Le serveur a refusé de lister la liste %1&#xa0;: %2</translation>
     </message>

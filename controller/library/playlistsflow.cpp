@@ -115,7 +115,11 @@ void PlaylistsFlow::refresh()
         [self, names, current](const RequestResult &result) {
             if (self == nullptr || self->generation != current)
                 return;
-            if (!result.ok()) {
+            // A name too long to read is left out; the others show.
+            if (result.lineTooLong)
+                emit self->notice(
+                    tr("A stored playlist's name is too long to read; it is left out"));
+            if (!result.ok() && !result.lineTooLong) {
                 if (!result.refused()) {
                     // The session tells the main window why; the dialog over it needs a word too.
                     emit self->readingFailed(tr("No connection to the server"));

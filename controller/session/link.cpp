@@ -78,6 +78,9 @@ void Link::open(const QString &hostName, int portNumber, const QString &secret)
     queue = mpdQueueNew(conn);
     mpdQueueHold(queue, true);
     mpdQueueSetDepth(queue, pipelining ? 0 : 1);
+    // On the side connection a line too long to read (a hostile or hand-made name) fails only
+    // its read; the main connection keeps the blocking reader's rule.
+    mpdQueueSkipLongLines(queue, pipelining);
     setState(LookingUp);
     opening->start(conn, host, port);
 }
@@ -201,7 +204,8 @@ void Link::onDone(void *user, const MpdAnswer *answer)
     // Every error but a refusal by the server ends the connection, unless the request leaves
     // it to the next one; what a refusal does is the flow's to decide, but for the password's.
     link->failureLeft = request->failureToNext && !result.ok() && !result.refused();
-    if (!result.ok() && (!result.refused() || request->password) && !link->failureLeft)
+    if (!result.ok() && (!result.refused() || request->password) && !link->failureLeft &&
+        !result.lineTooLong)
         link->endWith(failure, true);
     else if (request->password)
         link->announce = true;

@@ -47,6 +47,7 @@ RequestResult RequestResult::ofAnswer(const MpdAnswer &answer)
     result.errorCode = answer.errorCode;
     result.errorAt = answer.errorAt;
     result.systemError = answer.systemError;
+    result.lineTooLong = answer.lineTooLong;
     if (result.refused()) {
         result.ackCode = answer.ackCode;
         result.ackAt = answer.ackAt;

@@ -42,6 +42,9 @@ struct RequestResult {
     // ACK 3 or 4: the server refused the password, or the command for want of permission,
     // which only another password mends.
     bool needsPassword() const { return refused() && (ackCode == 3 || ackCode == 4); }
+    // A line of the answer was too long to read (on the side connection): the answer is
+    // lost, and the connection goes on.
+    bool lineTooLong = false;
 };
 
 // One connection to the server as the flows see it. Requests are sent in the order they

@@ -252,6 +252,27 @@ TEST_F(QueueTest, ALineBeyondTheBlockingBufferIsAnOverrun)
               (Events{"a: pair a=b", "a: done 19 buffer overrun", "b: done 19 buffer overrun"}));
 }
 
+// Where long lines are skipped (the side connection), such a line fails only its own answer,
+// however its bytes arrive, and the pairs around it and the next request are read as usual.
+TEST_F(QueueTest, ASkippedLongLineFailsOnlyItsOwnAnswer)
+{
+    const std::string name(60000, 'x');
+    server.greet()
+        .answer("listplaylists\n", "playlist: a\nplaylist: " + name + "\nplaylist: b\nOK\n")
+        .answer("ping\n", "OK\n")
+        .hold();
+    open();
+    mpdQueueSkipLongLines(queue, true);
+    command("a", "listplaylists\n");
+    command("b", "ping\n");
+    ASSERT_TRUE(pumpUntilIdle());
+    EXPECT_EQ(events, (Events{"a: pair playlist=a", "a: pair playlist=b",
+                              "a: done 19 a line of the answer is longer than " +
+                                  std::to_string(MpdBufferSize - 1) + " bytes",
+                              "b: done 0 "}));
+    EXPECT_FALSE(mpdQueueClosed(queue));
+}
+
 TEST_F(QueueTest, ParseErrorsAndMissingSeparatorsEndTheAnswerAsDrainingWould)
 {
     server.greet()

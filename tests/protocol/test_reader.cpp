@@ -235,6 +235,30 @@ TEST(Reader, AnUnusableStreamStaysUnusable)
     mpdReaderFree(reader);
 }
 
+// Skipping long lines, such a line is told once however its bytes are cut, whether or not
+// its line feed came with its first bytes, and the lines after it read as usual.
+TEST(Reader, ASkippedLongLineIsToldOnceAndTheStreamGoesOn)
+{
+    const std::string stream =
+        "a: 1\n" + std::string(5000, 'x') + "\nb: 2\n" + std::string(300, 'y') + "\nOK\n";
+    for (size_t piece : {stream.size(), size_t(1), size_t(7), size_t(1000)}) {
+        SCOPED_TRACE(piece);
+        MpdReader *reader = mpdReaderNew(100);
+        mpdReaderSkipLongLines(reader, true);
+        std::vector<int> kinds;
+        MpdItem item;
+        for (size_t at = 0; at < stream.size(); at += piece) {
+            mpdReaderFeed(reader, stream.data() + at, std::min(piece, stream.size() - at));
+            int kind;
+            while ((kind = mpdReaderNext(reader, &item)) != MpdItemNeedMore)
+                kinds.push_back(kind);
+        }
+        EXPECT_EQ(kinds, (std::vector<int>{MpdItemPair, MpdItemTooLong, MpdItemPair, MpdItemTooLong,
+                                           MpdItemEnd}));
+        mpdReaderFree(reader);
+    }
+}
+
 TEST(Reader, ResetForgetsHalfAChunkAndTheBinaryMode)
 {
     MpdReader *reader = mpdReaderNew(100);

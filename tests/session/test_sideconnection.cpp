@@ -115,6 +115,37 @@ TEST_F(SideConnectionTest, PrintsNothingEvenForSendersThatEcho)
     EXPECT_EQ(server.sideReceivedLines(), (Lines{"list artist"}));
 }
 
+// A stored playlist with a name longer than a line may be (60,000 bytes) fails only the read
+// that meets it: the other names come, and the side connection and the main one stay.
+TEST_F(SideConnectionTest, ALineTooLongToReadFailsOnlyItsReadThere)
+{
+    server.setAnswer("listplaylists",
+                     "playlist: A\nplaylist: " + std::string(60000, 'x') + "\nplaylist: B\nOK\n");
+    server.setAnswer("ping", "OK\n");
+    startServer();
+    connectWidget();
+
+    auto names = std::make_shared<Lines>();
+    RequestResult first, second;
+    widget->session()->side()->command(
+        "listplaylists\n",
+        [names](const MpdItem &item) {
+            if (item.kind == MpdItemPair)
+                names->push_back(item.value);
+        },
+        [&first](const RequestResult &result) { first = result; });
+    widget->session()->side()->command("ping\n", nullptr,
+                                       [&second](const RequestResult &result) { second = result; });
+    settle();
+    EXPECT_TRUE(first.lineTooLong);
+    EXPECT_FALSE(first.ok());
+    EXPECT_EQ(*names, (Lines{"A", "B"}));
+    EXPECT_TRUE(second.ok()) << second.text.toStdString();
+    EXPECT_EQ(sideLosses, 0);
+    EXPECT_TRUE(isConnected());
+    EXPECT_EQ(server.sideReceivedLines(), (Lines{"listplaylists", "ping"}));
+}
+
 TEST_F(SideConnectionTest, TheMainConnectionsWireIsUnchangedWhileSideRequestsRun)
 {
     // Each side request takes a while, so that the ticks run while side answers are awaited.
