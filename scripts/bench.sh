@@ -9,12 +9,15 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh bench
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKORVO_BENCH=ON >/dev/null
 cmake --build build-bench -j "$(nproc)" --target korvo_bench korvo_lateness korvo_queuebench \
-  korvo_followbench korvo_streambench
+  korvo_followbench korvo_streambench korvo_librarybench
 ./build-bench/korvo_bench "$@"
 # The window's own lines go to standard output; the four figures to standard error.
 QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" ./build-bench/korvo_lateness >/dev/null
 # First rows, the bytes of one move and the window's lateness with 1,000 to 50,000 songs.
 ./build-bench/korvo_queuebench
+# The library browser's sorted artists, an artist's albums, an album's songs, and a match in
+# the queue, on 100,000 songs.
+./build-bench/korvo_librarybench
 # How soon the stream played on the device follows the server's play and pause.
 ./build-bench/korvo_streambench
 # A minute of a paused server, each mode on each server in a process of its own, at once.

@@ -208,6 +208,131 @@
     </message>
 </context>
 <context>
+    <name>LetterPicker</name>
+    <message>
+        <source>Jump to a letter</source>
+        <translation>Zu einem Buchstaben springen</translation>
+    </message>
+</context>
+<context>
+    <name>LibraryBrowser</name>
+    <message>
+        <source>Genres</source>
+        <translation>Genres</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Artists</source>
+        <translation>Interpreten</translation>
+    </message>
+    <message>
+        <source>Reading the library…</source>
+        <translation>Die Bibliothek wird gelesen…</translation>
+    </message>
+    <message>
+        <source>The server refused to list its library: %1</source>
+        <translation>Der Server hat die Auflistung seiner Bibliothek abgelehnt: %1</translation>
+    </message>
+    <message>
+        <source>No connection to the server</source>
+        <translation>Keine Verbindung zum Server</translation>
+    </message>
+    <message>
+        <source>1 song</source>
+        <translation>1 Titel</translation>
+    </message>
+    <message>
+        <source>%1 songs</source>
+        <translation>%1 Titel</translation>
+    </message>
+    <message>
+        <source>(no album)</source>
+        <translation>(kein Album)</translation>
+    </message>
+    <message>
+        <source>%1 · %2</source>
+        <translation>%1 · %2</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>%1. %2</source>
+        <translation>%1. %2</translation>
+    </message>
+    <message>
+        <source>Nothing here</source>
+        <translation>Hier ist nichts</translation>
+    </message>
+    <message>
+        <source>%1 – %2</source>
+        <translation>%1 – %2</translation>
+    </message>
+    <message>
+        <source>The server refused to find the songs: %1</source>
+        <translation>Der Server hat die Suche nach den Titeln abgelehnt: %1</translation>
+    </message>
+    <message>
+        <source>The server refused to list the stored playlists: %1</source>
+        <translation>Der Server hat die Auflistung der gespeicherten Listen abgelehnt: %1</translation>
+    </message>
+</context>
+<context>
+    <name>LibraryDialog</name>
+    <message>
+        <source>Library</source>
+        <translation>Bibliothek</translation>
+    </message>
+    <message>
+        <source>Artists</source>
+        <translation>Interpreten</translation>
+    </message>
+    <message>
+        <source>Genres</source>
+        <translation>Genres</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Library entry</source>
+        <translation>Eintrag der Bibliothek</translation>
+    </message>
+    <message>
+        <source>Play now</source>
+        <translation>Jetzt abspielen</translation>
+    </message>
+    <message>
+        <source>Play next</source>
+        <translation>Als Nächstes</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add to playlist…</source>
+        <translation>Zu Liste hinzufügen…</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>A–Z</source>
+        <translation>A–Z</translation>
+    </message>
+    <message>
+        <source>Jump to a letter</source>
+        <translation>Zu einem Buchstaben springen</translation>
+    </message>
+</context>
+<context>
     <name>LyricsView</name>
     <message>
         <source>Lyrics</source>
@@ -351,6 +476,14 @@
     <message>
         <source>%1. korvo asks the server every second instead.</source>
         <translation>%1. korvo fragt den Server stattdessen jede Sekunde.</translation>
+    </message>
+    <message>
+        <source>Library</source>
+        <translation>Bibliothek</translation>
+    </message>
+    <message>
+        <source>Find in queue</source>
+        <translation>In der Liste suchen</translation>
     </message>
 </context>
 <context>
@@ -570,6 +703,29 @@
     </message>
 </context>
 <context>
+    <name>PlaylistChoiceDialog</name>
+    <message>
+        <source>Add to playlist</source>
+        <translation>Zu Liste hinzufügen</translation>
+    </message>
+    <message>
+        <source>Stored playlists</source>
+        <translation>Gespeicherte Listen</translation>
+    </message>
+    <message>
+        <source>New playlist…</source>
+        <translation>Neue Liste…</translation>
+    </message>
+    <message>
+        <source>New playlist</source>
+        <translation>Neue Liste</translation>
+    </message>
+    <message>
+        <source>Name of the playlist:</source>
+        <translation>Name der Liste:</translation>
+    </message>
+</context>
+<context>
     <name>PlaylistMenu</name>
     <message>
         <source>Playlist entry</source>
@@ -609,6 +765,65 @@
     <message>
         <source>Done</source>
         <translation>Fertig</translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistSongsDialog</name>
+    <message>
+        <source>Songs of the playlist</source>
+        <translation>Titel der Liste</translation>
+    </message>
+    <message>
+        <source>Add to queue</source>
+        <translation>An Wiedergabeliste anhängen</translation>
+    </message>
+    <message>
+        <source>Replace queue</source>
+        <translation>Wiedergabeliste ersetzen</translation>
+    </message>
+    <message>
+        <source>Rename…</source>
+        <translation>Umbenennen…</translation>
+    </message>
+    <message>
+        <source>Replace the queue with the playlist %1? The songs now in the queue are taken out of it.</source>
+        <translation>Die Wiedergabeliste durch die Liste %1 ersetzen? Die Titel, die jetzt in der Wiedergabeliste stehen, werden daraus entfernt.</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Ersetzen</translation>
+    </message>
+    <message>
+        <source>Rename playlist</source>
+        <translation>Liste umbenennen</translation>
+    </message>
+    <message>
+        <source>New name:</source>
+        <translation>Neuer Name:</translation>
+    </message>
+    <message>
+        <source>Reading the playlist…</source>
+        <translation>Die Liste wird gelesen…</translation>
+    </message>
+    <message>
+        <source>1 song</source>
+        <translation>1 Titel</translation>
+    </message>
+    <message>
+        <source>%1 songs</source>
+        <translation>%1 Titel</translation>
+    </message>
+    <message>
+        <source>The playlist is empty</source>
+        <translation>Die Liste ist leer</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>at least %1</source>
+        <translation>mindestens %1</translation>
     </message>
 </context>
 <context>
@@ -736,6 +951,22 @@
         <source>A stored playlist&apos;s name is too long to read; it is left out</source>
         <translation>Der Name einer gespeicherten Liste ist zu lang zum Lesen; sie wird ausgelassen</translation>
     </message>
+    <message>
+        <source>The server refused to list the playlist %1: %2</source>
+        <translation>Der Server hat die Auflistung der Liste %1 abgelehnt: %2</translation>
+    </message>
+    <message>
+        <source>A playlist named %1 exists already: choose another name</source>
+        <translation>Eine Liste namens %1 gibt es schon: Bitte einen anderen Namen wählen</translation>
+    </message>
+    <message>
+        <source>Renamed the playlist %1 to %2</source>
+        <translation>Liste %1 in %2 umbenannt</translation>
+    </message>
+    <message>
+        <source>The server refused to rename the playlist %1: %2</source>
+        <translation>Der Server hat das Umbenennen der Liste %1 abgelehnt: %2</translation>
+    </message>
 </context>
 <context>
     <name>QueueEdits</name>
@@ -754,6 +985,87 @@
     <message>
         <source>The server refused the change: %1</source>
         <translation>Der Server hat die Änderung abgelehnt: %1</translation>
+    </message>
+</context>
+<context>
+    <name>QueueFind</name>
+    <message>
+        <source>The server refused to search the queue: %1</source>
+        <translation>Der Server hat die Suche in der Wiedergabeliste abgelehnt: %1</translation>
+    </message>
+    <message>
+        <source>No connection to the server</source>
+        <translation>Keine Verbindung zum Server</translation>
+    </message>
+</context>
+<context>
+    <name>QueueFindDialog</name>
+    <message>
+        <source>Find in queue</source>
+        <translation>In der Wiedergabeliste suchen</translation>
+    </message>
+    <message>
+        <source>Title, artist or album</source>
+        <translation>Titel, Interpret oder Album</translation>
+    </message>
+    <message>
+        <source>Songs in the queue</source>
+        <translation>Titel in der Wiedergabeliste</translation>
+    </message>
+    <message>
+        <source>Searching…</source>
+        <translation>Suche läuft…</translation>
+    </message>
+    <message>
+        <source>%1. %2</source>
+        <translation>%1. %2</translation>
+    </message>
+    <message>
+        <source>No song in the queue holds these words</source>
+        <translation>Kein Titel der Wiedergabeliste enthält diese Wörter</translation>
+    </message>
+    <message>
+        <source>1 song in the queue</source>
+        <translation>1 Titel in der Wiedergabeliste</translation>
+    </message>
+    <message>
+        <source>%1 songs in the queue</source>
+        <translation>%1 Titel in der Wiedergabeliste</translation>
+    </message>
+</context>
+<context>
+    <name>QueueInsert</name>
+    <message>
+        <source>The server refused to play %1: %2</source>
+        <translation>Der Server hat das Abspielen von %1 abgelehnt: %2</translation>
+    </message>
+    <message>
+        <source>The server refused to move %1: %2</source>
+        <translation>Der Server hat das Verschieben von %1 abgelehnt: %2</translation>
+    </message>
+    <message>
+        <source>The server refused to add %1 to the playlist %2: %3</source>
+        <translation>Der Server hat das Hinzufügen von %1 zur Liste %2 abgelehnt: %3</translation>
+    </message>
+    <message>
+        <source>Added %1 to the playlist %2</source>
+        <translation>%1 zur Liste %2 hinzugefügt</translation>
+    </message>
+    <message>
+        <source>Playing %1</source>
+        <translation>%1 wird abgespielt</translation>
+    </message>
+    <message>
+        <source>%1 plays next</source>
+        <translation>%1 kommt als Nächstes</translation>
+    </message>
+    <message>
+        <source>Added %1</source>
+        <translation>%1 hinzugefügt</translation>
+    </message>
+    <message>
+        <source>The server refused to add %1: %2</source>
+        <translation>Der Server hat das Hinzufügen von %1 abgelehnt: %2</translation>
     </message>
 </context>
 <context>

@@ -208,6 +208,131 @@
     </message>
 </context>
 <context>
+    <name>LetterPicker</name>
+    <message>
+        <source>Jump to a letter</source>
+        <translation>Aller à une lettre</translation>
+    </message>
+</context>
+<context>
+    <name>LibraryBrowser</name>
+    <message>
+        <source>Genres</source>
+        <translation>Genres</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>Dossiers</translation>
+    </message>
+    <message>
+        <source>Artists</source>
+        <translation>Artistes</translation>
+    </message>
+    <message>
+        <source>Reading the library…</source>
+        <translation>Lecture de la bibliothèque…</translation>
+    </message>
+    <message>
+        <source>The server refused to list its library: %1</source>
+        <translation>Le serveur a refusé de lister sa bibliothèque&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>No connection to the server</source>
+        <translation>Pas de connexion au serveur</translation>
+    </message>
+    <message>
+        <source>1 song</source>
+        <translation>1 morceau</translation>
+    </message>
+    <message>
+        <source>%1 songs</source>
+        <translation>%1 morceaux</translation>
+    </message>
+    <message>
+        <source>(no album)</source>
+        <translation>(sans album)</translation>
+    </message>
+    <message>
+        <source>%1 · %2</source>
+        <translation>%1 · %2</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Dossier</translation>
+    </message>
+    <message>
+        <source>%1. %2</source>
+        <translation>%1. %2</translation>
+    </message>
+    <message>
+        <source>Nothing here</source>
+        <translation>Rien ici</translation>
+    </message>
+    <message>
+        <source>%1 – %2</source>
+        <translation>%1 – %2</translation>
+    </message>
+    <message>
+        <source>The server refused to find the songs: %1</source>
+        <translation>Le serveur a refusé de trouver les morceaux&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>The server refused to list the stored playlists: %1</source>
+        <translation>Le serveur a refusé de lister les listes enregistrées&#xa0;: %1</translation>
+    </message>
+</context>
+<context>
+    <name>LibraryDialog</name>
+    <message>
+        <source>Library</source>
+        <translation>Bibliothèque</translation>
+    </message>
+    <message>
+        <source>Artists</source>
+        <translation>Artistes</translation>
+    </message>
+    <message>
+        <source>Genres</source>
+        <translation>Genres</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>Dossiers</translation>
+    </message>
+    <message>
+        <source>Library entry</source>
+        <translation>Entrée de la bibliothèque</translation>
+    </message>
+    <message>
+        <source>Play now</source>
+        <translation>Lire maintenant</translation>
+    </message>
+    <message>
+        <source>Play next</source>
+        <translation>Lire ensuite</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Ajouter</translation>
+    </message>
+    <message>
+        <source>Add to playlist…</source>
+        <translation>Ajouter à une liste…</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Retour</translation>
+    </message>
+    <message>
+        <source>A–Z</source>
+        <translation>A–Z</translation>
+    </message>
+    <message>
+        <source>Jump to a letter</source>
+        <translation>Aller à une lettre</translation>
+    </message>
+</context>
+<context>
     <name>LyricsView</name>
     <message>
         <source>Lyrics</source>
@@ -351,6 +476,14 @@
     <message>
         <source>%1. korvo asks the server every second instead.</source>
         <translation>%1. korvo interroge plutôt le serveur chaque seconde.</translation>
+    </message>
+    <message>
+        <source>Library</source>
+        <translation>Bibliothèque</translation>
+    </message>
+    <message>
+        <source>Find in queue</source>
+        <translation>Chercher dans la liste</translation>
     </message>
 </context>
 <context>
@@ -570,6 +703,29 @@
     </message>
 </context>
 <context>
+    <name>PlaylistChoiceDialog</name>
+    <message>
+        <source>Add to playlist</source>
+        <translation>Ajouter à une liste</translation>
+    </message>
+    <message>
+        <source>Stored playlists</source>
+        <translation>Listes enregistrées</translation>
+    </message>
+    <message>
+        <source>New playlist…</source>
+        <translation>Nouvelle liste…</translation>
+    </message>
+    <message>
+        <source>New playlist</source>
+        <translation>Nouvelle liste</translation>
+    </message>
+    <message>
+        <source>Name of the playlist:</source>
+        <translation>Nom de la liste&#xa0;:</translation>
+    </message>
+</context>
+<context>
     <name>PlaylistMenu</name>
     <message>
         <source>Playlist entry</source>
@@ -609,6 +765,65 @@
     <message>
         <source>Done</source>
         <translation>Terminé</translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistSongsDialog</name>
+    <message>
+        <source>Songs of the playlist</source>
+        <translation>Morceaux de la liste</translation>
+    </message>
+    <message>
+        <source>Add to queue</source>
+        <translation>Ajouter à la liste de lecture</translation>
+    </message>
+    <message>
+        <source>Replace queue</source>
+        <translation>Remplacer la liste de lecture</translation>
+    </message>
+    <message>
+        <source>Rename…</source>
+        <translation>Renommer…</translation>
+    </message>
+    <message>
+        <source>Replace the queue with the playlist %1? The songs now in the queue are taken out of it.</source>
+        <translation>Remplacer la liste de lecture par la liste %1&#xa0;? Les morceaux qui s’y trouvent maintenant en sont retirés.</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Remplacer</translation>
+    </message>
+    <message>
+        <source>Rename playlist</source>
+        <translation>Renommer la liste</translation>
+    </message>
+    <message>
+        <source>New name:</source>
+        <translation>Nouveau nom&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Reading the playlist…</source>
+        <translation>Lecture de la liste…</translation>
+    </message>
+    <message>
+        <source>1 song</source>
+        <translation>1 morceau</translation>
+    </message>
+    <message>
+        <source>%1 songs</source>
+        <translation>%1 morceaux</translation>
+    </message>
+    <message>
+        <source>The playlist is empty</source>
+        <translation>La liste est vide</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>at least %1</source>
+        <translation>au moins %1</translation>
     </message>
 </context>
 <context>
@@ -736,6 +951,22 @@
         <source>A stored playlist&apos;s name is too long to read; it is left out</source>
         <translation>Le nom d’une liste enregistrée est trop long pour être lu&#xa0;; elle est omise</translation>
     </message>
+    <message>
+        <source>The server refused to list the playlist %1: %2</source>
+        <translation>Le serveur a refusé de lister la liste %1&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>A playlist named %1 exists already: choose another name</source>
+        <translation>Une liste nommée %1 existe déjà&#xa0;: choisissez un autre nom</translation>
+    </message>
+    <message>
+        <source>Renamed the playlist %1 to %2</source>
+        <translation>Liste %1 renommée en %2</translation>
+    </message>
+    <message>
+        <source>The server refused to rename the playlist %1: %2</source>
+        <translation>Le serveur a refusé de renommer la liste %1&#xa0;: %2</translation>
+    </message>
 </context>
 <context>
     <name>QueueEdits</name>
@@ -754,6 +985,87 @@
     <message>
         <source>The server refused the change: %1</source>
         <translation>Le serveur a refusé la modification&#xa0;: %1</translation>
+    </message>
+</context>
+<context>
+    <name>QueueFind</name>
+    <message>
+        <source>The server refused to search the queue: %1</source>
+        <translation>Le serveur a refusé de chercher dans la liste de lecture&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>No connection to the server</source>
+        <translation>Pas de connexion au serveur</translation>
+    </message>
+</context>
+<context>
+    <name>QueueFindDialog</name>
+    <message>
+        <source>Find in queue</source>
+        <translation>Chercher dans la liste de lecture</translation>
+    </message>
+    <message>
+        <source>Title, artist or album</source>
+        <translation>Titre, artiste ou album</translation>
+    </message>
+    <message>
+        <source>Songs in the queue</source>
+        <translation>Morceaux de la liste de lecture</translation>
+    </message>
+    <message>
+        <source>Searching…</source>
+        <translation>Recherche en cours…</translation>
+    </message>
+    <message>
+        <source>%1. %2</source>
+        <translation>%1. %2</translation>
+    </message>
+    <message>
+        <source>No song in the queue holds these words</source>
+        <translation>Aucun morceau de la liste de lecture ne contient ces mots</translation>
+    </message>
+    <message>
+        <source>1 song in the queue</source>
+        <translation>1 morceau dans la liste de lecture</translation>
+    </message>
+    <message>
+        <source>%1 songs in the queue</source>
+        <translation>%1 morceaux dans la liste de lecture</translation>
+    </message>
+</context>
+<context>
+    <name>QueueInsert</name>
+    <message>
+        <source>The server refused to play %1: %2</source>
+        <translation>Le serveur a refusé de lire %1&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>The server refused to move %1: %2</source>
+        <translation>Le serveur a refusé de déplacer %1&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>The server refused to add %1 to the playlist %2: %3</source>
+        <translation>Le serveur a refusé d’ajouter %1 à la liste %2&#xa0;: %3</translation>
+    </message>
+    <message>
+        <source>Added %1 to the playlist %2</source>
+        <translation>%1 ajouté à la liste %2</translation>
+    </message>
+    <message>
+        <source>Playing %1</source>
+        <translation>Lecture de %1</translation>
+    </message>
+    <message>
+        <source>%1 plays next</source>
+        <translation>%1 sera lu ensuite</translation>
+    </message>
+    <message>
+        <source>Added %1</source>
+        <translation>%1 ajouté</translation>
+    </message>
+    <message>
+        <source>The server refused to add %1: %2</source>
+        <translation>Le serveur a refusé d’ajouter %1&#xa0;: %2</translation>
     </message>
 </context>
 <context>

@@ -1,9 +1,11 @@
 #include "views/playlistsdialog.h"
+#include "views/fingerlist.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -11,6 +13,7 @@
 #include "views/confirmdialog.h"
 #include "views/entrymenu.h"
 #include "views/fingerlist.h"
+#include "views/libraryrowdelegate.h"
 #include "views/namedialog.h"
 #include "views/noticetext.h"
 #include "views/twolinedelegate.h"
@@ -33,6 +36,9 @@ PlaylistsDialog::PlaylistsDialog(QWidget *parent) : QDialog(parent)
     playlistList->setObjectName(QStringLiteral("korvo_playlists"));
     playlistList->setAccessibleName(tr("Stored playlists"));
     setUpFingerList(playlistList, true);
+    // The arrow at each row's end opens the playlist's songs.
+    playlistList->setItemDelegate(new LibraryRowDelegate(playlistList));
+    playlistList->viewport()->installEventFilter(this);
     layout->addWidget(playlistList, 1);
 
     tapMenu = new EntryMenu(playlistList, tr("Stored playlist"), false);
@@ -81,6 +87,7 @@ void PlaylistsDialog::setPlaylists(const QList<PlaylistRow> &rows)
             item->setData(TwoLineDelegate::secondLineRole, count);
             item->setData(Qt::AccessibleDescriptionRole, count);
         }
+        item->setData(LibraryRowDelegate::endControlRole, LibraryRowDelegate::OpenControl);
         playlistList->addItem(item);
     }
     setStatus(rows.isEmpty() ? tr("No stored playlists") : QString());
@@ -119,9 +126,30 @@ QString PlaylistsDialog::nameAt(int row) const
     return shown.at(row).name;
 }
 
+bool PlaylistsDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == playlistList->viewport()) {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            releasedAt = static_cast<QMouseEvent *>(event)->position().toPoint();
+            released = true;
+        } else if (event->type() == QEvent::MouseButtonPress) {
+            released = false;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void PlaylistsDialog::rowActivated(QListWidgetItem *item)
 {
-    tapMenu->openBelow(playlistList->row(item));
+    const int row = playlistList->row(item);
+    const bool onArrow = released && LibraryRowDelegate::onEndControl(
+                                         releasedAt.x(), playlistList->viewport()->width());
+    released = false;
+    if (onArrow && !nameAt(row).isNull()) {
+        emit songsRequested(nameAt(row));
+        return;
+    }
+    tapMenu->openBelow(row);
 }
 
 void PlaylistsDialog::tapMenuTriggered(QAction *action, int row)

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -54,10 +55,15 @@ signals:
     void deleteRequested(QString name);
     // `replace` when a playlist of that name exists and the user chose to replace it.
     void saveRequested(QString name, bool replace);
+    // A tap on the arrow at a playlist's end: its songs.
+    void songsRequested(QString name);
 
 public slots:
     // Asks for a name and, for one in use, whether to replace that playlist.
     void askToSave();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     void rowActivated(QListWidgetItem *item);
@@ -70,6 +76,9 @@ private:
     QString nameAt(int row) const;
 
     QList<PlaylistRow> shown;
+    // Where the last release on the list was: one on a row's arrow opens its songs.
+    QPoint releasedAt;
+    bool released = false;
     QTimer infoTimer;
     QString status;
     QAction *addAction;

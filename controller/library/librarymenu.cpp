@@ -13,6 +13,7 @@
 #include "platform/qtopiaapplication.h"
 #include "views/collectiondialog.h"
 #include "views/playlistsdialog.h"
+#include "views/playlistsongsdialog.h"
 #include "views/searchdialog.h"
 
 LibraryMenu::LibraryMenu(Session *session, CommandFlow *commands, ServerState *serverState,
@@ -106,8 +107,22 @@ void LibraryMenu::showPlaylists()
     if (playlistsView == nullptr) {
         playlistsView = new PlaylistsDialog(window);
         playlists->bind(playlistsView);
+        connect(playlistsView, &PlaylistsDialog::songsRequested, this,
+                &LibraryMenu::showPlaylistSongs);
     }
     // Another client may have changed them since the dialog was last open.
     playlists->refresh();
     QtopiaApplication::showDialog(playlistsView, false);
+}
+
+void LibraryMenu::showPlaylistSongs(const QString &name)
+{
+    if (songsView == nullptr) {
+        songsView =
+            new PlaylistSongsDialog(playlistsView != nullptr ? (QWidget *)playlistsView : window);
+        playlists->bindSongs(songsView);
+    }
+    songsView->begin(name);
+    playlists->readSongs(name);
+    QtopiaApplication::showDialog(songsView, false);
 }

@@ -10,6 +10,7 @@ class CollectionAddAll;
 class CollectionDialog;
 class CommandFlow;
 class PlaylistsDialog;
+class PlaylistSongsDialog;
 class PlaylistsFlow;
 class ServerState;
 class QAction;
@@ -39,6 +40,7 @@ public:
     // The dialogs, once they have been opened; null before.
     SearchDialog *searchDialog() const { return searchView; }
     PlaylistsDialog *playlistsDialog() const { return playlistsView; }
+    PlaylistSongsDialog *playlistSongsDialog() const { return songsView; }
 
     // Another server is the current one: the dialogs close, and nothing of the old server's
     // stays in them (results, playlists, the words searched for).
@@ -47,6 +49,8 @@ public:
 public slots:
     void showSearch();
     void showPlaylists();
+    // One stored playlist's songs, over the playlists' dialog.
+    void showPlaylistSongs(const QString &name);
 
 private:
     void connectionOpened();
@@ -62,6 +66,7 @@ private:
     CollectionAddAll *addAll;
     SearchDialog *searchView = nullptr;
     PlaylistsDialog *playlistsView = nullptr;
+    PlaylistSongsDialog *songsView = nullptr;
 };
 
 #endif

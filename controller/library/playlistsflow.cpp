@@ -2,6 +2,7 @@
 
 #include <QCollator>
 #include <QPointer>
+#include <QPushButton>
 #include <algorithm>
 #include <memory>
 
@@ -9,6 +10,7 @@
 #include "controller/session/refusaltext.h"
 #include "controller/session/requester.h"
 #include "views/playlistsdialog.h"
+#include "views/playlistsongsdialog.h"
 
 namespace
 {
@@ -77,6 +79,10 @@ PlaylistsFlow::PlaylistsFlow(Requester *actions, Requester *reads, QObject *pare
 void PlaylistsFlow::connectionChanged()
 {
     generation++;
+    if (!renameKnown) {
+        renameKnown = true;
+        emit renameAvailabilityChanged(true);
+    }
     if (!available) {
         available = true;
         emit availabilityChanged(true);
@@ -281,6 +287,115 @@ void PlaylistsFlow::save(const QString &name, bool replace)
         },
         name, tr("Saved the queue as %1"), tr("The server refused to save the playlist %1: %2"),
         true);
+}
+
+void PlaylistsFlow::readSongs(const QString &name)
+{
+    const QByteArray bytes = name.toUtf8();
+    auto songs = std::make_shared<QList<PlaylistSongRow>>();
+    QPointer<PlaylistsFlow> self(this);
+    readRequester()->request(
+        [bytes](MpdConnection *conn) { mpdSendListPlaylistInfo(conn, bytes.constData()); },
+        [songs](const MpdItem &item) {
+            if (itemHasKey(item, "file")) {
+                // Until its title comes, a song shows its file's name.
+                songs->append({itemText(item).section(QLatin1Char('/'), -1), QString(), -1});
+                return;
+            }
+            if (songs->isEmpty())
+                return;
+            PlaylistSongRow &song = songs->last();
+            if (itemHasKey(item, "Title"))
+                song.title = itemText(item);
+            else if (itemHasKey(item, "Artist") && song.artist.isEmpty())
+                song.artist = itemText(item);
+            else if (itemHasKey(item, "duration"))
+                song.seconds = (long long)(itemText(item).toDouble() + 0.5);
+            else if (itemHasKey(item, "Time") && song.seconds < 0)
+                song.seconds = itemText(item).toLongLong();
+        },
+        [self, name, songs](const RequestResult &result) {
+            if (self == nullptr)
+                return;
+            if (result.ok()) {
+                emit self->songsRead(name, *songs);
+                return;
+            }
+            const QString text = result.refused()
+                                     ? tr("The server refused to list the playlist %1: %2")
+                                           .arg(name, refusalText(result))
+                                     : tr("No connection to the server");
+            emit self->songsFailed(name, text);
+            if (result.refused())
+                emit self->notice(text);
+        });
+}
+
+void PlaylistsFlow::rename(const QString &from, const QString &to)
+{
+    for (const StoredPlaylist &playlist : list)
+        if (playlist.name == to) {
+            emit notice(tr("A playlist named %1 exists already: choose another name").arg(to));
+            return;
+        }
+    const QByteArray fromBytes = from.toUtf8();
+    const QByteArray toBytes = to.toUtf8();
+    QPointer<PlaylistsFlow> self(this);
+    actions->request(
+        [fromBytes, toBytes](MpdConnection *conn) {
+            mpdSendRename(conn, fromBytes.constData(), toBytes.constData());
+        },
+        nullptr,
+        [self, from, to](const RequestResult &result) {
+            if (self == nullptr)
+                return;
+            if (result.ok()) {
+                emit self->renamed(from, to);
+                emit self->succeeded(tr("Renamed the playlist %1 to %2").arg(from, to));
+                self->refresh();
+                return;
+            }
+            if (!result.refused())
+                return;
+            // MPD's refusal of a taken name: the same sentence as when the list knew it.
+            if (result.ackCode == 56)
+                emit self->notice(
+                    tr("A playlist named %1 exists already: choose another name").arg(to));
+            else
+                emit self->notice(tr("The server refused to rename the playlist %1: %2")
+                                      .arg(from, refusalText(result)));
+            if (result.unknownCommand() && self->renameKnown) {
+                self->renameKnown = false;
+                emit self->renameAvailabilityChanged(false);
+            }
+        });
+}
+
+void PlaylistsFlow::bindSongs(PlaylistSongsDialog *dialog)
+{
+    connect(dialog, &PlaylistSongsDialog::addRequested, this, &PlaylistsFlow::load);
+    connect(dialog, &PlaylistSongsDialog::replaceRequested, this, &PlaylistsFlow::replaceQueue);
+    connect(dialog, &PlaylistSongsDialog::renameRequested, this, &PlaylistsFlow::rename);
+    connect(this, &PlaylistsFlow::songsRead, dialog,
+            [dialog](const QString &name, const QList<PlaylistSongRow> &songs) {
+                if (dialog->playlist() == name)
+                    dialog->setSongs(songs);
+            });
+    connect(this, &PlaylistsFlow::songsFailed, dialog,
+            [dialog](const QString &name, const QString &text) {
+                if (dialog->playlist() == name)
+                    dialog->setStatus(text);
+            });
+    connect(this, &PlaylistsFlow::renamed, dialog,
+            [dialog](const QString &from, const QString &to) {
+                if (dialog->playlist() == from)
+                    dialog->rename(to);
+            });
+    connect(this, &PlaylistsFlow::succeeded, dialog, &PlaylistSongsDialog::setStatus);
+    connect(this, &PlaylistsFlow::notice, dialog, &PlaylistSongsDialog::setStatus);
+    connect(this, &PlaylistsFlow::renameAvailabilityChanged, dialog->renameButton,
+            &QWidget::setVisible);
+    dialog->renameButton->setVisible(renameKnown);
 }
 
 void PlaylistsFlow::bind(PlaylistsDialog *dialog)

@@ -8,7 +8,10 @@
 #include <QString>
 #include <functional>
 
+#include "views/playlistsongsdialog.h"
+
 class PlaylistsDialog;
+class PlaylistSongsDialog;
 class Requester;
 struct MpdConnection;
 struct RequestResult;
@@ -40,6 +43,8 @@ public:
 
     // Wires the dialog's requests to this flow and its answers back to the dialog.
     void bind(PlaylistsDialog *dialog);
+    void bindSongs(PlaylistSongsDialog *dialog);
+    bool canRename() const { return renameKnown; }
 
 public slots:
     // Reads the list again (after a change elsewhere, or when the dialog opens).
@@ -55,6 +60,11 @@ public slots:
     // Stores the queue under the name; with `replace` the playlist of that name is deleted
     // first, since some servers refuse to store over one.
     void save(const QString &name, bool replace);
+    // Reads the playlist's songs (listplaylistinfo) for songsRead().
+    void readSongs(const QString &name);
+    // Renames it; a name another playlist has is refused here, in words, before anything is
+    // sent (a server may refuse it too, or, like some, store over the other).
+    void rename(const QString &from, const QString &to);
 
 signals:
     void readingStarted();
@@ -66,6 +76,11 @@ signals:
     // Why something did not happen, for the user.
     void notice(QString text);
     void availabilityChanged(bool available);
+    void songsRead(QString name, QList<PlaylistSongRow> songs);
+    void renamed(QString from, QString to);
+    void songsFailed(QString name, QString text);
+    // Off once the server said it does not know rename, for the connection.
+    void renameAvailabilityChanged(bool available);
 
 private:
     Requester *readRequester() const;
@@ -83,6 +98,7 @@ private:
     // Counts the list's readings, so that the counts of an earlier one are dropped.
     int generation = 0;
     bool available = true;
+    bool renameKnown = true;
     QList<StoredPlaylist> list;
 };
 

@@ -10,6 +10,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "controller/browser/findinqueue.h"
+#include "controller/browser/librarybrowser.h"
 #include "controller/covers/coverflow.h"
 #include "controller/library/collectionflow.h"
 #include "controller/library/librarymenu.h"
@@ -105,8 +107,10 @@ void MainWidget::buildMenu()
     addEntry(menu, tr("Collection"), SLOT(showCollectionDialog()));
 
     QMenu *music = menu->addMenu(tr("Music"));
+    browserEntry = addEntry(music, tr("Library"));
     searchEntry = addEntry(music, tr("Search"));
     playlistsEntry = addEntry(music, tr("Playlists"));
+    findEntry = addEntry(music, tr("Find in queue"));
 
     QMenu *playback = menu->addMenu(tr("Playback"));
     listenEntry = addEntry(playback, tr("Listen on this phone"));
@@ -209,6 +213,23 @@ void MainWidget::buildFlows()
     connect(coverFlow, &CoverFlow::seekRequested, this, &MainWidget::seekTo);
     lyricsFlow = new LyricsFlow(serverSession, polling, this);
     connect(coverFlow, &CoverFlow::pageOpened, lyricsFlow, &LyricsFlow::attach);
+
+    browser = new LibraryBrowser(
+        serverSession->main(), serverSession->side(),
+        [this] { return serverState->currentPosition(); }, this, this);
+    browser->setCoverCache(coverFlow->cache());
+    connect(browserEntry, &QAction::triggered, browser, &LibraryBrowser::show);
+    connect(browser, &LibraryBrowser::availabilityChanged, browserEntry, &QAction::setEnabled);
+    connect(browser, &LibraryBrowser::notice, commands,
+            [this](const QString &text) { commands->showTransient(text); });
+    connect(browser, &LibraryBrowser::succeeded, commands, &CommandFlow::dropTransient);
+    queueFinder = new FindInQueue(serverSession->side(), panel->playlistView, this);
+    connect(findEntry, &QAction::triggered, queueFinder, [this] { queueFinder->show(); });
+    connect(serverSession, &Session::connected, browser, [this] {
+        browser->connectionChanged(serverSession->host() + ":" +
+                                   QString::number(serverSession->port()));
+        queueFinder->connectionChanged();
+    });
 
     collection = new CollectionFlow(serverSession, this, this);
     connect(collection, &CollectionFlow::dialogBuilt, library, &LibraryMenu::bindCollection);
@@ -431,6 +452,7 @@ void MainWidget::switchServer()
     serverSession->close();
     library->forgetServer();
     collection->forgetServer();
+    browser->reset();
     // Said once the new server's first tick has ended; an attempt that fails says why instead.
     if (dropsCommands)
         droppedNotice = tr("A command for %1 was dropped on the switch to %2")

@@ -10,6 +10,8 @@
 
 class ChangeFollower;
 class CollectionFlow;
+class FindInQueue;
+class LibraryBrowser;
 class CommandFlow;
 class CoverFlow;
 class FeedbackOverlay;
@@ -147,6 +149,12 @@ private:
     // The menu's entries of the library, which turn off on a server that lacks them.
     QAction *searchEntry = nullptr;
     QAction *playlistsEntry = nullptr;
+    // The library browser, sorted for people, and its menu entry.
+    LibraryBrowser *browser = nullptr;
+    QAction *browserEntry = nullptr;
+    // Find in queue: the menu's entry, or typing on the playlist.
+    FindInQueue *queueFinder = nullptr;
+    QAction *findEntry = nullptr;
     // The server's stream played on this device, and the menu's entry that turns it on.
     ListenFlow *listen = nullptr;
     QAction *listenEntry = nullptr;

@@ -21,6 +21,12 @@ struct LibrarySong {
     std::string file, title, artist, album;
 };
 
+// A song's other tags, which the library browser reads; empty ones are not sent.
+struct BrowserTags {
+    std::string genre, date, track, disc;
+    int seconds = -1;
+};
+
 // The server's state. Every member is read and written under the mutex: the server's
 // thread answers while the test looks.
 class LibraryModel
@@ -32,6 +38,12 @@ public:
     };
 
     std::vector<LibrarySong> songs;
+    // The other tags of songs, by file.
+    std::map<std::string, BrowserTags> tags;
+    // The cover files of folders, by folder, which albumart reads in chunks.
+    std::map<std::string, std::string> covers;
+    // The albumart requests answered so far.
+    int albumArtRequests = 0;
     std::vector<std::string> queue;
     std::vector<int> queueIds;
     std::map<std::string, std::vector<std::string>> playlists;
@@ -129,7 +141,7 @@ private:
         return text;
     }
 
-    static std::string tagOf(const LibrarySong &song, const std::string &tag)
+    std::string tagOf(const LibrarySong &song, const std::string &tag) const
     {
         const std::string name = lower(tag);
         if (name == "artist")
@@ -138,10 +150,14 @@ private:
             return song.album;
         if (name == "title")
             return song.title;
+        if (name == "genre") {
+            auto found = tags.find(song.file);
+            return found == tags.end() ? std::string() : found->second.genre;
+        }
         return song.file;
     }
 
-    static std::string songLines(const LibrarySong &song)
+    std::string songLines(const LibrarySong &song) const
     {
         std::string lines = "file: " + song.file + "\n";
         if (!song.title.empty())
@@ -150,6 +166,20 @@ private:
             lines += "Artist: " + song.artist + "\n";
         if (!song.album.empty())
             lines += "Album: " + song.album + "\n";
+        auto found = tags.find(song.file);
+        if (found == tags.end())
+            return lines;
+        const BrowserTags &more = found->second;
+        if (!more.genre.empty())
+            lines += "Genre: " + more.genre + "\n";
+        if (!more.date.empty())
+            lines += "Date: " + more.date + "\n";
+        if (!more.track.empty())
+            lines += "Track: " + more.track + "\n";
+        if (!more.disc.empty())
+            lines += "Disc: " + more.disc + "\n";
+        if (more.seconds >= 0)
+            lines += "Time: " + std::to_string(more.seconds) + "\n";
         return lines;
     }
 
@@ -176,6 +206,57 @@ private:
                 found.push_back(&song);
         }
         return found;
+    }
+
+    const LibrarySong *songOf(const std::string &file) const
+    {
+        for (const LibrarySong &song : songs)
+            if (song.file == file)
+                return &song;
+        return nullptr;
+    }
+
+    // The values of a tag, in the order the songs give them, each once.
+    std::string listLines(const std::vector<std::string> &words)
+    {
+        const std::string tag = words.size() > 1 ? lower(words[1]) : "";
+        std::vector<std::string> seen;
+        std::string lines;
+        std::vector<std::string> filter(words.begin() + 1, words.end());
+        for (const LibrarySong *song : matching(filter, true)) {
+            const std::string value = tagOf(*song, tag);
+            if (std::find(seen.begin(), seen.end(), value) != seen.end())
+                continue;
+            seen.push_back(value);
+            const std::string key = tag == "artist" ? "Artist" : tag == "genre" ? "Genre" : "Album";
+            lines += key + ": " + value + "\n";
+        }
+        return lines;
+    }
+
+    // The folders and songs right below the path.
+    std::string folderLines(const std::string &path)
+    {
+        const std::string prefix = path.empty() ? "" : path + "/";
+        std::vector<std::string> folders;
+        std::string songLinesBelow;
+        for (const LibrarySong &song : songs) {
+            if (song.file.compare(0, prefix.size(), prefix) != 0)
+                continue;
+            const std::string rest = song.file.substr(prefix.size());
+            const size_t slash = rest.find('/');
+            if (slash == std::string::npos) {
+                songLinesBelow += songLines(song);
+                continue;
+            }
+            const std::string folder = prefix + rest.substr(0, slash);
+            if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+                folders.push_back(folder);
+        }
+        std::string lines;
+        for (const std::string &folder : folders)
+            lines += "directory: " + folder + "\n";
+        return lines + songLinesBelow;
     }
 
     bool known(const std::string &file) const
@@ -213,12 +294,89 @@ private:
             return false;
         }
         const std::string first = words.size() > 1 ? words[1] : "";
-        if (command == "search" || command == "find") {
+        if (command == "list") {
+            answer = listLines(words);
+        } else if (command == "albumart") {
+            albumArtRequests++;
+            const size_t slash = first.rfind('/');
+            auto found = covers.find(slash == std::string::npos ? "" : first.substr(0, slash));
+            if (found == covers.end()) {
+                answer = ack(50, at, command, "No file exists");
+                return false;
+            }
+            const size_t offset = words.size() > 2 ? std::stoul(words[2]) : 0;
+            const std::string chunk = found->second.substr(std::min(offset, found->second.size()), 100);
+            answer = "size: " + std::to_string(found->second.size()) + "\nbinary: " +
+                     std::to_string(chunk.size()) + "\n" + chunk + "\n";
+        } else if (command == "lsinfo") {
+            answer = folderLines(first);
+        } else if (command == "move") {
+            // A range "START:END" to a place.
+            const size_t colon = first.find(':');
+            const int start = std::stoi(first.substr(0, colon));
+            const int end = colon == std::string::npos ? start + 1 : std::stoi(first.substr(colon + 1));
+            const int to = std::stoi(words[2]);
+            std::vector<std::string> moved(queue.begin() + start, queue.begin() + end);
+            std::vector<int> movedIds(queueIds.begin() + start, queueIds.begin() + end);
+            const std::string playing = current >= 0 ? queue[current] : "";
+            const int playingId = current >= 0 ? queueIds[current] : -1;
+            queue.erase(queue.begin() + start, queue.begin() + end);
+            queueIds.erase(queueIds.begin() + start, queueIds.begin() + end);
+            queue.insert(queue.begin() + to, moved.begin(), moved.end());
+            queueIds.insert(queueIds.begin() + to, movedIds.begin(), movedIds.end());
+            if (playingId >= 0)
+                current = (int)(std::find(queueIds.begin(), queueIds.end(), playingId) -
+                                queueIds.begin());
+        } else if (command == "playlistadd") {
+            if (!known(words[2]) && folderLines(words[2]).empty()) {
+                answer = ack(50, at, command, "No such song");
+                return false;
+            }
+            playlists[first].push_back(words[2]);
+        } else if (command == "rename") {
+            if (playlists.count(first) == 0) {
+                answer = ack(50, at, command, "No such playlist");
+                return false;
+            }
+            if (playlists.count(words[2]) != 0) {
+                answer = ack(56, at, command, "Playlist already exists");
+                return false;
+            }
+            playlists[words[2]] = playlists[first];
+            playlists.erase(first);
+        } else if (command == "listplaylistinfo") {
+            auto found = playlists.find(first);
+            if (found == playlists.end()) {
+                answer = ack(50, at, command, "No such playlist");
+                return false;
+            }
+            for (const std::string &file : found->second) {
+                const LibrarySong *song = songOf(file);
+                answer += song != nullptr ? songLines(*song) : "file: " + file + "\n";
+            }
+        } else if (command == "playlistsearch") {
+            for (size_t pos = 0; pos < queue.size(); pos++) {
+                const LibrarySong *song = songOf(queue[pos]);
+                if (song == nullptr)
+                    continue;
+                const std::string all = lower(song->file + "\n" + song->title + "\n" +
+                                              song->artist + "\n" + song->album);
+                if (all.find(lower(words.size() > 2 ? words[2] : "")) == std::string::npos)
+                    continue;
+                answer += songLines(*song) + "Pos: " + std::to_string(pos) + "\nId: " +
+                          std::to_string(queueIds[pos]) + "\n";
+            }
+        } else if (command == "search" || command == "find") {
             for (const LibrarySong *song : matching(words, command == "find"))
                 answer += songLines(*song);
         } else if (command == "findadd") {
             for (const LibrarySong *song : matching(words, true))
                 append(song->file);
+        } else if (command == "add" && !first.empty() && !folderLines(first).empty()) {
+            // A folder: every song below it, in the library's order.
+            for (const LibrarySong &song : songs)
+                if (song.file.compare(0, first.size() + 1, first + "/") == 0)
+                    append(song.file);
         } else if (command == "add") {
             if (!known(first)) {
                 answer = ack(50, at, command, "No such song");
@@ -257,6 +415,8 @@ private:
         } else if (command == "status") {
             answer = "playlistlength: " + std::to_string(queue.size()) +
                      "\nstate: " + (playing ? "play" : "stop") + "\n";
+            if (current >= 0)
+                answer += "song: " + std::to_string(current) + "\n";
         } else if (command == "delete") {
             // A range START:END, as "delete" takes it.
             const size_t colon = first.find(':');

@@ -156,7 +156,8 @@ TEST_F(LibraryMenuTest, TheMenuOffersSearchAndPlaylistsAfterTheCollection)
         texts.append(action->text());
     const qsizetype collection = texts.indexOf(QStringLiteral("Collection"));
     ASSERT_GE(collection, 0);
-    EXPECT_EQ(texts.mid(collection, 3), QStringList({"Collection", "Search", "Playlists"}));
+    EXPECT_EQ(texts.mid(collection, 4),
+              QStringList({"Collection", "Library", "Search", "Playlists"}));
 }
 
 TEST_F(LibraryMenuTest, ASearchReadsOnTheSideConnectionAndATapAddsOnTheMainOne)

@@ -1,6 +1,6 @@
 // The queue through the real window against the fake server: the entry menu's edits reach the
 // song it was opened on, Play next, and a big queue read in windows on the side connection.
-#include "tests/app/mainwidget_fixture.h"
+#include "tests/app/queuewindow_fixture.h"
 
 #include <QAction>
 #include <QMenu>
@@ -17,33 +17,9 @@ namespace
 
 using Lines = std::vector<std::string>;
 
-class QueueWindowTest : public MainWidgetTest
+class QueueWindowTest : public QueueServerWindowTest
 {
 protected:
-    // A server whose main and side connections both answer from one queue.
-    void startQueueServer(int songs)
-    {
-        model = QueueModel(songs);
-        server.greet("OK MPD 0.23.0\n")
-            .serve([this](const std::string &line) { return answer(line); })
-            .serveSideConnections([this](const std::string &line) { return answer(line); },
-                                  "OK MPD 0.23.0\n");
-        server.start();
-        storeServer("127.0.0.1", server.port());
-        createAndConnect();
-        widget->resize(480, 800);
-        widget->show();
-        ASSERT_TRUE(isConnected());
-    }
-
-    std::string answer(const std::string &line)
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        if (line == "currentsong")
-            return model.current >= 0 ? model.songLines(model.current) + "OK\n" : "OK\n";
-        return model.answer(line + "\n");
-    }
-
     // The view shows every song of the queue, in its order, as plain titles.
     bool inStep()
     {
@@ -98,9 +74,6 @@ protected:
                 lines.push_back(line);
         return lines;
     }
-
-    std::mutex lock;
-    QueueModel model;
 };
 
 struct ShiftCase {

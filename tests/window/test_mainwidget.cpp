@@ -331,10 +331,10 @@ TEST_F(MainWidgetTest, MenuOffersItsEntriesInOrderAndRunsThem)
         EXPECT_TRUE(action->isEnabled());
         EXPECT_TRUE(action->shortcut().isEmpty());
     }
-    EXPECT_EQ(entries, (Lines{"Connect", "Disconnect", "Set MPD host", "Collection", "Search",
-                              "Playlists", "Listen on this phone", "Options", "Now playing",
-                              "After this song", "In 15 minutes", "In 30 minutes",
-                              "In 60 minutes", "Off", "-", "Exit"}));
+    EXPECT_EQ(entries, (Lines{"Connect", "Disconnect", "Set MPD host", "Collection", "Library",
+                              "Search", "Playlists", "Find in queue", "Listen on this phone",
+                              "Options", "Now playing", "After this song", "In 15 minutes",
+                              "In 30 minutes", "In 60 minutes", "Off", "-", "Exit"}));
 
     runAttempt();
     ASSERT_TRUE(isConnected());
