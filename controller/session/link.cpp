@@ -171,14 +171,17 @@ void Link::enqueue(LinkRequest *request, int flags)
         return;
     }
     failureLeft = false;
+    // A request may end, freed, inside the queueing (left unsent): what it says is read first.
+    const bool idle = request->idle;
     dispatch([&] {
+        if (idle)
+            waitingIdle = request; // its end forgets it
         if (mpdQueueRequest(queue, &handlers, request, flags) != 0) {
+            waitingIdle = waitingIdle == request ? nullptr : waitingIdle;
             failLater(request);
             return;
         }
-        if (request->idle)
-            waitingIdle = request;
-        else
+        if (!idle)
             interruptIdle();
     });
 }
@@ -286,13 +289,4 @@ void Link::failLater(LinkRequest *request)
         --failuresToTell;
         owned->done(RequestResult::noConnection());
     });
-}
-
-bool Link::isIdle() const
-{
-    if (failuresToTell != 0 || sliceTimer.isActive())
-        return false;
-    if (current == Disconnected)
-        return true;
-    return current == Ready && !announce && mpdQueuePending(queue) == 0;
 }

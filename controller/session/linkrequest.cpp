@@ -18,6 +18,15 @@ void LinkRequest::onCompose(void *user, MpdConnection *conn)
     composing = outer;
 }
 
+bool Link::isIdle() const
+{
+    if (failuresToTell != 0 || sliceTimer.isActive())
+        return false;
+    if (current == Disconnected)
+        return true;
+    return current == Ready && !announce && mpdQueuePending(queue) == 0;
+}
+
 bool Link::knows(const char *command) const
 {
     return record == nullptr || record->knows(command);
