@@ -206,49 +206,45 @@ void PlaylistsFlow::replaceQueue(const QString &name)
     // another client deleted meanwhile). So the songs there now are counted, and removed
     // only after the load.
     auto songs = std::make_shared<int>(0);
-    auto playing = std::make_shared<bool>(false);
     QPointer<PlaylistsFlow> self(this);
     actions->request([](MpdConnection *conn) { mpdSendStatus(conn); },
-                     [songs, playing](const MpdItem &item) {
+                     [songs](const MpdItem &item) {
                          if (itemHasKey(item, "playlistlength"))
                              *songs = std::max(0, itemText(item).toInt());
-                         else if (itemHasKey(item, "state"))
-                             *playing = itemText(item) == QLatin1String("play");
                      },
-                     [self, name, songs, playing](const RequestResult &result) {
+                     [self, name, songs](const RequestResult &result) {
                          if (self == nullptr)
                              return;
                          if (result.ok())
-                             self->replaceAfter(name, *songs, *playing);
+                             self->replaceAfter(name, *songs);
                          else if (result.refused())
                              emit self->notice(tr("The server refused to load the playlist %1: %2")
                                                    .arg(name, refusalText(result)));
                      });
 }
 
-void PlaylistsFlow::replaceAfter(const QString &name, int songs, bool playing)
+void PlaylistsFlow::replaceAfter(const QString &name, int songs)
 {
     const QByteArray bytes = name.toUtf8();
     // In one command list nothing after a refused load is tried: the queue is kept whole.
-    // The play comes last, so that its refusal (an empty playlist) can be told from the
-    // others.
+    // The playlist then plays from its first song, as one expects of a replaced queue; the
+    // play comes last, so that its refusal (an empty playlist) can be told from the others.
     const int playAt = songs > 0 ? 2 : 1;
     QPointer<PlaylistsFlow> self(this);
     actions->request(
-        [bytes, songs, playing](MpdConnection *conn) {
+        [bytes, songs](MpdConnection *conn) {
             mpdBeginCommandList(conn);
             mpdSendLoad(conn, bytes.constData());
             if (songs > 0)
                 mpdSendDeleteRange(conn, 0, songs);
-            if (playing)
-                mpdSendPlayPos(conn, 0);
+            mpdSendPlayPos(conn, 0);
             mpdEndCommandList(conn);
         },
         nullptr,
-        [self, name, playing, playAt](const RequestResult &result) {
+        [self, name, playAt](const RequestResult &result) {
             if (self == nullptr)
                 return;
-            if (result.ok() || (result.refused() && playing && result.ackAt == playAt)) {
+            if (result.ok() || (result.refused() && result.ackAt == playAt)) {
                 emit self->succeeded(tr("The queue now holds the playlist %1").arg(name));
             } else if (result.refused() && result.ackAt > 0) {
                 emit self->notice(

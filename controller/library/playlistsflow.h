@@ -85,7 +85,7 @@ signals:
 private:
     Requester *readRequester() const;
     // The replace's second step, once the status said how many songs the queue holds.
-    void replaceAfter(const QString &name, int songs, bool playing);
+    void replaceAfter(const QString &name, int songs);
     void countSongs(int generation);
     // Sends the lines, then on success tells `doneText` (%1: the name) and, with
     // `refreshAfter`, reads the list again; a refusal tells `refusedText` (%1: the name, %2:

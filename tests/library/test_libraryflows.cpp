@@ -518,10 +518,12 @@ TEST_F(PlaylistsFlowTest, LoadAppendsAndReplaceRemovesTheEarlierSongsAfterTheLoa
 
     flow->replaceQueue(QStringLiteral("ambient"));
     settle();
+    // A stopped server plays the new queue from its first song too.
     EXPECT_EQ(wire(), Lines({"status", "command_list_begin", "load \"ambient\"", "delete \"0:4\"",
-                             "command_list_end"}));
+                             "play \"0\"", "command_list_end"}));
     EXPECT_EQ(model.read(model.queue),
               std::vector<std::string>({"x/blue/2.ogg", "x/blue/1.ogg", "y/1.ogg"}));
+    EXPECT_EQ(model.read(model.current), 0);
     EXPECT_EQ(succeeded.count(), 2);
 }
 
