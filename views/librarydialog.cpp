@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
@@ -16,6 +15,7 @@
 
 #include "platform/fingersize.h"
 #include "platform/qtopiaapplication.h"
+#include "views/endcontroltap.h"
 #include "views/entrymenu.h"
 #include "views/letterpicker.h"
 #include "views/libraryrowdelegate.h"
@@ -66,7 +66,7 @@ LibraryDialog::LibraryDialog(QWidget *parent) : QDialog(parent)
     rowList->setAccessibleName(tr("Library"));
     setUpFingerList(rowList, true);
     rowList->setItemDelegate(new LibraryRowDelegate(rowList));
-    rowList->viewport()->installEventFilter(this);
+    endTap = new EndControlTap(rowList);
     layout->addWidget(rowList, 1);
 
     rowMenu = new EntryMenu(rowList, tr("Library entry"));
@@ -213,27 +213,12 @@ void LibraryDialog::chooseLetter()
     QtopiaApplication::showDialog(picker, false);
 }
 
-bool LibraryDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == rowList->viewport()) {
-        if (event->type() == QEvent::MouseButtonRelease) {
-            releasedAt = static_cast<QMouseEvent *>(event)->position().toPoint();
-            released = true;
-        } else if (event->type() == QEvent::MouseButtonPress) {
-            released = false;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void LibraryDialog::rowActivated(QListWidgetItem *item)
 {
     const int row = rowList->row(item);
     // A tap on an album's play control plays it now; a key's activation opens the row.
-    const bool onPlay =
-        released && row >= 0 && row < shown.size() && shown.at(row).album &&
-        LibraryRowDelegate::onEndControl(releasedAt.x(), rowList->viewport()->width());
-    released = false;
+    const bool onControl = endTap->take();
+    const bool onPlay = onControl && row >= 0 && row < shown.size() && shown.at(row).album;
     if (onPlay)
         emit rowActionChosen(row, PlayNow);
     else

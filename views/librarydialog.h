@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QString>
 
+class EndControlTap;
 class EntryMenu;
 class QAction;
 class QLabel;
@@ -80,9 +81,6 @@ signals:
     void pageActionChosen(int action);
     void backRequested();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private slots:
     void rowActivated(QListWidgetItem *item);
     void rowMenuTriggered(QAction *action, int row);
@@ -90,9 +88,8 @@ private slots:
 
 private:
     QList<LibraryRow> shown;
-    // Where the last release on the list was: one on the play control plays the album.
-    QPoint releasedAt;
-    bool released = false;
+    // A tap on an album's play control plays it.
+    EndControlTap *endTap;
     QAction *playNowAction;
     QAction *playNextAction;
     QAction *addAction;

@@ -5,12 +5,12 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "platform/fingersize.h"
 #include "views/confirmdialog.h"
+#include "views/endcontroltap.h"
 #include "views/entrymenu.h"
 #include "views/fingerlist.h"
 #include "views/libraryrowdelegate.h"
@@ -38,7 +38,7 @@ PlaylistsDialog::PlaylistsDialog(QWidget *parent) : QDialog(parent)
     setUpFingerList(playlistList, true);
     // The arrow at each row's end opens the playlist's songs.
     playlistList->setItemDelegate(new LibraryRowDelegate(playlistList));
-    playlistList->viewport()->installEventFilter(this);
+    endTap = new EndControlTap(playlistList);
     layout->addWidget(playlistList, 1);
 
     tapMenu = new EntryMenu(playlistList, tr("Stored playlist"), false);
@@ -126,25 +126,10 @@ QString PlaylistsDialog::nameAt(int row) const
     return shown.at(row).name;
 }
 
-bool PlaylistsDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == playlistList->viewport()) {
-        if (event->type() == QEvent::MouseButtonRelease) {
-            releasedAt = static_cast<QMouseEvent *>(event)->position().toPoint();
-            released = true;
-        } else if (event->type() == QEvent::MouseButtonPress) {
-            released = false;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void PlaylistsDialog::rowActivated(QListWidgetItem *item)
 {
     const int row = playlistList->row(item);
-    const bool onArrow = released && LibraryRowDelegate::onEndControl(
-                                         releasedAt.x(), playlistList->viewport()->width());
-    released = false;
+    const bool onArrow = endTap->take();
     if (onArrow && !nameAt(row).isNull()) {
         emit songsRequested(nameAt(row));
         return;

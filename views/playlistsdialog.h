@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTimer>
 
+class EndControlTap;
 class EntryMenu;
 class QAction;
 class QLabel;
@@ -62,9 +63,6 @@ public slots:
     // Asks for a name and, for one in use, whether to replace that playlist.
     void askToSave();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private slots:
     void rowActivated(QListWidgetItem *item);
     void tapMenuTriggered(QAction *action, int row);
@@ -76,9 +74,8 @@ private:
     QString nameAt(int row) const;
 
     QList<PlaylistRow> shown;
-    // Where the last release on the list was: one on a row's arrow opens its songs.
-    QPoint releasedAt;
-    bool released = false;
+    // A tap on a row's arrow opens its songs.
+    EndControlTap *endTap;
     QTimer infoTimer;
     QString status;
     QAction *addAction;
