@@ -5,22 +5,22 @@
 
 #include "views/libraryrowdelegate.h"
 
-EndControlTap::EndControlTap(QAbstractItemView *list) : QObject(list), list(list)
+EndControlTap::EndControlTap(QAbstractItemView *list) : QObject(list), viewport(list->viewport())
 {
-    list->viewport()->installEventFilter(this);
+    viewport->installEventFilter(this);
 }
 
 bool EndControlTap::take()
 {
     const bool onControl =
-        released && LibraryRowDelegate::onEndControl(releasedAt.x(), list->viewport()->width());
+        released && LibraryRowDelegate::onEndControl(releasedAt.x(), viewport->width());
     released = false;
     return onControl;
 }
 
 bool EndControlTap::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == list->viewport()) {
+    if (watched == viewport) {
         if (event->type() == QEvent::MouseButtonRelease) {
             releasedAt = static_cast<QMouseEvent *>(event)->position().toPoint();
             released = true;

@@ -7,6 +7,7 @@
 #include <QPoint>
 
 class QAbstractItemView;
+class QWidget;
 
 class EndControlTap : public QObject
 {
@@ -22,7 +23,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QAbstractItemView *list;
+    // The list's viewport, kept from the start: the filter may be asked while the list is
+    // being destroyed, when the list can no longer be asked for it.
+    QWidget *viewport;
     QPoint releasedAt;
     bool released = false;
 };
