@@ -1,6 +1,7 @@
 #include "controller/queue/queuelistsink.h"
 
 #include <QListWidget>
+#include <QSignalBlocker>
 #include <algorithm>
 
 #include "controller/queue/queuesong.h"
@@ -12,8 +13,10 @@ static const int rowsPerCut = 1000;
 // The view lays itself out again over all its rows at each turn of the event loop after
 // rows were added, so a whole read adds them in large batches rather than at every slice of
 // the answer: how often the view is laid out then depends on the playlist's length alone,
-// not on how the bytes arrive.
-static const size_t batchRows = 4096;
+// not on how the bytes arrive. Each layout goes over every row so far, so the fewer batches
+// the better, as long as inserting one batch, at the end of a slice of reading, keeps the
+// window's event loop waiting no more than a few milliseconds.
+static const size_t batchRows = 8192;
 
 QueueListSink::QueueListSink(QListWidget *list, const QIcon &currentIcon, const QIcon &otherIcon,
                              std::function<int()> markedRow, std::function<void()> changed)
@@ -22,10 +25,7 @@ QueueListSink::QueueListSink(QListWidget *list, const QIcon &currentIcon, const 
 {
 }
 
-QueueListSink::~QueueListSink()
-{
-    qDeleteAll(pending);
-}
+QueueListSink::~QueueListSink() = default;
 
 void QueueListSink::resizeRows(int length)
 {
@@ -83,8 +83,8 @@ void QueueListSink::rowsChanged()
 
 void QueueListSink::beginRebuild()
 {
-    qDeleteAll(pending);
     pending.clear();
+    pendingMarked.clear();
     // No repaint and no layout per entry while tens of thousands of them come.
     list->setUpdatesEnabled(false);
     list->clear();
@@ -92,20 +92,19 @@ void QueueListSink::beginRebuild()
 
 void QueueListSink::appendRow(const QueueSong &song)
 {
-    pending.push_back(
-        new QListWidgetItem(song.pos == markedRow() ? currentIcon : otherIcon, song.text));
-    if (pending.size() >= batchRows)
+    if (song.pos == markedRow())
+        pendingMarked.push_back(pending.size());
+    pending.append(song.text);
+    if ((size_t)pending.size() >= batchRows)
         flushPending();
 }
 
 void QueueListSink::endRebuild(bool keep)
 {
-    if (keep) {
+    if (keep)
         flushPending();
-    } else {
-        qDeleteAll(pending);
-        pending.clear();
-    }
+    pending.clear();
+    pendingMarked.clear();
     list->setUpdatesEnabled(true);
     if (changed)
         changed();
@@ -119,9 +118,25 @@ void QueueListSink::showMarkedRow()
 
 void QueueListSink::flushPending()
 {
-    // Appending an item made without a view: one constructed into the view announces its
-    // text as a change, which makes each append cost a search through the whole list.
-    for (QListWidgetItem *item : pending)
-        list->addItem(item);
+    if (pending.isEmpty())
+        return;
+    // The whole batch in one insertion: a row at a time costs a pair of insertion signals
+    // per row, and every listener of the model hears each of them.
+    const int first = list->count();
+    list->insertItems(first, pending);
+    {
+        // The rows are new to everyone who listens: told of their insertion just now, they
+        // read the icon with the rest of the row. The view lays them out and paints them only
+        // later. A change notice per icon would tell nobody anything.
+        const QSignalBlocker quiet(list->model());
+        auto marked = pendingMarked.cbegin();
+        for (qsizetype i = 0; i < pending.size(); i++) {
+            const bool current = marked != pendingMarked.cend() && *marked == i;
+            if (current)
+                ++marked;
+            list->item(first + (int)i)->setIcon(current ? currentIcon : otherIcon);
+        }
+    }
     pending.clear();
+    pendingMarked.clear();
 }

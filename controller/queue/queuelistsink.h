@@ -5,13 +5,13 @@
 #define KORVO_CONTROLLER_QUEUELISTSINK_H
 
 #include <QIcon>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
 #include "controller/queue/queuesink.h"
 
 class QListWidget;
-class QListWidgetItem;
 struct QueueSong;
 
 class QueueListSink : public QueueSink
@@ -47,8 +47,10 @@ private:
     std::function<void()> changed;
     // A row kept its text but not its song: the rows on screen are painted again.
     bool repaint = false;
-    // Entries of a whole read not yet in the view.
-    std::vector<QListWidgetItem *> pending;
+    // Texts of a whole read's entries not yet in the view, and which of them name the
+    // marked row's place, in order.
+    QStringList pending;
+    std::vector<qsizetype> pendingMarked;
 };
 
 #endif

@@ -167,6 +167,37 @@ TEST_F(PlaylistQueueTest, ARefusalOfTheWindowsHandsTheViewToTheWholeRead)
     expectListAsModel();
 }
 
+// A long whole read reaches the view in several batches; the current song's row is marked
+// wherever it falls, every other row gets the plain icon, and the view hears of icon changes
+// again afterwards.
+TEST_F(PlaylistQueueTest, AWholeReadMarksTheCurrentRowInWhicheverBatchItFalls)
+{
+    model = QueueModel(17000);
+    model.refuseWindows = true;
+    QObject::connect(queue.get(), &PlaylistQueue::fullReloadNeeded, [this] { wholeRead(); });
+    tick();
+    for (int row : {0, 8191, 8192, 16384, 16999, -1}) {
+        SCOPED_TRACE(row);
+        marked = row;
+        wholeRead();
+        expectListAsModel();
+        std::vector<int> shownCurrent;
+        int shownOther = 0;
+        for (int pos = 0; pos < list->count(); pos++) {
+            const qint64 key = list->item(pos)->icon().cacheKey();
+            if (key == current.cacheKey())
+                shownCurrent.push_back(pos);
+            else if (key == other.cacheKey())
+                shownOther++;
+        }
+        EXPECT_EQ(shownCurrent, row >= 0 ? std::vector<int>{row} : std::vector<int>{});
+        EXPECT_EQ(shownOther, list->count() - (int)shownCurrent.size());
+    }
+    QSignalSpy changed(list->model(), &QAbstractItemModel::dataChanged);
+    list->item(5)->setIcon(current);
+    EXPECT_EQ(changed.count(), 1);
+}
+
 TEST_F(PlaylistQueueTest, TheSummaryCountsTheQueueEitherWay)
 {
     queue->setDetails(true);
