@@ -217,10 +217,20 @@ int main(int argc, char **argv)
     __gnu_cxx::stdio_filebuf<char> reportBuffer(report, std::ios::out);
     std::ostream reportStream(&reportBuffer);
 
+    // The repetitions of all benchmarks run in a shuffled order, so that a measure and its
+    // floor meet the same spells of the machine's other work rather than one after the other;
+    // an option given on the command line comes after this one and wins.
+    std::vector<char *> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    args.push_back(nullptr);
+    int argCount = argc + 1;
+    char **arguments = args.data();
+
     previousHandler = qInstallMessageHandler(filterMessages);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    QApplication app(argCount, arguments);
+    benchmark::Initialize(&argCount, arguments);
+    if (benchmark::ReportUnrecognizedArguments(argCount, arguments))
         return 2;
     registerReadingBenchmarks();
     registerViewBenchmarks();

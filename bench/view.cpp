@@ -147,6 +147,9 @@ BareList &bareList(int songs)
     if (slot->conn->error)
         benchFail("the floor cannot connect to the fake server");
     slot->list = std::make_unique<QListWidget>();
+    // Rows of one size, as the program's view has them: otherwise the floor's layout would
+    // measure each text, which costs many times the rest of the floor.
+    slot->list->setUniformItemSizes(true);
     slot->list->show();
     QApplication::processEvents();
     return *slot;
@@ -172,6 +175,11 @@ void bareListFloor(benchmark::State &state)
             }
             mpdReleaseEntity(entity);
         }
+        // A list shows its new rows once it has laid them out, at the next turn of the event
+        // loop, and painted them, at the window's next update; the controller's rebuild,
+        // timed until the session is idle, does both too.
+        QApplication::processEvents();
+        b.list->repaint();
         if (b.conn->error || b.list->count() != songs)
             benchFail("the floor read the playlist wrongly");
     }
@@ -196,10 +204,10 @@ void registerViewBenchmarks()
     for (int songs : {BenchMediumPlaylist, BenchLargePlaylist}) {
         benchConfigure(
             benchmark::RegisterBenchmark("B2_view/floor_bare_list", bareListFloor)->Arg(songs),
-            benchmark::kMillisecond, 7, 0.5);
+            benchmark::kMillisecond, 35, 0.1);
         benchConfigure(
             benchmark::RegisterBenchmark("B2_view/updatePlaylist", updatePlaylist)->Arg(songs),
-            benchmark::kMillisecond, 7, 0.5);
+            benchmark::kMillisecond, 35, 0.1);
     }
     for (int songs : {BenchSmallPlaylist, BenchLargePlaylist})
         benchConfigure(
