@@ -3,6 +3,7 @@
 #ifndef KORVO_CONTROLLER_QUEUEINSERT_H
 #define KORVO_CONTROLLER_QUEUEINSERT_H
 
+#include "controller/session/knowncommand.h"
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -27,7 +28,7 @@ public:
 
     // A new connection: what the last one did not know is tried again.
     void connectionChanged();
-    bool canAddToPlaylists() const { return playlistAddKnown; }
+    bool canAddToPlaylists() const { return playlistAddKnown.isOn(); }
 
     // The songs in their order, `what` naming them for the user. Play now and Play next put
     // them after the current song (at the end when none is current); Play now then plays
@@ -58,7 +59,7 @@ private:
 
     Requester *actions;
     std::function<int()> currentPosition;
-    bool playlistAddKnown = true;
+    KnownCommand playlistAddKnown;
 };
 
 #endif
