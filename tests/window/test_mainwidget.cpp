@@ -323,8 +323,8 @@ TEST_F(MainWidgetTest, MenuOffersItsEntriesInOrderAndRunsThem)
     std::vector<std::string> top;
     for (QAction *action : menu->actions())
         top.push_back(action->isSeparator() ? "-" : action->text().toStdString());
-    EXPECT_EQ(top, (Lines{"Connect", "Disconnect", "Set MPD host", "Collection", "Library",
-                          "More", "-", "Exit"}));
+    EXPECT_EQ(top, (Lines{"Connect", "Disconnect", "Set MPD host", "Collection", "Library", "More",
+                          "-", "Exit"}));
     const QList<QAction *> all = menuEntries(menu);
     std::vector<std::string> entries;
     for (QAction *action : all) {
