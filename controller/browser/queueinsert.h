@@ -3,12 +3,13 @@
 #ifndef KORVO_CONTROLLER_QUEUEINSERT_H
 #define KORVO_CONTROLLER_QUEUEINSERT_H
 
-#include "controller/session/knowncommand.h"
 #include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
+
+#include "controller/session/knowncommand.h"
 
 class Requester;
 struct RequestResult;
