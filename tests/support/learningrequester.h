@@ -12,29 +12,25 @@
 class LearningRequester : public Requester
 {
 public:
-    LearningRequester() { ownRecord.begin(); }
+    LearningRequester() { record.begin(); }
 
-    bool knows(const char *command) const override { return record->knows(command); }
-    quint64 epoch() const override { return record->epoch(); }
+    bool knows(const char *command) const override { return record.knows(command); }
+    quint64 epoch() const override { return record.epoch(); }
 
     // A new connection: what the server refused is tried again, and the answers asked for
     // until now are stale.
-    void reconnect() { record->begin(); }
-    // Shares the other requester's record, as the session's two connections share one.
-    void shareRecord(LearningRequester &other) { record = other.record; }
-    ServerRecord &serverRecord() { return *record; }
+    void reconnect() { record.begin(); }
 
 protected:
     // Learns from the end of the answer to `lines`, as the link does.
     void learn(const std::string &lines, const RequestResult &result)
     {
         if (result.unknownCommand())
-            record->learn(lines.c_str(), result);
+            record.learn(lines.c_str(), result);
     }
 
 private:
-    ServerRecord ownRecord;
-    ServerRecord *record = &ownRecord;
+    ServerRecord record;
 };
 
 #endif
