@@ -422,14 +422,6 @@
         <translation>Listes enregistrées</translation>
     </message>
     <message>
-        <source>Music</source>
-        <translation>Musique</translation>
-    </message>
-    <message>
-        <source>Playback</source>
-        <translation>Lecture</translation>
-    </message>
-    <message>
         <source>Clear</source>
         <translation>Vider</translation>
     </message>
@@ -484,6 +476,10 @@
     <message>
         <source>Find in queue</source>
         <translation>Chercher dans la liste</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>Plus</translation>
     </message>
 </context>
 <context>

@@ -23,19 +23,21 @@ struct Chunk {
 
 } // namespace
 
-AlbumCovers::AlbumCovers(Requester *reads, QObject *parent) : QObject(parent), reads(reads) {}
+AlbumCovers::AlbumCovers(Requester *reads, QObject *parent)
+    : QObject(parent), reads(reads), pages(reads)
+{
+}
 
 void AlbumCovers::setServer(const QString &name)
 {
     server = name;
-    albumArtKnown = true;
     withoutCover.clear();
     clear();
 }
 
 void AlbumCovers::clear()
 {
-    generation++;
+    pages.renew();
     running = 0;
     waiting.clear();
 }
@@ -69,7 +71,7 @@ void AlbumCovers::startNext()
             decode(next.first, cached);
             continue;
         }
-        if (!albumArtKnown || !reads->isReady())
+        if (!reads->knows("albumart") || !reads->isReady())
             continue;
         running++;
         readChunk(next.first, next.second, key, QByteArray());
@@ -85,7 +87,7 @@ void AlbumCovers::readChunk(int row, const QByteArray &uri, const QString &key, 
     }
     auto chunk = std::make_shared<Chunk>();
     QPointer<AlbumCovers> self(this);
-    const int asked = generation;
+    const AnswerEpoch::Stamp asked = pages.stamp();
     reads->command(
         line,
         [chunk](const MpdItem &item) {
@@ -99,12 +101,11 @@ void AlbumCovers::readChunk(int row, const QByteArray &uri, const QString &key, 
             }
         },
         [self, asked, row, uri, key, bytes, chunk](const RequestResult &result) mutable {
-            if (self == nullptr || self->generation != asked)
+            if (self == nullptr || !self->pages.holds(asked))
                 return;
             if (!result.ok() || chunk->malformed || chunk->data.isEmpty()) {
-                if (result.unknownCommand())
-                    self->albumArtKnown = false;
-                else if (result.refused())
+                // An unknown command stays in the record for the connection.
+                if (result.refused() && !result.unknownCommand())
                     self->withoutCover.insert(key);
                 self->finished();
                 return;
@@ -124,11 +125,11 @@ void AlbumCovers::readChunk(int row, const QByteArray &uri, const QString &key, 
 void AlbumCovers::decode(int row, const QByteArray &bytes)
 {
     auto *watcher = new QFutureWatcher<QImage>(this);
-    const int asked = generation;
+    const AnswerEpoch::Stamp asked = pages.stamp();
     connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, asked, row] {
         const QImage image = watcher->result();
         watcher->deleteLater();
-        if (asked != generation)
+        if (!pages.holds(asked))
             return;
         if (!image.isNull())
             emit coverReady(row, image);

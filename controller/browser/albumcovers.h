@@ -11,6 +11,8 @@
 #include <QSet>
 #include <QString>
 
+#include "controller/session/answerepoch.h"
+
 class CoverCache;
 class Requester;
 struct RequestResult;
@@ -48,8 +50,8 @@ private:
     Requester *reads;
     CoverCache *cache = nullptr;
     QString server;
-    bool albumArtKnown = true;
-    int generation = 0;
+    // A new page, or a new connection, drops the covers asked for before.
+    AnswerEpoch pages;
     int running = 0;
     QList<QPair<int, QByteArray>> waiting;
     // Folders found to have no cover on this connection.

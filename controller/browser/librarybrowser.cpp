@@ -21,7 +21,9 @@ LibraryBrowser::LibraryBrowser(Requester *actions, Requester *reads,
                                QObject *parent)
     : QObject(parent), actions(actions), reads(reads), window(window),
       insert(new QueueInsert(actions, std::move(currentPosition), this)),
-      covers(new AlbumCovers(reads, this))
+      covers(new AlbumCovers(reads, this)), levelsAsked(reads),
+      listKnown(
+          "list", [this](bool on) { emit availabilityChanged(on); }, reads)
 {
     connect(insert, &QueueInsert::notice, this, &LibraryBrowser::notice);
     connect(insert, &QueueInsert::inserted, this, &LibraryBrowser::succeeded);
@@ -46,15 +48,12 @@ void LibraryBrowser::connectionChanged(const QString &server)
     serverName = server;
     covers->setServer(server);
     insert->connectionChanged();
-    if (!available) {
-        available = true;
-        emit availabilityChanged(true);
-    }
+    listKnown.check();
 }
 
 void LibraryBrowser::reset()
 {
-    generation++;
+    levelsAsked.renew();
     levels.clear();
     covers->clear();
     if (view != nullptr && view->isVisible())
@@ -156,7 +155,7 @@ void LibraryBrowser::readLevel()
     }
     if (line.isEmpty())
         return;
-    const int asked = ++generation;
+    const AnswerEpoch::Stamp asked = levelsAsked.renew();
     auto names = std::make_shared<QStringList>();
     auto songs = std::make_shared<SongItems>();
     const bool listing =
@@ -171,7 +170,7 @@ void LibraryBrowser::readLevel()
                 names->append(itemText(item));
         },
         [self, asked, names, songs](const RequestResult &result) {
-            if (self == nullptr || self->generation != asked || self->levels.isEmpty())
+            if (self == nullptr || !self->levelsAsked.holds(asked) || self->levels.isEmpty())
                 return;
             if (!result.ok()) {
                 self->levelRead(result);
@@ -210,11 +209,10 @@ void LibraryBrowser::levelRead(const RequestResult &result)
     if (!result.refused())
         return;
     emit notice(tr("The server refused to list its library: %1").arg(refusalText(result)));
-    if (result.unknownCommand() && available && levels.size() == 1 &&
-        levels.first().kind == Artists) {
-        available = false;
-        emit availabilityChanged(false);
-    }
+    // The artists' list is the browser's way in: without it the entry goes. The record
+    // has heard an unknown command's refusal by now.
+    if (levels.size() == 1 && levels.first().kind == Artists)
+        listKnown.check();
 }
 
 QString LibraryBrowser::folderName(const QByteArray &path)
@@ -324,7 +322,7 @@ void LibraryBrowser::back()
 {
     if (levels.size() < 2)
         return;
-    generation++;
+    levelsAsked.renew();
     levels.removeLast();
     if (levels.last().read)
         showLevel();

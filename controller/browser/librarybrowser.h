@@ -13,6 +13,8 @@
 
 #include "controller/browser/browserorder.h"
 #include "controller/browser/browsersong.h"
+#include "controller/session/answerepoch.h"
+#include "controller/session/knowncommand.h"
 
 class AlbumCovers;
 class CoverCache;
@@ -42,7 +44,7 @@ public:
     void connectionChanged(const QString &server);
     // Forgets every level and answer, for another server; the dialog, if open, starts over.
     void reset();
-    bool isAvailable() const { return available; }
+    bool isAvailable() const { return listKnown.isOn(); }
 
     LibraryDialog *dialog() const { return view; }
     QueueInsert *inserter() const { return insert; }
@@ -106,9 +108,10 @@ private:
     AlbumCovers *covers;
     BrowserOrder order;
     QList<Level> levels;
-    // Counts the levels entered and the resets: an answer for another one is dropped.
-    int generation = 0;
-    bool available = true;
+    // The levels entered, the resets and the connections: an answer for another one is
+    // dropped.
+    AnswerEpoch levelsAsked;
+    KnownCommand listKnown;
     QString serverName;
 };
 

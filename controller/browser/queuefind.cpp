@@ -9,13 +9,20 @@
 #include "controller/session/refusaltext.h"
 #include "controller/session/requester.h"
 
-QueueFind::QueueFind(Requester *reads, QObject *parent) : QObject(parent), reads(reads) {}
+QueueFind::QueueFind(Requester *reads, QObject *parent)
+    : QObject(parent), reads(reads), finds(reads)
+{
+}
 
 void QueueFind::connectionChanged()
 {
-    generation++;
-    searchKnown = true;
+    finds.renew();
     found.clear();
+}
+
+bool QueueFind::serverSearches() const
+{
+    return reads->knows("playlistsearch");
 }
 
 void QueueFind::find(const QString &text)
@@ -23,14 +30,14 @@ void QueueFind::find(const QString &text)
     const QString words = text.simplified();
     if (words.isEmpty())
         return;
-    const int asked = ++generation;
-    if (searchKnown)
+    const AnswerEpoch::Stamp asked = finds.renew();
+    if (serverSearches())
         searchOnServer(words, asked);
     else
         readWindow(words.toCaseFolded().split(QLatin1Char(' ')), 0, asked);
 }
 
-void QueueFind::searchOnServer(const QString &words, int asked)
+void QueueFind::searchOnServer(const QString &words, const AnswerEpoch::Stamp &asked)
 {
     const QByteArray line = commandLine("playlistsearch any", {words.toUtf8()});
     if (line.isEmpty())
@@ -40,11 +47,11 @@ void QueueFind::searchOnServer(const QString &words, int asked)
     reads->command(
         line, [songs](const MpdItem &item) { songs->take(item); },
         [self, songs, words, asked](const RequestResult &result) {
-            if (self == nullptr || self->generation != asked)
+            if (self == nullptr || !self->finds.holds(asked))
                 return;
             if (result.unknownCommand()) {
-                // Mopidy keeps no such search: the queue is read and matched here.
-                self->searchKnown = false;
+                // Mopidy keeps no such search: the queue is read and matched here, and the
+                // record keeps the refusal for the next finds of the connection.
                 self->readWindow(words.toCaseFolded().split(QLatin1Char(' ')), 0, asked);
                 return;
             }
@@ -74,7 +81,7 @@ bool QueueFind::matchesAll(const BrowserSong &song, const QStringList &words)
     return true;
 }
 
-void QueueFind::readWindow(const QStringList &words, int start, int asked)
+void QueueFind::readWindow(const QStringList &words, int start, const AnswerEpoch::Stamp &asked)
 {
     if (start == 0)
         found.clear();
@@ -85,7 +92,7 @@ void QueueFind::readWindow(const QStringList &words, int start, int asked)
     reads->command(
         commandLine("playlistinfo", {range}), [songs](const MpdItem &item) { songs->take(item); },
         [self, songs, words, start, asked](const RequestResult &result) {
-            if (self == nullptr || self->generation != asked)
+            if (self == nullptr || !self->finds.holds(asked))
                 return;
             // Past the queue's end the server refuses the range: the queue has been read.
             if (result.ok()) {

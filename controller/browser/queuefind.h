@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "controller/browser/browsersong.h"
+#include "controller/session/answerepoch.h"
 
 class Requester;
 struct RequestResult;
@@ -27,7 +28,7 @@ public:
     // A new connection: playlistsearch is tried again, old answers are dropped.
     void connectionChanged();
     // False once the server said it does not know playlistsearch: the queue is then read.
-    bool serverSearches() const { return searchKnown; }
+    bool serverSearches() const;
     const QList<BrowserSong> &matches() const { return found; }
 
 public slots:
@@ -40,13 +41,13 @@ signals:
     void failed(QString text);
 
 private:
-    void searchOnServer(const QString &words, int asked);
-    void readWindow(const QStringList &words, int start, int asked);
+    void searchOnServer(const QString &words, const AnswerEpoch::Stamp &asked);
+    void readWindow(const QStringList &words, int start, const AnswerEpoch::Stamp &asked);
     static bool matchesAll(const BrowserSong &song, const QStringList &words);
 
     Requester *reads;
-    bool searchKnown = true;
-    int generation = 0;
+    // A new find, or a new connection, drops the answers of the ones before.
+    AnswerEpoch finds;
     QList<BrowserSong> found;
 };
 

@@ -9,16 +9,15 @@
 #include "controller/session/requester.h"
 
 QueueInsert::QueueInsert(Requester *actions, std::function<int()> currentPosition, QObject *parent)
-    : QObject(parent), actions(actions), currentPosition(std::move(currentPosition))
+    : QObject(parent), actions(actions), currentPosition(std::move(currentPosition)),
+      playlistAddKnown(
+          "playlistadd", [this](bool on) { emit playlistAddAvailable(on); }, actions)
 {
 }
 
 void QueueInsert::connectionChanged()
 {
-    if (!playlistAddKnown) {
-        playlistAddKnown = true;
-        emit playlistAddAvailable(true);
-    }
+    playlistAddKnown.check();
 }
 
 QList<QByteArray> QueueInsert::inLists(const QList<QByteArray> &lines)
@@ -198,10 +197,8 @@ void QueueInsert::addToPlaylist(const QString &playlist, const QList<QByteArray>
                     return;
                 emit self->notice(tr("The server refused to add %1 to the playlist %2: %3")
                                       .arg(what, playlist, refusalText(result)));
-                if (result.unknownCommand() && self->playlistAddKnown) {
-                    self->playlistAddKnown = false;
-                    emit self->playlistAddAvailable(false);
-                }
+                // The record has heard an unknown command's refusal by now.
+                self->playlistAddKnown.check();
                 return;
             }
             if (--*left == 0)

@@ -9,6 +9,8 @@
 #include <QString>
 #include <functional>
 
+#include "controller/session/knowncommand.h"
+
 class Requester;
 struct RequestResult;
 
@@ -27,7 +29,7 @@ public:
 
     // A new connection: what the last one did not know is tried again.
     void connectionChanged();
-    bool canAddToPlaylists() const { return playlistAddKnown; }
+    bool canAddToPlaylists() const { return playlistAddKnown.isOn(); }
 
     // The songs in their order, `what` naming them for the user. Play now and Play next put
     // them after the current song (at the end when none is current); Play now then plays
@@ -58,7 +60,7 @@ private:
 
     Requester *actions;
     std::function<int()> currentPosition;
-    bool playlistAddKnown = true;
+    KnownCommand playlistAddKnown;
 };
 
 #endif

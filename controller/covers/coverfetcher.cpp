@@ -38,6 +38,17 @@ CoverFetcher::~CoverFetcher()
 void CoverFetcher::setRequester(Requester *requester)
 {
     side = requester;
+    attempts.setRequester(requester);
+}
+
+bool CoverFetcher::readsPictures() const
+{
+    return pictureByVersion && (side == nullptr || side->knows("readpicture"));
+}
+
+bool CoverFetcher::readsAlbumArt() const
+{
+    return albumArtByVersion && (side == nullptr || side->knows("albumart"));
 }
 
 void CoverFetcher::setCache(CoverCache *covers)
@@ -72,12 +83,12 @@ void CoverFetcher::resetConnection(const QString &host, int port)
     int version[3] = {0, 0, 0};
     if (side != nullptr)
         side->serverVersion(version);
-    pictureOn = atLeast(version, 0, 22);
-    albumArtOn = atLeast(version, 0, 21);
+    pictureByVersion = atLeast(version, 0, 22);
+    albumArtByVersion = atLeast(version, 0, 21);
     withoutCover.clear();
     if (web != nullptr)
         web->setHost(host);
-    attempt++;
+    attempts.renew();
     if (web != nullptr)
         web->cancel();
     if (currentUri.isEmpty())
@@ -92,7 +103,7 @@ void CoverFetcher::setSong(const QString &uri)
     if (uri == currentUri)
         return;
     currentUri = uri;
-    attempt++;
+    attempts.renew();
     if (web != nullptr)
         web->cancel();
     if (uri.isEmpty()) {
@@ -150,7 +161,7 @@ void CoverFetcher::begin()
 
 void CoverFetcher::tryPicture()
 {
-    if (pictureOn)
+    if (readsPictures())
         read(ReadPicture, 0);
     else
         afterPicture();
@@ -175,7 +186,7 @@ void CoverFetcher::afterPicture()
 
 void CoverFetcher::tryAlbumArt()
 {
-    if (albumArtOn)
+    if (readsAlbumArt())
         read(AlbumArt, 0);
     else
         afterAlbumArt();
@@ -187,15 +198,15 @@ void CoverFetcher::afterAlbumArt()
 {
     reading.clear();
     readingTotal = -1;
-    if (pictureOn || albumArtOn || web == nullptr || !web->isEnabled()) {
+    if (readsPictures() || readsAlbumArt() || web == nullptr || !web->isEnabled()) {
         noCover();
         return;
     }
-    const quint64 attemptId = attempt;
+    const AnswerEpoch::Stamp asked = attempts.stamp();
     const QString key = songKey();
     QPointer<CoverFetcher> alive(this);
-    web->fetch(currentUri, [this, alive, attemptId, key](const QByteArray &image) {
-        if (!alive || attemptId != attempt)
+    web->fetch(currentUri, [this, alive, asked, key](const QByteArray &image) {
+        if (!alive || !attempts.holds(asked))
             return;
         if (image.isEmpty())
             noCover();
@@ -219,7 +230,7 @@ static long long parseSize(const char *text, size_t length)
 
 void CoverFetcher::read(Source source, long long offset)
 {
-    const quint64 attemptId = attempt;
+    const AnswerEpoch::Stamp asked = attempts.stamp();
     const QByteArray uri = currentUri.toUtf8();
     auto chunk = std::make_shared<CoverChunk>();
     QPointer<CoverFetcher> alive(this);
@@ -247,9 +258,9 @@ void CoverFetcher::read(Source source, long long offset)
             chunk->malformed = true;
         }
     };
-    Requester::DoneHandler done = [this, alive, attemptId, source, offset,
+    Requester::DoneHandler done = [this, alive, asked, source, offset,
                                    chunk](const RequestResult &result) {
-        if (alive && attemptId == attempt)
+        if (alive && attempts.holds(asked))
             chunkRead(source, offset, *chunk, result);
     };
     side->request(send, item, done, true);
@@ -269,14 +280,8 @@ void CoverFetcher::chunkRead(Source source, long long offset, const CoverChunk &
             giveUp();
             return;
         }
-        // An unknown command stays unknown on this connection; any other refusal (no such
-        // file, no cover) is about this song only.
-        if (result.unknownCommand()) {
-            if (source == ReadPicture)
-                pictureOn = false;
-            else
-                albumArtOn = false;
-        }
+        // An unknown command stays unknown on this connection, in the server record; any
+        // other refusal (no such file, no cover) is about this song only.
         nothingFrom();
         return;
     }
@@ -300,11 +305,11 @@ void CoverFetcher::chunkRead(Source source, long long offset, const CoverChunk &
         // Asked from this answer's end, the next chunk would go ahead of every request that
         // waits, and a big picture would keep a search that a person typed waiting until its
         // last chunk. Asked from the event loop, it queues behind them.
-        const quint64 attemptId = attempt;
-        QTimer::singleShot(0, this, [this, attemptId, source] {
-            if (attemptId == attempt && side != nullptr && side->isReady())
+        const AnswerEpoch::Stamp asked = attempts.stamp();
+        QTimer::singleShot(0, this, [this, asked, source] {
+            if (attempts.holds(asked) && side != nullptr && side->isReady())
                 read(source, reading.size());
-            else if (attemptId == attempt)
+            else if (attempts.holds(asked))
                 giveUp();
         });
         return;
@@ -320,25 +325,25 @@ void CoverFetcher::chunkRead(Source source, long long offset, const CoverChunk &
 
 void CoverFetcher::decode(const QByteArray &bytes, Origin origin, const QString &key)
 {
-    const quint64 attemptId = attempt;
+    const AnswerEpoch::Stamp asked = attempts.stamp();
     // The cover already shown (the next song of the same album): nothing to decode.
     if (bytes == shownBytes && !shownImage.isNull()) {
-        decoded(attemptId, bytes, origin, key, shownImage);
+        decoded(asked, bytes, origin, key, shownImage);
         return;
     }
     auto *watcher = new QFutureWatcher<QImage>(this);
     connect(watcher, &QFutureWatcher<QImage>::finished, this,
-            [this, watcher, attemptId, bytes, origin, key] {
+            [this, watcher, asked, bytes, origin, key] {
                 watcher->deleteLater();
-                decoded(attemptId, bytes, origin, key, watcher->result());
+                decoded(asked, bytes, origin, key, watcher->result());
             });
     watcher->setFuture(QtConcurrent::run(decodeCover, bytes, maximumSide));
 }
 
-void CoverFetcher::decoded(quint64 attemptId, const QByteArray &bytes, Origin origin,
+void CoverFetcher::decoded(const AnswerEpoch::Stamp &asked, const QByteArray &bytes, Origin origin,
                            const QString &key, const QImage &image)
 {
-    if (attemptId != attempt)
+    if (!attempts.holds(asked))
         return;
     if (image.isNull()) {
         // A cached file that is no image is dropped, and the server asked instead; a

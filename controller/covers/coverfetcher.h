@@ -11,6 +11,8 @@
 #include <QString>
 #include <QTimer>
 
+#include "controller/session/answerepoch.h"
+
 class CoverCache;
 class CoverWeb;
 class Requester;
@@ -60,8 +62,8 @@ public:
     bool isSearching() const { return searching; }
     // False once the server has refused the command as unknown, or when its version is too
     // old for it, until resetConnection().
-    bool readsPictures() const { return pictureOn; }
-    bool readsAlbumArt() const { return albumArtOn; }
+    bool readsPictures() const;
+    bool readsAlbumArt() const;
 
 signals:
     // The current song's cover, decoded and at most the maximum side; a null image when it
@@ -89,8 +91,8 @@ private:
     void chunkRead(Source source, long long offset, const CoverChunk &chunk,
                    const RequestResult &result);
     void decode(const QByteArray &bytes, Origin origin, const QString &key);
-    void decoded(quint64 attemptId, const QByteArray &bytes, Origin origin, const QString &key,
-                 const QImage &image);
+    void decoded(const AnswerEpoch::Stamp &asked, const QByteArray &bytes, Origin origin,
+                 const QString &key, const QImage &image);
     void noCover();
     // The search ends without an answer (no side connection, or it failed): nothing is
     // known about the song, and the next connection looks again.
@@ -102,12 +104,13 @@ private:
     CoverWeb *web = nullptr;
     int maximumSide = defaultMaximumSide;
     QString server;
-    bool pictureOn = true;
-    bool albumArtOn = true;
+    // What the server's protocol version allows; the server record says what it refused.
+    bool pictureByVersion = true;
+    bool albumArtByVersion = true;
     QString currentUri;
     bool searching = false;
     // Every new song or connection starts a new attempt; answers to an older one are dropped.
-    quint64 attempt = 0;
+    AnswerEpoch attempts;
     // The songs found to have no cover on this connection.
     QSet<QString> withoutCover;
     // The picture being read: the bytes so far and the size the server announced.

@@ -15,10 +15,9 @@ CollectionAddAll::CollectionAddAll(Requester *actions, Requester *reads, QObject
 {
 }
 
-void CollectionAddAll::connectionChanged()
+bool CollectionAddAll::usesFindAdd() const
 {
-    epoch++;
-    findAddKnown = true;
+    return actions->knows("findadd");
 }
 
 void CollectionAddAll::addArtist(const QString &artist)
@@ -35,26 +34,24 @@ void CollectionAddAll::addAlbum(const QString &artist, const QString &album)
 // own (songs without that tag), never a term left out, which would add the whole library.
 void CollectionAddAll::addSongs(const QString &artist, const QString &album, bool wholeArtist)
 {
-    if (!findAddKnown) {
+    if (!usesFindAdd()) {
         findThenAdd(artist, album, wholeArtist);
         return;
     }
     const QByteArray artistBytes = artist.toUtf8();
     const QByteArray albumBytes = album.toUtf8();
     QPointer<CollectionAddAll> self(this);
-    const int requestEpoch = epoch;
     actions->request(
         [artistBytes, albumBytes, wholeArtist](MpdConnection *conn) {
             mpdSendFindAdd(conn, MpdTagArtist, artistBytes.constData(), MpdTagAlbum,
                            wholeArtist ? nullptr : albumBytes.constData());
         },
         nullptr,
-        [self, artist, album, wholeArtist, requestEpoch](const RequestResult &result) {
+        [self, artist, album, wholeArtist](const RequestResult &result) {
             if (self == nullptr)
                 return;
+            // The record keeps the refusal for the connection: the next add finds at once.
             if (result.unknownCommand()) {
-                if (self->epoch == requestEpoch)
-                    self->findAddKnown = false;
                 self->findThenAdd(artist, album, wholeArtist);
             } else if (result.ok()) {
                 self->tellAdded(artist, album, wholeArtist);

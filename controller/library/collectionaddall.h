@@ -21,10 +21,9 @@ public:
     explicit CollectionAddAll(Requester *actions, Requester *reads = nullptr,
                               QObject *parent = nullptr);
 
-    // A new connection: findadd is tried again.
-    void connectionChanged();
-    // False once the server said it does not know findadd, for this connection.
-    bool usesFindAdd() const { return findAddKnown; }
+    // False once the server said it does not know findadd, for this connection: the record
+    // begins anew with the next one, which tries findadd again.
+    bool usesFindAdd() const;
 
     // Wires the dialog's "Add all" to this flow, and tells what was added on its line.
     void bind(CollectionDialog *dialog);
@@ -49,8 +48,6 @@ private:
 
     Requester *actions;
     Requester *reads;
-    int epoch = 0;
-    bool findAddKnown = true;
 };
 
 #endif

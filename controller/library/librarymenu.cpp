@@ -57,7 +57,6 @@ void LibraryMenu::connectionOpened()
 {
     search->connectionChanged();
     playlists->connectionChanged();
-    addAll->connectionChanged();
 }
 
 void LibraryMenu::forgetServer()

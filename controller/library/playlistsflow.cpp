@@ -72,21 +72,19 @@ private:
 } // namespace
 
 PlaylistsFlow::PlaylistsFlow(Requester *actions, Requester *reads, QObject *parent)
-    : QObject(parent), actions(actions), reads(reads)
+    : QObject(parent), actions(actions), reads(reads), readings(actions),
+      listKnown(
+          "listplaylists", [this](bool on) { emit availabilityChanged(on); }, actions, reads),
+      renameKnown(
+          "rename", [this](bool on) { emit renameAvailabilityChanged(on); }, actions)
 {
 }
 
 void PlaylistsFlow::connectionChanged()
 {
-    generation++;
-    if (!renameKnown) {
-        renameKnown = true;
-        emit renameAvailabilityChanged(true);
-    }
-    if (!available) {
-        available = true;
-        emit availabilityChanged(true);
-    }
+    readings.renew();
+    renameKnown.check();
+    listKnown.check();
 }
 
 Requester *PlaylistsFlow::readRequester() const
@@ -98,11 +96,11 @@ Requester *PlaylistsFlow::readRequester() const
 
 void PlaylistsFlow::refresh()
 {
-    if (!available) {
+    if (!listKnown.isOn()) {
         emit notice(tr("The server keeps no stored playlists"));
         return;
     }
-    const int current = ++generation;
+    const AnswerEpoch::Stamp current = readings.renew();
     auto names = std::make_shared<QStringList>();
     QPointer<PlaylistsFlow> self(this);
     emit readingStarted();
@@ -113,7 +111,7 @@ void PlaylistsFlow::refresh()
                 names->append(itemText(item));
         },
         [self, names, current](const RequestResult &result) {
-            if (self == nullptr || self->generation != current)
+            if (self == nullptr || !self->readings.holds(current))
                 return;
             // A name too long to read is left out; the others show.
             if (result.lineTooLong)
@@ -129,10 +127,8 @@ void PlaylistsFlow::refresh()
                                          .arg(refusalText(result));
                 emit self->readingFailed(text);
                 emit self->notice(text);
-                if (result.unknownCommand()) {
-                    self->available = false;
-                    emit self->availabilityChanged(false);
-                }
+                // The record has heard an unknown command's refusal by now.
+                self->listKnown.check();
                 return;
             }
             NameOrder order;
@@ -147,7 +143,7 @@ void PlaylistsFlow::refresh()
 }
 
 // One listplaylist per playlist; the list is shown again once every count has come.
-void PlaylistsFlow::countSongs(int current)
+void PlaylistsFlow::countSongs(const AnswerEpoch::Stamp &current)
 {
     auto remaining = std::make_shared<int>((int)list.size());
     QPointer<PlaylistsFlow> self(this);
@@ -161,7 +157,7 @@ void PlaylistsFlow::countSongs(int current)
                     (*songs)++;
             },
             [self, current, row, songs, remaining](const RequestResult &result) {
-                if (self == nullptr || self->generation != current)
+                if (self == nullptr || !self->readings.holds(current))
                     return;
                 // A playlist that cannot be listed keeps an unknown count.
                 if (result.ok())
@@ -360,10 +356,7 @@ void PlaylistsFlow::rename(const QString &from, const QString &to)
             else
                 emit self->notice(tr("The server refused to rename the playlist %1: %2")
                                       .arg(from, refusalText(result)));
-            if (result.unknownCommand() && self->renameKnown) {
-                self->renameKnown = false;
-                emit self->renameAvailabilityChanged(false);
-            }
+            self->renameKnown.check();
         });
 }
 
@@ -391,7 +384,7 @@ void PlaylistsFlow::bindSongs(PlaylistSongsDialog *dialog)
     connect(this, &PlaylistsFlow::notice, dialog, &PlaylistSongsDialog::setStatus);
     connect(this, &PlaylistsFlow::renameAvailabilityChanged, dialog->renameButton,
             &QWidget::setVisible);
-    dialog->renameButton->setVisible(renameKnown);
+    dialog->renameButton->setVisible(renameKnown.isOn());
 }
 
 void PlaylistsFlow::bind(PlaylistsDialog *dialog)

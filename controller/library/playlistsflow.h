@@ -8,6 +8,8 @@
 #include <QString>
 #include <functional>
 
+#include "controller/session/answerepoch.h"
+#include "controller/session/knowncommand.h"
 #include "views/playlistsongsdialog.h"
 
 class PlaylistsDialog;
@@ -37,14 +39,14 @@ public:
     // A new connection: what the last one refused is tried again, old answers are dropped.
     void connectionChanged();
     // False once the server said it does not know the stored playlists' list.
-    bool isAvailable() const { return available; }
+    bool isAvailable() const { return listKnown.isOn(); }
     // Sorted by name.
     const QList<StoredPlaylist> &playlists() const { return list; }
 
     // Wires the dialog's requests to this flow and its answers back to the dialog.
     void bind(PlaylistsDialog *dialog);
     void bindSongs(PlaylistSongsDialog *dialog);
-    bool canRename() const { return renameKnown; }
+    bool canRename() const { return renameKnown.isOn(); }
 
 public slots:
     // Reads the list again (after a change elsewhere, or when the dialog opens).
@@ -86,7 +88,7 @@ private:
     Requester *readRequester() const;
     // The replace's second step, once the status said how many songs the queue holds.
     void replaceAfter(const QString &name, int songs);
-    void countSongs(int generation);
+    void countSongs(const AnswerEpoch::Stamp &reading);
     // Sends the lines, then on success tells `doneText` (%1: the name) and, with
     // `refreshAfter`, reads the list again; a refusal tells `refusedText` (%1: the name, %2:
     // the server's words).
@@ -95,10 +97,10 @@ private:
 
     Requester *actions;
     Requester *reads;
-    // Counts the list's readings, so that the counts of an earlier one are dropped.
-    int generation = 0;
-    bool available = true;
-    bool renameKnown = true;
+    // A new reading of the list, or a new connection, drops the answers of the earlier ones.
+    AnswerEpoch readings;
+    KnownCommand listKnown;
+    KnownCommand renameKnown;
     QList<StoredPlaylist> list;
 };
 

@@ -57,7 +57,9 @@ const int ackBadArgument = 2;
 } // namespace
 
 SearchFlow::SearchFlow(Requester *actions, Requester *reads, QObject *parent)
-    : QObject(parent), actions(actions), reads(reads)
+    : QObject(parent), actions(actions), reads(reads), answers(actions),
+      searchKnown(
+          "search", [this](bool on) { emit availabilityChanged(on); }, actions, reads)
 {
 }
 
@@ -70,15 +72,12 @@ void SearchFlow::setCurrentPosition(int pos)
 
 void SearchFlow::connectionChanged()
 {
-    epoch++;
+    answers.renew();
     searching = false;
     waitingWords.clear();
     addIdTakesNoPosition = false;
     queuedNext = 0;
-    if (!available) {
-        available = true;
-        emit availabilityChanged(true);
-    }
+    searchKnown.check();
 }
 
 Requester *SearchFlow::readRequester() const
@@ -93,7 +92,7 @@ void SearchFlow::search(const QString &text)
     const QString words = text.trimmed();
     if (words.isEmpty())
         return;
-    if (!available) {
+    if (!searchKnown.isOn()) {
         emit notice(tr("The server cannot search"));
         return;
     }
@@ -112,12 +111,12 @@ void SearchFlow::startSearch(const QString &words)
     auto found = std::make_shared<Found>();
     const QByteArray bytes = words.toUtf8();
     QPointer<SearchFlow> self(this);
-    const int requestEpoch = epoch;
+    const AnswerEpoch::Stamp asked = answers.stamp();
     readRequester()->request(
         [bytes](MpdConnection *conn) { mpdSendSearchAny(conn, bytes.constData()); },
         [found](const MpdItem &item) { takeItem(*found, item); },
-        [self, found, words, requestEpoch](const RequestResult &result) {
-            if (self == nullptr || self->epoch != requestEpoch)
+        [self, found, words, asked](const RequestResult &result) {
+            if (self == nullptr || !self->answers.holds(asked))
                 return;
             if (result.ok()) {
                 self->shown = std::move(found->shown);
@@ -142,10 +141,10 @@ void SearchFlow::searchDone(const QString &words, const RequestResult &result)
         const QString text = tr("The server refused the search: %1").arg(refusalText(result));
         emit searchFailed(text);
         emit notice(text);
-        if (result.unknownCommand()) {
-            available = false;
+        // The record has heard an unknown command's refusal by now.
+        searchKnown.check();
+        if (!searchKnown.isOn()) {
             waitingWords.clear();
-            emit availabilityChanged(false);
             return;
         }
     }
@@ -218,7 +217,7 @@ void SearchFlow::addWithId(const QByteArray &file, const QString &title, int pos
 {
     auto id = std::make_shared<int>(-1);
     QPointer<SearchFlow> self(this);
-    const int requestEpoch = epoch;
+    const AnswerEpoch::Stamp asked = answers.stamp();
     Requester *requester = actions;
     actions->request(
         [file, pos](MpdConnection *conn) { mpdSendAddIdAt(conn, file.constData(), pos); },
@@ -227,12 +226,12 @@ void SearchFlow::addWithId(const QByteArray &file, const QString &title, int pos
                 *id = itemText(item).toInt();
         },
         [self, requester, file, pos, moveTo, playIt, id, title,
-         requestEpoch](const RequestResult &result) {
+         asked](const RequestResult &result) {
             if (self == nullptr)
                 return;
             // An old server takes addid without a position: add at the end, then move.
             if (result.refused() && result.ackCode == ackBadArgument && pos >= 0 &&
-                self->epoch == requestEpoch) {
+                self->answers.holds(asked)) {
                 self->addIdTakesNoPosition = true;
                 self->addWithId(file, title, -1, pos, playIt);
                 return;

@@ -8,6 +8,9 @@
 #include <QObject>
 #include <QString>
 
+#include "controller/session/answerepoch.h"
+#include "controller/session/knowncommand.h"
+
 class Requester;
 class SearchDialog;
 struct RequestResult;
@@ -37,7 +40,7 @@ public:
     // A new connection: what the last one refused is tried again, old answers are dropped.
     void connectionChanged();
     // False once the server said it does not know the search command.
-    bool isAvailable() const { return available; }
+    bool isAvailable() const { return searchKnown.isOn(); }
 
     // The results of the last search that was answered: the first songs, and how many the
     // server found in all.
@@ -82,9 +85,9 @@ private:
 
     Requester *actions;
     Requester *reads;
-    // Counts connections, so that answers meant for an earlier one are dropped.
-    int epoch = 0;
-    bool available = true;
+    // Drops the answers meant for an earlier connection.
+    AnswerEpoch answers;
+    KnownCommand searchKnown;
     // The server took no position with addid: "Play next" adds, then moves.
     bool addIdTakesNoPosition = false;
     bool searching = false;

@@ -66,7 +66,8 @@ struct Comments {
 } // namespace
 
 LyricsFlow::LyricsFlow(Session *session, PollingFlow *polling, QObject *parent)
-    : QObject(parent), session(session), polling(polling), service(new LyricsWeb(this))
+    : QObject(parent), session(session), polling(polling), service(new LyricsWeb(this)),
+      loads(session->side())
 {
     scroll.setInterval(scrollMs);
     connect(&scroll, &QTimer::timeout, this, &LyricsFlow::follow);
@@ -98,7 +99,6 @@ void LyricsFlow::attach(NowPlayingView *shownPage)
 
 void LyricsFlow::connectionMade()
 {
-    readCommentsUnknown = false;
     loadedFile.clear();
 }
 
@@ -125,7 +125,7 @@ void LyricsFlow::statusShown()
 
 void LyricsFlow::load()
 {
-    const int generation = ++loads;
+    const AnswerEpoch::Stamp asked = loads.renew();
     service->cancel();
     lyrics = LyricsText();
     scroll.stop();
@@ -137,35 +137,35 @@ void LyricsFlow::load()
     }
     if (page != nullptr)
         page->lyricsView->showReading();
-    readTags(generation);
+    readTags(asked);
 }
 
-void LyricsFlow::readTags(int generation)
+void LyricsFlow::readTags(const AnswerEpoch::Stamp &asked)
 {
     const QByteArray line = readCommentsLine(loadedFile.toUtf8());
-    if (readCommentsUnknown || line.isEmpty()) {
-        askWeb(generation);
+    // A server that refused readcomments as unknown is not asked again on the connection.
+    if (!session->side()->knows("readcomments") || line.isEmpty()) {
+        askWeb(asked);
         return;
     }
     auto comments = std::make_shared<Comments>();
     session->side()->command(
         line, [comments](const MpdItem &item) { comments->add(item); },
-        [this, comments, generation](const RequestResult &result) {
-            tagsRead(comments->text(), result, generation);
+        [this, comments, asked](const RequestResult &result) {
+            tagsRead(comments->text(), result, asked);
         });
 }
 
-void LyricsFlow::tagsRead(const QString &text, const RequestResult &result, int generation)
+void LyricsFlow::tagsRead(const QString &text, const RequestResult &result,
+                          const AnswerEpoch::Stamp &asked)
 {
-    if (generation != loads)
+    if (!loads.holds(asked))
         return;
-    if (result.unknownCommand())
-        readCommentsUnknown = true;
     if (result.ok() && !LyricsText::parse(text).isEmpty()) {
         show(text);
         return;
     }
-    askWeb(generation);
+    askWeb(asked);
 }
 
 QString LyricsFlow::cacheFile() const
@@ -182,7 +182,7 @@ QString LyricsFlow::cacheFile() const
            QString::fromLatin1(QCryptographicHash::hash(url, QCryptographicHash::Sha1).toHex());
 }
 
-void LyricsFlow::askWeb(int generation)
+void LyricsFlow::askWeb(const AnswerEpoch::Stamp &asked)
 {
     const QString file = cacheFile();
     if (file.isEmpty()) {
@@ -195,15 +195,16 @@ void LyricsFlow::askWeb(int generation)
         return;
     }
     const MpdSong *song = polling->serverState()->currentSong();
-    webFor = generation;
+    webFor = asked;
+    webAsked = true;
     service->ask({textOf(song->artist), textOf(song->title), textOf(song->album), song->time});
 }
 
 void LyricsFlow::webAnswered(const QString &text)
 {
-    if (webFor != loads)
+    if (!webAsked || !loads.holds(webFor))
         return;
-    webFor = -1;
+    webAsked = false;
     const QString file = cacheFile();
     if (!text.trimmed().isEmpty() && !file.isEmpty() && QDir().mkpath(cacheFolder())) {
         QSaveFile kept(file);

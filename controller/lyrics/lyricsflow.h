@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "controller/lyrics/lyricstext.h"
+#include "controller/session/answerepoch.h"
 
 class LyricsWeb;
 class NowPlayingView;
@@ -48,9 +49,10 @@ private:
     void statusShown();
     void connectionMade();
     void load();
-    void readTags(int generation);
-    void tagsRead(const QString &text, const RequestResult &result, int generation);
-    void askWeb(int generation);
+    void readTags(const AnswerEpoch::Stamp &asked);
+    void tagsRead(const QString &text, const RequestResult &result,
+                  const AnswerEpoch::Stamp &asked);
+    void askWeb(const AnswerEpoch::Stamp &asked);
     void webAnswered(const QString &text);
     void show(const QString &text);
     void follow();
@@ -63,10 +65,11 @@ private:
     // The song the lyrics are for, by its file, and the lyrics.
     QString loadedFile;
     LyricsText lyrics;
-    // Counts the loads, so that a late answer for an earlier song is dropped.
-    int loads = 0;
-    int webFor = -1;
-    bool readCommentsUnknown = false;
+    // Each load drops the late answers for an earlier song, or an earlier connection.
+    AnswerEpoch loads;
+    // The load that asked the web service, while its answer is awaited.
+    AnswerEpoch::Stamp webFor;
+    bool webAsked = false;
     // The song's time between statuses, for the line sung now.
     QElapsedTimer since;
     QTimer scroll;

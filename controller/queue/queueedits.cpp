@@ -45,7 +45,11 @@ void QueueEdits::reset()
     dragRow = -1;
     currentPos = -1;
     currentId = -1;
-    byPosition = false;
+}
+
+bool QueueEdits::byPosition() const
+{
+    return !main->knows("playid") || !main->knows("deleteid") || !main->knows("moveid");
 }
 
 int QueueEdits::playNextTarget(int row) const
@@ -165,7 +169,7 @@ void QueueEdits::send(Kind kind, int id, int row, int to)
 {
     if (!main->isReady())
         return;
-    const bool positions = byPosition;
+    const bool positions = byPosition();
     Requester::Sender sender = [kind, id, row, to, positions](MpdConnection *conn) {
         if (kind == Play && positions)
             mpdSendPlayPos(conn, row);
@@ -189,8 +193,8 @@ void QueueEdits::send(Kind kind, int id, int row, int to)
             if (result.ok()) {
                 emit self->edited();
             } else if (result.unknownCommand() && !positions) {
-                // An old server: the edit goes by the position the song has now.
-                self->byPosition = true;
+                // An old server: the edit goes by the position the song has now, and the
+                // record keeps the edits of the connection by position.
                 emit self->notice(tr("The server does not know songs by id, so "
                                      "edits go by position"));
                 const int row = self->rows->rowOf(id);

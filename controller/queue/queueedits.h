@@ -93,7 +93,7 @@ private:
     int currentId = -1;
     // The server does not know the id commands (ACK 5): the same edits go by position,
     // with the position found by id just before.
-    bool byPosition = false;
+    bool byPosition() const;
     std::function<QString(const RequestResult &)> refusalWords;
 };
 

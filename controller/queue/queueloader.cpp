@@ -12,7 +12,7 @@
 static const int rereadGap = 16;
 
 QueueLoader::QueueLoader(Requester *side, QueueRows *rows, QueueSink *sink, QObject *parent)
-    : QObject(parent), side(side), rows(rows), sink(sink)
+    : QObject(parent), side(side), rows(rows), sink(sink), reads(side)
 {
     showTimer.setSingleShot(true);
     showTimer.setInterval(0);
@@ -93,7 +93,7 @@ void QueueLoader::activate(int length, long long version)
 
 void QueueLoader::stopReading()
 {
-    generation++;
+    reads.renew();
     // Nothing asked is awaited any more; the caller says where the loader goes from here.
     if (isActive())
         phase = Phase::Reading;
@@ -191,7 +191,7 @@ void QueueLoader::requestWindow(const Window &window)
         asked[(size_t)row] = 1;
 
     QPointer<QueueLoader> self(this);
-    const int asOf = generation;
+    const AnswerEpoch::Stamp asOf = reads.stamp();
     auto next = std::make_shared<int>(window.start);
     auto parser = std::make_shared<QueueSongParser>(
         [self, next](const QueueSong &song) { self->placeSong((*next)++, song); });
@@ -199,11 +199,11 @@ void QueueLoader::requestWindow(const Window &window)
     const int end = window.end;
     side->request([start, end](MpdConnection *conn) { mpdSendPlaylistInfoRange(conn, start, end); },
                   [self, asOf, parser](const MpdItem &item) {
-                      if (self && self->generation == asOf)
+                      if (self && self->reads.holds(asOf))
                           parser->take(item);
                   },
                   [self, asOf, parser, window](const RequestResult &result) {
-                      if (!self || self->generation != asOf)
+                      if (!self || !self->reads.holds(asOf))
                           return;
                       parser->finish();
                       self->windowDone(window, result);
@@ -251,8 +251,9 @@ void QueueLoader::windowDone(const Window &window, const RequestResult &result)
     } else if (result.refused()) {
         // A queue that shrank between the status and the window is refused too ("Bad song
         // index"): that is tried once more after the next status; a second refusal in a row,
-        // or an unknown command, is the server's answer to windows as such.
-        if (result.unknownCommand() || ++refusedWindows >= 2) {
+        // or an unknown command (in the record by now), is the server's answer to windows as
+        // such.
+        if (!side->knows("playlistinfo") || ++refusedWindows >= 2) {
             turnOff(result);
             return;
         }
@@ -278,7 +279,7 @@ void QueueLoader::requestChanges()
 {
     phase = Phase::AskingChanges;
     QPointer<QueueLoader> self(this);
-    const int asOf = generation;
+    const AnswerEpoch::Stamp asOf = reads.stamp();
     const long long since = baseVersion;
     const long long reached = statusVersion;
     auto changes = std::make_shared<std::vector<std::pair<int, int>>>();
@@ -286,11 +287,11 @@ void QueueLoader::requestChanges()
         [changes](int pos, int id) { changes->emplace_back(pos, id); });
     side->request([since](MpdConnection *conn) { mpdSendPlChangesPosId(conn, since); },
                   [self, asOf, parser](const MpdItem &item) {
-                      if (self && self->generation == asOf)
+                      if (self && self->reads.holds(asOf))
                           parser->take(item);
                   },
                   [self, asOf, parser, changes, reached](const RequestResult &result) {
-                      if (!self || self->generation != asOf)
+                      if (!self || !self->reads.holds(asOf))
                           return;
                       parser->finish();
                       self->changesDone(*changes, reached, result);
@@ -318,7 +319,7 @@ void QueueLoader::changesDone(const std::vector<std::pair<int, int>> &changes, l
         baseVersion = reached;
         rows->pruneSongs();
     } else if (result.refused()) {
-        if (result.unknownCommand()) {
+        if (!side->knows("plchangesposid")) {
             turnOff(result);
             return;
         }

@@ -12,6 +12,7 @@
 
 #include "controller/queue/queuerows.h"
 #include "controller/queue/queuesink.h"
+#include "controller/session/answerepoch.h"
 #include "controller/session/requester.h"
 
 class QueueLoader : public QObject
@@ -118,8 +119,9 @@ private:
     };
     Phase phase = Phase::Idle;
     int refusedWindows = 0;
-    // Answers of requests made before the last reset or hand-back are dropped.
-    int generation = 0;
+    // Answers of requests made before the last reset or hand-back, or on an earlier
+    // connection, are dropped.
+    AnswerEpoch reads;
 
     // The record reflects this playlist version or a later one, row by row: the changes
     // since it, applied to the record, bring it up to date.

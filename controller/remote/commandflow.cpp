@@ -44,12 +44,8 @@ void CommandFlow::feature(const char *command, Requester::Sender send, Done done
             done(known);
         return;
     }
-    added(std::move(send), [this, word, done](const RequestResult &result) {
-        if (result.unknownCommand() && session->isReady())
-            session->record().learnCommand(word, result);
-        if (done)
-            done(result);
-    });
+    // The main connection notes an unknown command's refusal in the record by itself.
+    added(std::move(send), std::move(done));
 }
 
 bool CommandFlow::knows(const char *command) const

@@ -124,12 +124,9 @@ void MprisBridge::send(const char *command, Requester::Sender sender,
 {
     if (!session->isReady() || !session->main()->knows(command))
         return;
-    const QByteArray word(command);
-    commands->added(std::move(sender), [this, word, unknown](const RequestResult &result) {
-        if (!result.unknownCommand())
-            return;
-        session->record().learnCommand(word, result);
-        if (unknown)
+    // The main connection notes an unknown command's refusal in the record by itself.
+    commands->added(std::move(sender), [unknown](const RequestResult &result) {
+        if (result.unknownCommand() && unknown)
             unknown();
     });
 }

@@ -80,6 +80,7 @@ public:
     }
     void idle(const QByteArray &lines, ItemHandler item, DoneHandler done) override;
     bool knows(const char *command) const override;
+    quint64 epoch() const override;
     // True while the link waits for change notices and nothing has ended the wait yet.
     bool isParked() const;
     void leaveUnread() override;

@@ -32,6 +32,11 @@ bool Link::knows(const char *command) const
     return record == nullptr || record->knows(command);
 }
 
+quint64 Link::epoch() const
+{
+    return record == nullptr ? 0 : record->epoch();
+}
+
 void Link::leaveUnread()
 {
     if (queue != nullptr)

@@ -90,6 +90,9 @@ public:
         (void)command;
         return true;
     }
+    // The connection's epoch in the server record: it changes with every connection, so
+    // that an answer asked for on an earlier one is told stale (see AnswerEpoch).
+    virtual quint64 epoch() const { return 0; }
     // The answer that has just ended was read only up to a line that the blocking reader
     // stops at (a status line without a colon): the rest stays unread, as on the blocking
     // path, so the next request fails with "not done processing current command" instead of

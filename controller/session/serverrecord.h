@@ -19,8 +19,6 @@ public:
     // Notes the command of an unknown-command refusal: the command in its braces, or else
     // (MPD leaves them empty) the word of the request's line that the refusal's index names.
     void learn(const char *lines, const RequestResult &refusal);
-    // The same, for a command whose word the caller knows.
-    void learnCommand(const QByteArray &command, const RequestResult &refusal);
     bool knows(const QByteArray &command) const { return !unknown.contains(command); }
     // The refusal that taught that the server does not know `command`.
     RequestResult refusalOf(const QByteArray &command) const { return unknown.value(command); }
@@ -30,6 +28,8 @@ public:
     static QByteArray commandWord(const QByteArray &lines, int index);
 
 private:
+    void learnCommand(const QByteArray &command, const RequestResult &refusal);
+
     QMap<QByteArray, RequestResult> unknown;
     quint64 current = 0;
 };

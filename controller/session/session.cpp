@@ -26,6 +26,7 @@ public:
     bool isReady() const override { return session->isReady(); }
     void serverVersion(int version[3]) const override { session->mainLink->serverVersion(version); }
     bool knows(const char *command) const override { return session->sideLink->knows(command); }
+    quint64 epoch() const override { return session->sideLink->epoch(); }
     void leaveUnread() override { session->sideLink->leaveUnread(); }
 
 private:

@@ -29,7 +29,8 @@ struct HiddenRead {
 } // namespace
 
 ChangeFollower::ChangeFollower(Session *session, PollingFlow *polling, QObject *parent)
-    : QObject(parent), session(session), polling(polling), localClock(new LocalClock(polling, this))
+    : QObject(parent), session(session), polling(polling),
+      localClock(new LocalClock(polling, this)), waits(session->side())
 {
     keepalive.setSingleShot(true);
     keepalive.setInterval(keepaliveMs);
@@ -54,7 +55,7 @@ void ChangeFollower::setEnabled(bool on)
     // The wait under way ends with the side connection's next request, which this one is,
     // and its answer is dropped.
     following = false;
-    ++connectionEpoch;
+    waits.renew();
     session->side()->command("ping\n", nullptr, nullptr);
     keepalive.stop();
     localClock->setRunning(false);
@@ -63,7 +64,7 @@ void ChangeFollower::setEnabled(bool on)
 
 void ChangeFollower::connectionMade()
 {
-    ++connectionEpoch;
+    waits.renew();
     sideFailures = 0;
     tickAgain = false;
     missed = false;
@@ -84,7 +85,7 @@ void ChangeFollower::follow()
 
 void ChangeFollower::connectionEnded()
 {
-    ++connectionEpoch;
+    waits.renew();
     following = false;
     keepalive.stop();
     localClock->setRunning(false);
@@ -93,24 +94,25 @@ void ChangeFollower::connectionEnded()
 void ChangeFollower::wait()
 {
     auto changes = std::make_shared<Changes>();
-    const int epoch = connectionEpoch;
+    const AnswerEpoch::Stamp asked = waits.stamp();
     session->side()->idle(
         idleLine, [changes](const MpdItem &item) { changes->add(item); },
-        [this, changes, epoch](const RequestResult &result) {
-            waited(changes->names, result, epoch);
+        [this, changes, asked](const RequestResult &result) {
+            waited(changes->names, result, asked);
         });
 }
 
-void ChangeFollower::waited(const QByteArrayList &changes, const RequestResult &result, int epoch)
+void ChangeFollower::waited(const QByteArrayList &changes, const RequestResult &result,
+                            const AnswerEpoch::Stamp &asked)
 {
-    if (epoch != connectionEpoch || !following || !session->isReady())
+    if (!waits.holds(asked) || !following || !session->isReady())
         return;
     // A side connection that failed (another of its reads met an answer it could not take,
     // or the server dropped it) opens again with the next wait, which may have missed a
     // change: one tick catches up. Failing again and again, it leaves the rest to the polling.
     if (!result.ok() && !result.refused() && ++sideFailures <= mostSideFailures) {
-        QTimer::singleShot(retryMs, this, [this, epoch] {
-            if (epoch != connectionEpoch || !following || !session->isReady())
+        QTimer::singleShot(retryMs, this, [this, asked] {
+            if (!waits.holds(asked) || !following || !session->isReady())
                 return;
             wait();
             if (!hidden)
@@ -133,8 +135,8 @@ void ChangeFollower::waited(const QByteArrayList &changes, const RequestResult &
     // The next wait is queued from outside this answer's handler, so that it goes behind
     // whatever the side connection has to send meanwhile (a request made from a handler goes
     // first).
-    QTimer::singleShot(0, this, [this, epoch] {
-        if (epoch == connectionEpoch && following && session->isReady())
+    QTimer::singleShot(0, this, [this, asked] {
+        if (waits.holds(asked) && following && session->isReady())
             wait();
     });
     // A wait ended by another request on the side connection may have seen nothing.
@@ -200,17 +202,17 @@ void ChangeFollower::readWhileHidden()
 {
     missed = true;
     auto read = std::make_shared<HiddenRead>();
-    const int epoch = connectionEpoch;
+    const AnswerEpoch::Stamp asked = waits.stamp();
     Requester *side = session->side();
     side->command(
         "status\n", [read](const MpdItem &item) { read->status.add(item); },
-        [this, read, side, epoch](const RequestResult &result) {
+        [this, read, side, asked](const RequestResult &result) {
             if (!result.ok() || !read->status.finish().isEmpty())
                 return;
             side->command(
                 "currentsong\n", [read](const MpdItem &item) { read->song.entries.add(item); },
-                [this, read, epoch](const RequestResult &result) {
-                    if (!result.ok() || epoch != connectionEpoch || !session->isReady() ||
+                [this, read, asked](const RequestResult &result) {
+                    if (!result.ok() || !waits.holds(asked) || !session->isReady() ||
                         !read->song.entries.finish().isEmpty())
                         return;
                     const MpdEntity *entity = read->song.first;

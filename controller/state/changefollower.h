@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include "controller/session/answerepoch.h"
 #include "controller/session/requester.h"
 
 class LocalClock;
@@ -58,7 +59,8 @@ private:
     void connectionEnded();
     void follow();
     void wait();
-    void waited(const QByteArrayList &changes, const RequestResult &result, int epoch);
+    void waited(const QByteArrayList &changes, const RequestResult &result,
+                const AnswerEpoch::Stamp &asked);
     void tickNow();
     void tickEnded();
     void keepAlive();
@@ -74,8 +76,9 @@ private:
     // A notice came while a tick was under way, or while the window was hidden.
     bool tickAgain = false;
     bool missed = false;
-    // Counts the connections, so that a wait of an earlier one is not taken for this one's.
-    int connectionEpoch = 0;
+    // Drops the answers of an earlier connection, or of a wait that was given up, so that
+    // they are not taken for this one's.
+    AnswerEpoch waits;
     int sideFailures = 0;
 };
 

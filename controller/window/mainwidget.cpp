@@ -95,9 +95,9 @@ MainWidget::MainWidget(QWidget *parent, Qt::WindowFlags flags) : QStackedWidget(
 }
 
 // The menu has two levels, so that each of its menus fits a 240x320 screen in one column:
-// seven finger-sized rows at most. The top keeps the original entries in their order, and
-// the added ones go into the group they belong to, one line each: "Music" for finding and
-// queueing songs, "Playback" for what plays and how.
+// seven finger-sized rows at most. The top keeps the original entries in their order, with
+// the library browser among them, so that an album plays in three taps after Menu (Library,
+// the artist, the album's play control); every other added entry is one line of "More".
 void MainWidget::buildMenu()
 {
     menu = QSoftMenuBar::menuFor(panel, QSoftMenuBar::AnyFocus);
@@ -105,24 +105,22 @@ void MainWidget::buildMenu()
     addEntry(menu, tr("Disconnect"), SLOT(doDisconnect()));
     addEntry(menu, tr("Set MPD host"), SLOT(showHostInputDialog()));
     addEntry(menu, tr("Collection"), SLOT(showCollectionDialog()));
+    browserEntry = addEntry(menu, tr("Library"));
 
-    QMenu *music = menu->addMenu(tr("Music"));
-    browserEntry = addEntry(music, tr("Library"));
-    searchEntry = addEntry(music, tr("Search"));
-    playlistsEntry = addEntry(music, tr("Playlists"));
-    findEntry = addEntry(music, tr("Find in queue"));
-
-    QMenu *playback = menu->addMenu(tr("Playback"));
-    listenEntry = addEntry(playback, tr("Listen on this phone"));
+    QMenu *more = menu->addMenu(tr("More"));
+    searchEntry = addEntry(more, tr("Search"));
+    playlistsEntry = addEntry(more, tr("Playlists"));
+    findEntry = addEntry(more, tr("Find in queue"));
+    listenEntry = addEntry(more, tr("Listen on this phone"));
     listenEntry->setCheckable(true);
     connect(listenEntry, &QAction::triggered, this, &MainWidget::setListening);
-    addEntry(playback, tr("Options"), SLOT(showOptionsDialog()));
+    addEntry(more, tr("Options"), SLOT(showOptionsDialog()));
     // The now-playing page of every song, with a cover or without.
-    connect(playback->addAction(tr("Now playing")), &QAction::triggered, this, [this] {
+    connect(more->addAction(tr("Now playing")), &QAction::triggered, this, [this] {
         if (serverSession->isReady())
             coverFlow->openNowPlaying();
     });
-    QMenu *sleepMenu = playback->addMenu(tr("Sleep timer"));
+    QMenu *sleepMenu = more->addMenu(tr("Sleep timer"));
     const std::pair<const char *, int> sleepChoices[] = {
         {QT_TR_NOOP("After this song"), SleepTimer::AfterThisSong},
         {QT_TR_NOOP("In 15 minutes"), SleepTimer::In15Minutes},

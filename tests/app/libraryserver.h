@@ -305,16 +305,18 @@ private:
                 return false;
             }
             const size_t offset = words.size() > 2 ? std::stoul(words[2]) : 0;
-            const std::string chunk = found->second.substr(std::min(offset, found->second.size()), 100);
-            answer = "size: " + std::to_string(found->second.size()) + "\nbinary: " +
-                     std::to_string(chunk.size()) + "\n" + chunk + "\n";
+            const std::string chunk =
+                found->second.substr(std::min(offset, found->second.size()), 100);
+            answer = "size: " + std::to_string(found->second.size()) +
+                     "\nbinary: " + std::to_string(chunk.size()) + "\n" + chunk + "\n";
         } else if (command == "lsinfo") {
             answer = folderLines(first);
         } else if (command == "move") {
             // A range "START:END" to a place.
             const size_t colon = first.find(':');
             const int start = std::stoi(first.substr(0, colon));
-            const int end = colon == std::string::npos ? start + 1 : std::stoi(first.substr(colon + 1));
+            const int end =
+                colon == std::string::npos ? start + 1 : std::stoi(first.substr(colon + 1));
             const int to = std::stoi(words[2]);
             std::vector<std::string> moved(queue.begin() + start, queue.begin() + end);
             std::vector<int> movedIds(queueIds.begin() + start, queueIds.begin() + end);
@@ -363,8 +365,8 @@ private:
                                               song->artist + "\n" + song->album);
                 if (all.find(lower(words.size() > 2 ? words[2] : "")) == std::string::npos)
                     continue;
-                answer += songLines(*song) + "Pos: " + std::to_string(pos) + "\nId: " +
-                          std::to_string(queueIds[pos]) + "\n";
+                answer += songLines(*song) + "Pos: " + std::to_string(pos) +
+                          "\nId: " + std::to_string(queueIds[pos]) + "\n";
             }
         } else if (command == "search" || command == "find") {
             for (const LibrarySong *song : matching(words, command == "find"))
@@ -517,6 +519,13 @@ protected:
     {
         ASSERT_TRUE(session->close());
         settle();
+    }
+    // A new connection to the same server, as the window's Connect makes one: the server
+    // record begins anew.
+    void reconnectSession()
+    {
+        disconnectSession();
+        connectSession();
     }
 
     // Runs the event loop until every request made so far, and every request that their

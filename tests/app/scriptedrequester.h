@@ -17,11 +17,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "controller/session/requester.h"
 #include "protocol/mpd.h"
 #include "protocol/reader.h"
+#include "tests/support/learningrequester.h"
 
-class ScriptedRequester : public Requester
+class ScriptedRequester : public LearningRequester
 {
 public:
     // The script answers a command line (without its line feed) with the server's bytes:
@@ -144,6 +144,7 @@ private:
             return;
         }
         deliver(request, reply, result);
+        learn(sent[0], result);
         request.done(result);
     }
 

@@ -467,6 +467,7 @@ TEST_F(LibraryBrowserTest, ARefusalKeepsTheConnectionAndAnUnknownCommandHidesIts
     EXPECT_FALSE(availability.at(0).at(0).toBool());
     EXPECT_TRUE(browser->dialog()->statusText().contains(QStringLiteral("Not implemented")));
     EXPECT_TRUE(session->isReady());
+    reconnectSession();
     browser->connectionChanged(QStringLiteral("127.0.0.1:1"));
     EXPECT_TRUE(browser->isAvailable());
     EXPECT_TRUE(browser->inserter()->canAddToPlaylists());

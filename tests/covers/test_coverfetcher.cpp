@@ -207,6 +207,7 @@ TEST_F(CoverFetcherTest, AServerThatKnowsNeitherCommandIsAskedOnceUntilTheNextCo
     // A new connection may be to a server that knows them.
     covers.setKnown(true);
     covers.setPicture(songC, coverFile(Qt::green));
+    side.reconnect();
     fetcher.resetConnection("mpd.test", 6600);
     ASSERT_TRUE(runUntil([&] { return !fetcher.cover().isNull(); }, 5000));
     EXPECT_EQ(side.lines[2], quotedLine("readpicture", songC, 0));

@@ -21,6 +21,7 @@
 #include "controller/window/mainwidget.h"
 #include "platform/qsoftmenubar.h"
 #include "platform/qtopiaapplication.h"
+#include "protocol/reader.h"
 #include "tests/app/eventloop.h"
 #include "tests/app/optionsprobe.h"
 #include "tests/interop/mopidypeer.h"
@@ -142,7 +143,9 @@ TEST_F(MopidyControls, RefusedRemovalShowsTheServersWordsAndKeepsTheConnection)
     EXPECT_TRUE(isConnected());
     // The menu's Remove names the song by its id, which is gone by now.
     const PeerAnswer refusal = mopidy().ask("deleteid \"999999\"");
-    const std::string words = refusal.ack.substr(refusal.ack.find("} ") + 2);
+    MpdItem ack = {};
+    mpdReadAck(refusal.ack.c_str(), refusal.ack.size(), &ack);
+    const std::string words(ack.ackMessage, ack.ackMessageLength);
     EXPECT_EQ(noticeText(), "127.0.0.1:" + std::to_string(mopidy().port()) + " refused: " + words);
     // The exchange is in step: the next tick reads the shortened playlist.
     tick();

@@ -14,6 +14,7 @@
 #include "tests/app/eventloop.h"
 #include "tests/interop/mopidypeer.h"
 #include "tests/support/mopidyqueue.h"
+#include "tests/support/queuefigures.h"
 #include "tests/support/socketrequester.h"
 #include "views/generalui.h"
 #include "views/icons.h"
@@ -63,23 +64,10 @@ protected:
     // One status through the main connection, handed to the loader as the window does.
     bool followStatus()
     {
-        bool done = false;
-        int length = -1;
-        long long version = -1;
-        main->request([](MpdConnection *conn) { mpdSendStatus(conn); },
-                      [&](const MpdItem &item) {
-                          if (item.kind != MpdItemPair)
-                              return;
-                          const std::string key(item.key, item.keyLength);
-                          if (key == "playlistlength")
-                              length = atoi(item.value);
-                          else if (key == "playlist")
-                              version = atoll(item.value);
-                      },
-                      [&](const RequestResult &) { done = true; });
-        if (!runUntil([&] { return done; }))
+        QueueFigures figures;
+        if (!readQueueFigures(main.get(), &figures))
             return false;
-        return loader->followStatus(length, version);
+        return loader->followStatus(figures.length, figures.version);
     }
     // The title the server gives the song at a position.
     static std::string titleAt(int pos)

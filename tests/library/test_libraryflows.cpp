@@ -164,6 +164,7 @@ TEST_F(SearchFlowTest, AServerWithoutSearchTurnsSearchOffForTheConnection)
     EXPECT_EQ(notices.count(), 2);
 
     // A new connection tries again.
+    reconnectSession();
     flow->connectionChanged();
     EXPECT_TRUE(flow->isAvailable());
     searchFor(QStringLiteral("moon"));
@@ -691,6 +692,7 @@ TEST_F(PlaylistsFlowTest, AServerWithoutStoredPlaylistsTurnsThemOff)
     flow->refresh();
     settle();
     EXPECT_TRUE(wire().empty());
+    reconnectSession();
     flow->connectionChanged();
     EXPECT_TRUE(flow->isAvailable());
 }
@@ -768,7 +770,7 @@ TEST_F(CollectionAddAllTest, WithoutFindAddTheFoundSongsAreAddedInOneCommandList
                              "add \"y/1.ogg\"", "command_list_end"}));
 
     // A new connection tries findadd again.
-    flow->connectionChanged();
+    reconnectSession();
     model.set([](LibraryModel &m) { m.refusals.clear(); });
     flow->addArtist(QStringLiteral("Artist Y"));
     settle();

@@ -129,6 +129,7 @@ TEST_F(PlaylistSongsTest, AServerWithoutRenameLosesTheButtonForTheConnection)
     settle();
     EXPECT_FALSE(dialog.renameButton->isVisible());
     EXPECT_TRUE(session->isReady());
+    reconnectSession();
     flow->connectionChanged();
     EXPECT_TRUE(dialog.renameButton->isVisible());
 }

@@ -17,6 +17,7 @@
 #include "platform/qtopiaapplication.h"
 #include "tests/app/eventloop.h"
 #include "tests/support/fakeserver.h"
+#include "tests/support/queuefigures.h"
 #include "tests/support/queuemodel.h"
 #include "views/generalui.h"
 #include "views/icons.h"
@@ -62,23 +63,10 @@ protected:
     // A status on the main connection, handed on as the window does.
     bool tick()
     {
-        bool done = false;
-        int length = -1;
-        long long version = -1;
-        session.main()->request([](MpdConnection *conn) { mpdSendStatus(conn); },
-                                [&](const MpdItem &item) {
-                                    if (item.kind != MpdItemPair)
-                                        return;
-                                    const std::string key(item.key, item.keyLength);
-                                    if (key == "playlistlength")
-                                        length = atoi(item.value);
-                                    else if (key == "playlist")
-                                        version = atoll(item.value);
-                                },
-                                [&](const RequestResult &) { done = true; });
-        if (!runUntil([&] { return done; }))
+        QueueFigures figures;
+        if (!readQueueFigures(session.main(), &figures))
             return false;
-        return queue->followStatus(length, version, -1, -1);
+        return queue->followStatus(figures.length, figures.version, -1, -1);
     }
     bool inStep()
     {

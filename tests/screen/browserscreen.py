@@ -1,8 +1,8 @@
 """The library browser on the real korvo, at one screen size, in English, German and French:
 the menu's entry opens it over the whole screen with every button on it, the artists come
 sorted with case and accents aside, every row is a finger tall, a finger's drag scrolls the
-list, and an album plays now in four taps after Menu (the Music group, the entry, the artist,
-the album's play control) with the queue before it kept. test_browser_*.py run it at the phone
+list, and an album plays now in three taps after Menu (the entry, the artist, the album's play
+control) with the queue before it kept. test_browser_*.py run it at the phone
 sizes.
 
 Set KORVO_SCREEN_SHOTS to a folder to keep a screenshot of each language's pages.
@@ -16,12 +16,12 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from korvoscreen import (_atspi, extents_of, name_of, role_of, screenshot,  # noqa: E402
                          standard_answers, states_of, wait_until, walk)
 
-# The language's variables, then its soft key, the menu's group and entry (the dialog's
-# title), and Back.
+# The language's variables, then its soft key, the menu's entry (the dialog's title), and
+# Back.
 LANGUAGES = [
-    ("English", {"LC_ALL": "en_US.UTF-8"}, "Menu", "Music", "Library", "Back"),
-    ("German", {"LC_ALL": "de_DE.UTF-8"}, "Menü", "Musik", "Bibliothek", "Zurück"),
-    ("French", {"LC_ALL": "fr_FR.UTF-8"}, "Menu", "Musique", "Bibliothèque", "Retour"),
+    ("English", {"LC_ALL": "en_US.UTF-8"}, "Menu", "Library", "Back"),
+    ("German", {"LC_ALL": "de_DE.UTF-8"}, "Menü", "Bibliothek", "Zurück"),
+    ("French", {"LC_ALL": "fr_FR.UTF-8"}, "Menu", "Bibliothèque", "Retour"),
 ]
 
 SORTED = ["beta rays", "Beta Trio", "Charlie Fox", "Émile Roux", "Emma Cole"] + \
@@ -77,7 +77,7 @@ def resting_top_row(dialog):
 
 
 def check(test, session, width, height):
-    for language, env, menu, group, entry, back in LANGUAGES:
+    for language, env, menu, entry, back in LANGUAGES:
         with test.subTest(language):
             server = session.fake_server(answers(), parallel=True).start()
             test.addCleanup(server.stop)
@@ -86,7 +86,6 @@ def check(test, session, width, height):
             korvo.find("list item", "Song C")
 
             korvo.click(korvo.find("push button", menu))
-            korvo.click(korvo.find("menu item", group))
             korvo.click(korvo.find("menu item", entry))
             dialog = korvo.find("dialog", entry)
             wait_until(lambda: extents_of(dialog) == (0, 0, width, height),
@@ -121,7 +120,7 @@ def check(test, session, width, height):
             korvo.drag(rows, -2000)
             resting_top_row(dialog)
 
-            # After Menu, the group and the entry: the artist, then the album's play control.
+            # After Menu and the entry: the artist, then the album's play control.
             korvo.tap("list item", "Émile Roux")
             album = korvo.find("list item", "Chansons")
             shot(language + "-albums", width, height)

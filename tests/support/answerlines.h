@@ -24,14 +24,9 @@ inline MpdItem answerItem(std::string &line, std::string &key)
     } else if (line == "list_OK") {
         item.kind = MpdItemListOk;
     } else if (line.compare(0, 4, "ACK ") == 0) {
+        // Read as the protocol reads every refusal.
         item.kind = MpdItemAck;
-        size_t open = line.find('[');
-        if (open != std::string::npos) {
-            item.ackCode = atoi(line.c_str() + open + 1);
-            size_t at = line.find('@', open);
-            if (at != std::string::npos)
-                item.ackAt = atoi(line.c_str() + at + 1);
-        }
+        mpdReadAck(line.c_str(), line.size(), &item);
     } else {
         size_t colon = line.find(':');
         if (colon == std::string::npos) {

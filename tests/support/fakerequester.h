@@ -13,10 +13,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "controller/session/requester.h"
 #include "tests/support/answerlines.h"
+#include "tests/support/learningrequester.h"
 
-class FakeRequester : public Requester
+class FakeRequester : public LearningRequester
 {
 public:
     // Answers a request's command lines (each with its line feed) with the reply's bytes.
@@ -105,7 +105,9 @@ public:
             std::string key;
             MpdItem item = answerItem(line, key);
             if (item.kind == MpdItemEnd || item.kind == MpdItemAck) {
-                request.done(answerResult(item));
+                const RequestResult result = answerResult(item);
+                learn(request.lines, result);
+                request.done(result);
                 return;
             }
             if (request.item)

@@ -12,10 +12,10 @@
 #include <string>
 #include <sys/socket.h>
 
-#include "controller/session/requester.h"
 #include "tests/support/answerlines.h"
+#include "tests/support/learningrequester.h"
 
-class SocketRequester : public Requester
+class SocketRequester : public LearningRequester
 {
 public:
     // Bytes of answers handed on per turn of the event loop.
@@ -134,7 +134,10 @@ private:
             if (item.kind == MpdItemEnd || item.kind == MpdItemAck) {
                 busy = false;
                 Request finished = std::move(current);
-                finished.done(answerResult(item));
+                const RequestResult result = answerResult(item);
+                // The lines went straight to the socket: the refusal's braces name the command.
+                learn(std::string(), result);
+                finished.done(result);
                 writeNext();
             } else if (current.item) {
                 current.item(item);

@@ -317,13 +317,14 @@ TEST_F(MainWidgetTest, MenuOffersItsEntriesInOrderAndRunsThem)
     createWidget();
     QMenu *menu = QSoftMenuBar::menuFor(panel, QSoftMenuBar::AnyFocus);
     ASSERT_NE(menu, nullptr);
-    // The top keeps the original entries in their order; the added ones are in groups, so
+    // The top keeps the original entries in their order, and the library browser after them
+    // for a short way to an album; the other added ones are in a group, so
     // that every menu fits a small screen in one column.
     std::vector<std::string> top;
     for (QAction *action : menu->actions())
         top.push_back(action->isSeparator() ? "-" : action->text().toStdString());
-    EXPECT_EQ(top, (Lines{"Connect", "Disconnect", "Set MPD host", "Collection", "Music",
-                          "Playback", "-", "Exit"}));
+    EXPECT_EQ(top, (Lines{"Connect", "Disconnect", "Set MPD host", "Collection", "Library", "More",
+                          "-", "Exit"}));
     const QList<QAction *> all = menuEntries(menu);
     std::vector<std::string> entries;
     for (QAction *action : all) {
