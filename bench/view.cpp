@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
@@ -19,14 +20,19 @@
 namespace
 {
 
-// Runs the event loop until the window's exchanges are over: the slots only queue them.
+// Runs the event loop until the window's exchanges are over: the slots only queue them. The
+// loop waits for the next event, as the program's own does (and as the floor waits in its
+// reads), rather than spinning and taking a core from the server's thread; a timer wakes it
+// to look at the clock.
 void settle(MainWidget *widget)
 {
     Session *session = widget->session();
     QElapsedTimer waited;
     waited.start();
+    QTimer wake;
+    wake.start(50);
     while (!session->isIdle() && waited.elapsed() < 60000)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     if (!session->isIdle())
         benchFail("the session did not come to rest");
 }
