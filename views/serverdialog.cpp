@@ -9,9 +9,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "platform/fingersize.h"
 #include "views/fieldlabel.h"
-
-static const int fingerTargetHeight = 40;
 
 // A port typed into a field; -1 for none.
 static int portOf(const QLineEdit *edit)
@@ -85,7 +84,7 @@ ServerDialog::ServerDialog(QWidget *parent, const QString &title, const ServerFi
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     okButton = buttons->button(QDialogButtonBox::Ok);
     for (QAbstractButton *button : buttons->buttons())
-        button->setMinimumHeight(fingerTargetHeight);
+        button->setMinimumHeight(fingerHeight);
     connect(buttons, &QDialogButtonBox::accepted, this, &ServerDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
@@ -94,7 +93,7 @@ ServerDialog::ServerDialog(QWidget *parent, const QString &title, const ServerFi
 QLineEdit *ServerDialog::addField(QFormLayout *form, const QString &label, QWidget *parent)
 {
     auto *edit = new QLineEdit(parent);
-    edit->setMinimumHeight(qMax(fingerTargetHeight, 2 * edit->fontMetrics().height()));
+    edit->setMinimumHeight(fingerHeightFor(edit));
     edit->setAccessibleName(label);
     auto *fieldLabel = new FieldLabel(label, parent);
     fieldLabel->setBuddy(edit);

@@ -7,11 +7,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/fingersize.h"
 #include "platform/qtopiaapplication.h"
 #include "views/entrymenu.h"
 #include "views/twolinedelegate.h"
-
-static const int fingerTargetHeight = 40;
 
 ServerListDialog::ServerListDialog(QWidget *parent) : QDialog(parent, Qt::WindowFlags())
 {
@@ -39,7 +38,7 @@ ServerListDialog::ServerListDialog(QWidget *parent) : QDialog(parent, Qt::Window
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     for (QAbstractButton *button : buttons->buttons()) {
-        button->setMinimumHeight(fingerTargetHeight);
+        button->setMinimumHeight(fingerHeight);
         // Enter in the list chooses its row; it must press no button.
         if (auto *push = qobject_cast<QPushButton *>(button)) {
             push->setAutoDefault(false);
