@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <cstdio>
 
+#include "controller/session/connectionsettings.h"
+
 // The group of the list, and the fields of one entry.
 static const QString groupKey = QStringLiteral("Servers");
 static const QString currentKey = QStringLiteral("Servers/current");
@@ -16,11 +18,11 @@ static const QString passwordField = QStringLiteral("password");
 static const QString webPortField = QStringLiteral("webPort");
 static const QString streamField = QStringLiteral("stream");
 // The current server's keys.
-static const QString hostKey = QStringLiteral("Host/hostname");
-static const QString portKey = QStringLiteral("Host/port");
-static const QString passwordKey = QStringLiteral("Host/password");
-static const QString webPortKey = QStringLiteral("Covers/webPort");
-static const QString streamKey = QStringLiteral("Stream/url");
+static const QString hostKey = QString::fromLatin1(CurrentServerKeys::host);
+static const QString portKey = QString::fromLatin1(CurrentServerKeys::port);
+static const QString passwordKey = QString::fromLatin1(CurrentServerKeys::password);
+static const QString webPortKey = QString::fromLatin1(CurrentServerKeys::coverWebPort);
+static const QString streamKey = QString::fromLatin1(CurrentServerKeys::streamUrl);
 
 static QSettings *openSettings()
 {

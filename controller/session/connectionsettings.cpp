@@ -11,13 +11,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-static const char hostKey[] = "Host/hostname";
-static const char portKey[] = "Host/port";
+static const char *const hostKey = CurrentServerKeys::host;
+static const char *const portKey = CurrentServerKeys::port;
 static const char reconnectKey[] = "Connection/reconnect";
 static const char timeoutKey[] = "Connection/timeout";
-static const char passwordKey[] = "Host/password";
-static const char coverWebPortKey[] = "Covers/webPort";
-static const char streamUrlKey[] = "Stream/url";
+static const char *const passwordKey = CurrentServerKeys::password;
+static const char *const coverWebPortKey = CurrentServerKeys::coverWebPort;
+static const char *const streamUrlKey = CurrentServerKeys::streamUrl;
 static const char listeningKey[] = "Stream/listen";
 static const char streamVolumeKey[] = "Stream/volume";
 static const char pauseOnSuspendKey[] = "Remote/pauseOnSuspend";

@@ -22,6 +22,17 @@ struct ServerAddress {
     int port = 6600;
 };
 
+// The keys that describe the current server, which the list of saved servers copies to and
+// from its entries.
+namespace CurrentServerKeys
+{
+constexpr char host[] = "Host/hostname";
+constexpr char port[] = "Host/port";
+constexpr char password[] = "Host/password";
+constexpr char coverWebPort[] = "Covers/webPort";
+constexpr char streamUrl[] = "Stream/url";
+} // namespace CurrentServerKeys
+
 // The port of Mopidy's web interface, where covers are looked up when the server has none to
 // give over MPD.
 constexpr int defaultCoverWebPort = 6680;
